@@ -1,0 +1,134 @@
+#pragma once
+// The one seam between the core and the outside world. The core asks its platform for the few
+// things only a desktop can give (messages, beep, cursor, pointer, title, showing a picture,
+// text, the font chooser, the clipboard, quitting); the platform delivers the window's events
+// the other way, through an EventSink. Every text crossing this seam is code page 1254.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/bitmap.h"
+
+namespace orvex {
+
+enum class CursorShape : uint8_t { Arrow, Cross, Wait };
+
+enum class MessageButtons : uint8_t { Ok, YesNo };
+
+// The answers of a message box, numbered as the system has always numbered them.
+enum MessageAnswer : int32_t { kAnswerOk = 1, kAnswerYes = 6, kAnswerNo = 7 };
+
+// Key codes of key-down and key-up events.
+enum KeyCode : int32_t {
+    kKeyBackspace = 8,
+    kKeyTab = 9,
+    kKeyEnter = 13,
+    kKeyShift = 16,
+    kKeyControl = 17,
+    kKeyEscape = 27,
+    kKeySpace = 32,
+    kKeyLeft = 37,
+    kKeyUp = 38,
+    kKeyRight = 39,
+    kKeyDown = 40,
+    kKeyDelete = 46,
+};
+
+struct TextMetrics {
+    int32_t height = 0;       // character height
+    int32_t aveCharWidth = 0; // average character width
+    int32_t maxCharWidth = 0; // maximum character width
+    bool operator==(const TextMetrics &) const = default;
+};
+
+// A font as the font chooser describes it; `height` is the character height in pixels.
+struct FontSpec {
+    std::string face;
+    int32_t height = 0;
+    int32_t weight = 400;
+    bool italic = false;
+    bool operator==(const FontSpec &) const = default;
+};
+
+// Fonts are named by small numbers; 0 is the interface font, always there.
+using FontId = int32_t;
+inline constexpr FontId kInterfaceFont = 0;
+
+enum class TextAlign : uint8_t { Left, Centre };
+
+// Text drawing: transparent background, one colour (0x00BBGGRR), lines broken at a carriage
+// return, a carriage return with its line feed or a line feed alone, clipped to `clip` and to
+// the bitmap. Lines start at `origin`; with TextAlign::Centre each line is centred horizontally
+// between clip.left and clip.right and `origin.x` is not used.
+struct TextRequest {
+    FontId font = kInterfaceFont;
+    uint32_t colour = 0;
+    PixelPoint origin;
+    PixelRect clip;
+    TextAlign align = TextAlign::Left;
+};
+
+class Platform {
+  public:
+    virtual ~Platform() = default;
+
+    // A modal box owned by the main window; answers kAnswerOk, or kAnswerYes / kAnswerNo.
+    virtual MessageAnswer ShowMessage(std::string_view text, std::string_view caption,
+                                      MessageButtons buttons) = 0;
+    virtual void Beep() = 0;
+    virtual void SetCursorShape(CursorShape shape) = 0;
+
+    // The pointer, in client pixels of the main window.
+    virtual PixelPoint PointerPosition() = 0;
+    virtual void SetPointerPosition(PixelPoint p) = 0;
+
+    virtual void SetTitle(std::string_view title) = 0;
+    // The desktop's work area and the window's client rectangle, in pixels.
+    virtual PixelRect WorkArea() = 0;
+    virtual PixelRect ClientRect() = 0;
+    // The desktop colour of an active window border (0x00BBGGRR).
+    virtual uint32_t BorderColour() = 0;
+
+    // Copies the whole bitmap to the window at (0, 0); the window shows it until the next one.
+    virtual void Present(const Bitmap &picture) = 0;
+
+    virtual TextMetrics Metrics(FontId font) = 0;
+    virtual void DrawText(Bitmap &target, const TextRequest &request, std::string_view text) = 0;
+    // Asks the user for a screen font. A confirmed choice is made into a font and named;
+    // nothing when the user cancels.
+    virtual std::optional<FontId> ChooseFont() = 0;
+    virtual void ReleaseFont(FontId font) = 0;
+
+    // One block of bytes under a private clipboard format, found again by the format's name.
+    virtual bool PutClipboard(std::string_view format, std::span<const uint8_t> bytes) = 0;
+    virtual std::optional<std::vector<uint8_t>> GetClipboard(std::string_view format) = 0;
+
+    // Ends the program's event loop.
+    virtual void Quit() = 0;
+};
+
+// The platform the core talks to; set once by the program, by a test or by a tool.
+Platform &platform();
+void SetPlatform(Platform *p);
+
+// The window's events, delivered one at a time by the platform to the shell.
+class EventSink {
+  public:
+    virtual ~EventSink() = default;
+    virtual void OnCreate() = 0;
+    virtual void OnPaint() = 0;
+    virtual void OnSize(int32_t width, int32_t height) = 0;
+    virtual void OnDestroy() = 0;
+    virtual void OnKeyDown(int32_t key) = 0;
+    virtual void OnKeyUp(int32_t key) = 0;
+    virtual void OnChar(uint8_t character) = 0;
+    virtual void OnPointerMove(int32_t x, int32_t y) = 0;
+    virtual void OnLeftDown(int32_t x, int32_t y) = 0;
+    virtual void OnLeftUp(int32_t x, int32_t y) = 0;
+};
+
+} // namespace orvex

@@ -1,0 +1,180 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QFontDialog>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPixmap>
+#include <QScreen>
+
+#include "platform/qt/qt_text.h"
+
+namespace orvex {
+
+QtPlatform::QtPlatform(EventSink &sink)
+    : window_(std::make_unique<MainWindow>(sink)), interfaceFont_(CrispFont(QApplication::font())) {
+}
+
+QtPlatform::~QtPlatform() = default;
+
+void QtPlatform::SetWindowIcon(const QImage &icon) {
+    window_->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+}
+
+void QtPlatform::ShowMaximised() {
+    const PixelRect area = WorkArea();
+    window_->setGeometry(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    window_->showMaximized();
+}
+
+int QtPlatform::Run() { return QApplication::exec(); }
+
+namespace {
+
+// Message texts break their lines at CR LF or at a lone CR or LF; Qt's labels at LF.
+QString MessageText(std::string_view text) {
+    QString out = ToQString(UpToZero(text));
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QChar(u'\r'), QChar(u'\n'));
+    return out;
+}
+
+} // namespace
+
+MessageAnswer QtPlatform::ShowMessage(std::string_view text, std::string_view caption,
+                                      MessageButtons buttons) {
+    QMessageBox box(window_.get());
+    box.setWindowTitle(ToQString(UpToZero(caption)));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(MessageText(text));
+    if (buttons == MessageButtons::Ok) {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.exec();
+        return kAnswerOk;
+    }
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.exec();
+    // Escape and the close box answer No.
+    return box.clickedButton() == box.button(QMessageBox::Yes) ? kAnswerYes : kAnswerNo;
+}
+
+void QtPlatform::Beep() { QApplication::beep(); }
+
+void QtPlatform::SetCursorShape(CursorShape shape) {
+    switch (shape) {
+    case CursorShape::Arrow:
+        window_->setCursor(Qt::ArrowCursor);
+        break;
+    case CursorShape::Cross:
+        window_->setCursor(Qt::CrossCursor);
+        break;
+    case CursorShape::Wait:
+        window_->setCursor(Qt::WaitCursor);
+        break;
+    }
+}
+
+PixelPoint QtPlatform::PointerPosition() {
+    const QPoint p = window_->mapFromGlobal(QCursor::pos(window_->screen()));
+    return {p.x(), p.y()};
+}
+
+void QtPlatform::SetPointerPosition(PixelPoint p) {
+    // The desktop then reports the move as a pointer move of its own.
+    QCursor::setPos(window_->screen(), window_->mapToGlobal(QPoint(p.x, p.y)));
+}
+
+void QtPlatform::SetTitle(std::string_view title) {
+    window_->setWindowTitle(ToQString(UpToZero(title)));
+}
+
+PixelRect QtPlatform::WorkArea() {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return {};
+    const QRect r = screen->availableGeometry();
+    return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
+}
+
+PixelRect QtPlatform::ClientRect() { return {0, 0, window_->width(), window_->height()}; }
+
+uint32_t QtPlatform::BorderColour() {
+    const QColor c = ActiveBorderColour();
+    return Rgb(static_cast<uint32_t>(c.red()), static_cast<uint32_t>(c.green()),
+               static_cast<uint32_t>(c.blue()));
+}
+
+void QtPlatform::Present(const Bitmap &picture) { window_->ShowPicture(picture); }
+
+const QFont &QtPlatform::FontOf(FontId font) const {
+    const auto it = fonts_.find(font);
+    return it == fonts_.end() ? interfaceFont_ : it->second;
+}
+
+TextMetrics QtPlatform::Metrics(FontId font) {
+    const QFontMetrics m(FontOf(font));
+    return {m.height(), m.averageCharWidth(), m.maxWidth()};
+}
+
+void QtPlatform::DrawText(Bitmap &target, const TextRequest &request, std::string_view text) {
+    DrawTextInto(target, FontOf(request.font), request, text);
+}
+
+std::optional<FontId> QtPlatform::ChooseFont() {
+    // The chooser starts from the interface font, never from an earlier choice.
+    bool confirmed = false;
+    const QFont chosen = QFontDialog::getFont(&confirmed, QApplication::font(), window_.get());
+    if (!confirmed)
+        return std::nullopt;
+    const FontId id = nextFont_++;
+    fonts_.emplace(id, CrispFont(chosen));
+    return id;
+}
+
+void QtPlatform::ReleaseFont(FontId font) { fonts_.erase(font); }
+
+QString ClipboardMimeType(std::string_view format) {
+    // Bytes a MIME type cannot carry are spelt as %XX.
+    QString type = QStringLiteral("application/x-orvex-");
+    for (char ch : format) {
+        const auto b = static_cast<uint8_t>(ch);
+        const bool plain = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') ||
+                           (b >= '0' && b <= '9') || b == '-' || b == '.' || b == '_' || b == '+';
+        if (plain)
+            type.append(QChar(static_cast<char16_t>(b)));
+        else
+            type.append(QChar(u'%') + QString::number(b, 16).rightJustified(2, u'0').toUpper());
+    }
+    return type;
+}
+
+bool QtPlatform::PutClipboard(std::string_view format, std::span<const uint8_t> bytes) {
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    const QString type = ClipboardMimeType(format);
+    auto *data = new QMimeData;
+    data->setData(type, QByteArray(reinterpret_cast<const char *>(bytes.data()),
+                                   static_cast<qsizetype>(bytes.size())));
+    clipboard->setMimeData(data);
+    // Another program may have taken the clipboard back at once; only what is there counts.
+    const QMimeData *now = clipboard->mimeData();
+    return now != nullptr && now->hasFormat(type);
+}
+
+std::optional<std::vector<uint8_t>> QtPlatform::GetClipboard(std::string_view format) {
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    const QString type = ClipboardMimeType(format);
+    if (data == nullptr || !data->hasFormat(type))
+        return std::nullopt;
+    const QByteArray bytes = data->data(type);
+    const auto *first = reinterpret_cast<const uint8_t *>(bytes.constData());
+    return std::vector<uint8_t>(first, first + bytes.size());
+}
+
+void QtPlatform::Quit() { QCoreApplication::exit(0); }
+
+} // namespace orvex

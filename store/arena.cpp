@@ -1,0 +1,319 @@
+#include "store/arena.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/cp1254.h"
+#include "platform/platform.h"
+#include "store/records.h"
+
+namespace orvex {
+
+uint8_t mem[kArenaSize];
+uint8_t memold[kArenaSize];
+uint8_t memtemp[kArenaSize];
+uint8_t *const pheap = mem;
+uint8_t *const pold = memold;
+uint8_t *const ptemp = memtemp;
+uint8_t *const ph = mem;
+uint32_t pw = pf;
+
+namespace {
+
+// Every handle slot, in the order the slots were made. A function-local static, so handles
+// of any file may register whatever the order of static construction.
+std::vector<Handle *> &Slots() {
+    static std::vector<Handle *> slots;
+    return slots;
+}
+
+} // namespace
+
+Handle::Handle() { Slots().push_back(this); }
+
+Handle::~Handle() {
+    auto &slots = Slots();
+    const auto it = std::find(slots.begin(), slots.end(), this);
+    if (it != slots.end())
+        slots.erase(it);
+}
+
+Handle p1, p2, p3, p4, p6, p7, p1c;
+Handle pi1, pi2, pi3, pi4, pi6, pi7;
+Handle pd1, pd2, pd3, pd4, pd5, pd6, pd7, pd8, pd9;
+Handle pl1, pl2, pl3, pl4, pl6, pl7, pl8;
+Handle ps1, ps2, ps3, ps4, ps6, ps7;
+Handle pb1, pb2, pb3, pb6;
+Handle pg1, pg2, pg3, pg6, pg7;
+Handle pp1, pp2, pp3, pp4;
+Handle pt1;
+Handle ppl, ppg, ppartner;
+Handle pseplc[2], pse[2], pss[1], psd;
+Handle pcorner[4];
+Handle pcla[64];
+Handle pcsdt[132];
+Handle pcslc[416];
+Handle pbdsf[64];
+Handle pdellc, pdelsf;
+Handle ptt, ptd1, ptd2;
+Handle way[64];
+
+// The rule for links: a value at or beyond the shifted place moves with the bytes.
+void AdjustHandles(uint32_t offset, int32_t delta) {
+    for (Handle *h : Slots())
+        if (h->off_ != 0 && h->off_ >= offset)
+            h->off_ = static_cast<uint32_t>(static_cast<int64_t>(h->off_) + delta);
+}
+
+// The values of every handle slot, to put back when an operation is abandoned.
+class HandleSnapshot {
+  public:
+    void Take() {
+        values_.clear();
+        for (const Handle *h : Slots())
+            values_.push_back(h->off_);
+    }
+    void Restore() const {
+        const auto &slots = Slots();
+        for (size_t i = 0; i < slots.size() && i < values_.size(); ++i)
+            slots[i]->off_ = values_[i];
+    }
+
+  private:
+    std::vector<uint32_t> values_;
+};
+
+void InitArena() {
+    std::fill(std::begin(mem), std::end(mem), uint8_t{0});
+    std::fill(std::begin(memold), std::end(memold), uint8_t{0});
+    std::fill(std::begin(memtemp), std::end(memtemp), uint8_t{0});
+    WriteAt<uint32_t>(header::kLength, 178);
+    WriteAt<uint8_t>(header::kStartValue, 1);
+    const std::string untitled = cp("Adsız");
+    std::copy(untitled.begin(), untitled.end(), mem + header::kStartValue + 1);
+    pw = pf;
+    for (Handle *h : Slots())
+        *h = 0u;
+}
+
+uint32_t RecordSize(uint32_t off) {
+    const auto tag = ReadAt<uint8_t>(off);
+    const uint32_t fixed = FixedSize(tag);
+    if (fixed == 0)
+        return 0;
+    const int64_t n = Record{off}.Count();
+    // A negative count of a signed field cannot describe a list; the record ends at its
+    // fixed part then.
+    return fixed + 4u * static_cast<uint32_t>(n < 0 ? 0 : n);
+}
+
+namespace {
+
+int rollbackDepth = 0;
+
+void Refuse() {
+    platform().ShowMessage(cp("ShiftData işleminde,heap taşması oluştu!"), cp("Kod hatası"),
+                           MessageButtons::Ok);
+    if (rollbackDepth > 0)
+        throw ArenaRefusal{};
+}
+
+// Moves a stored link by the rule for links.
+inline void AdjustLink(uint32_t at, uint32_t offset, int32_t delta) {
+    const auto v = ReadAt<int32_t>(at);
+    if (v >= static_cast<int64_t>(offset))
+        WriteAt<int32_t>(at, v + delta);
+}
+
+void AdjustRange(uint32_t from, int32_t count, uint32_t offset, int32_t delta) {
+    for (int32_t i = 0; i < count; ++i)
+        AdjustLink(from + 4u * i, offset, delta);
+}
+
+// Fixes the self offset, the link fields and the list entries of one record.
+void AdjustRecordLinks(uint32_t r, uint32_t offset, int32_t delta) {
+    const Record rec{r};
+    const uint8_t tag = rec.Tag();
+    const int32_t n = std::max(rec.Count(), 0);
+    AdjustLink(r + Record::kSelf, offset, delta);
+    switch (tag) {
+    case kTagDot:
+        AdjustLink(r + Dot::kGroup, offset, delta);
+        AdjustLink(r + Dot::kOwner, offset, delta);
+        break;
+    case kTagLinecurve:
+        AdjustLink(r + Linecurve::kGroup, offset, delta);
+        AdjustRange(r + Linecurve::kEndA, 19, offset, delta);
+        break;
+    case kTagSurface:
+        AdjustLink(r + Surface::kGroup, offset, delta);
+        AdjustLink(r + Surface::kBody, offset, delta);
+        break;
+    case kTagBody:
+        AdjustLink(r + Body::kGroup, offset, delta);
+        break;
+    case kTagPartner:
+        AdjustLink(r + Partner::kTwin, offset, delta);
+        AdjustLink(r + Partner::kJoint, offset, delta);
+        break;
+    default:
+        break;
+    }
+    // A writing's list holds pixel positions, not links.
+    if (tag != kTagText)
+        AdjustRange(r + FixedSize(tag), n, offset, delta);
+}
+
+} // namespace
+
+void ShiftData(uint32_t offset, int32_t delta) {
+    if (delta == 0)
+        return;
+    if (delta > 0 && static_cast<uint64_t>(pw) + static_cast<uint64_t>(delta) > kShiftLimit) {
+        Refuse();
+        return;
+    }
+    // A stretch outside the used part cannot be opened or closed.
+    if (offset < pf || offset > pw ||
+        (delta < 0 && static_cast<int64_t>(offset) + delta < static_cast<int64_t>(pf)))
+        return;
+    WalkRecords([&](uint32_t r) { AdjustRecordLinks(r, offset, delta); });
+    AdjustHandles(offset, delta);
+    // The byte at pw travels with the records, so one past the last record stays defined.
+    const uint32_t length = pw - offset + 1;
+    std::memmove(mem + static_cast<int64_t>(offset) + delta, mem + offset, length);
+    pw = static_cast<uint32_t>(static_cast<int64_t>(pw) + delta);
+}
+
+void AAEP(int8_t value) {
+    WalkRecords([&](uint32_t r) {
+        const Dot d{r};
+        if (d.Tag() == kTagDot && d.Kind() == kKindEndPoint)
+            d.SetDisp(value);
+    });
+}
+
+uint32_t AppendRecord(uint8_t tag) {
+    const uint32_t fixed = FixedSize(tag);
+    // The record and the byte after it must lie inside the array.
+    if (fixed == 0 || static_cast<uint64_t>(pw) + fixed >= kArenaSize) {
+        Refuse();
+        return 0;
+    }
+    const uint32_t r = pw;
+    std::fill(mem + r, mem + r + fixed + 1, uint8_t{0});
+    WriteAt<uint8_t>(r, tag);
+    WriteAt<uint32_t>(r + Record::kSelf, r);
+    pw = r + fixed;
+    return r;
+}
+
+void AppendEntryToLast(uint32_t rec, uint32_t value) {
+    const Record r{rec};
+    if (NextRecord(rec) != pw)
+        return;
+    if (static_cast<uint64_t>(pw) + 4 >= kArenaSize) {
+        Refuse();
+        return;
+    }
+    WriteAt<uint32_t>(pw, value);
+    pw += 4;
+    WriteAt<uint8_t>(pw, 0);
+    r.SetCount(r.Count() + 1);
+}
+
+void RemoveRecord(uint32_t rec) {
+    const uint32_t z = RecordSize(rec);
+    if (z == 0)
+        return;
+    ShiftData(rec + z, -static_cast<int32_t>(z));
+}
+
+void AddListEntry(uint32_t rec, uint32_t value) {
+    const Record r{rec};
+    const int32_t n = r.Count();
+    const uint32_t e = r.EntryOffset(n);
+    const uint32_t before = pw;
+    ShiftData(e, 4);
+    if (pw == before)
+        return; // refused: the room was not opened
+    // The new entry is a link too (but for a writing's pixel positions): a record it names
+    // that lay behind the room has moved.
+    const bool link = r.Tag() != kTagText;
+    WriteAt<uint32_t>(e, link && value >= e ? value + 4 : value);
+    r.SetCount(n + 1);
+}
+
+void RemoveListEntry(uint32_t rec, int32_t i) {
+    const Record r{rec};
+    const int32_t n = r.Count();
+    if (i < 0 || i >= n)
+        return;
+    ShiftData(r.EntryOffset(i) + 4, -4);
+    r.SetCount(n - 1);
+}
+
+int32_t Record::Count() const {
+    switch (Tag()) {
+    case kTagDot: return ReadAt<int8_t>(off + Dot::kN);
+    case kTagLinecurve: return ReadAt<int8_t>(off + Linecurve::kN);
+    case kTagSurface: return ReadAt<int8_t>(off + Surface::kN);
+    case kTagBody: return ReadAt<int8_t>(off + Body::kN);
+    case kTagGroup: return ReadAt<int32_t>(off + Group::kN);
+    case kTagPartner: return ReadAt<int32_t>(off + Partner::kN);
+    case kTagText: {
+        const auto n = ReadAt<uint32_t>(off + Text::kN);
+        // Beyond the arena no list can reach; the walk treats such a count as the end.
+        return n > kArenaSize ? static_cast<int32_t>(kArenaSize) : static_cast<int32_t>(n);
+    }
+    default: return 0;
+    }
+}
+
+void Record::SetCount(int32_t n) const {
+    switch (Tag()) {
+    case kTagDot: WriteAt<int8_t>(off + Dot::kN, static_cast<int8_t>(n)); break;
+    case kTagLinecurve: WriteAt<int8_t>(off + Linecurve::kN, static_cast<int8_t>(n)); break;
+    case kTagSurface: WriteAt<int8_t>(off + Surface::kN, static_cast<int8_t>(n)); break;
+    case kTagBody: WriteAt<int8_t>(off + Body::kN, static_cast<int8_t>(n)); break;
+    case kTagGroup: WriteAt<int32_t>(off + Group::kN, n); break;
+    case kTagPartner: WriteAt<int32_t>(off + Partner::kN, n); break;
+    case kTagText: WriteAt<uint32_t>(off + Text::kN, static_cast<uint32_t>(n)); break;
+    default: break;
+    }
+}
+
+bool InRollback() { return rollbackDepth > 0; }
+
+namespace {
+// The arena as an operation found it, and its handles.
+uint8_t memrollback[kArenaSize];
+uint32_t rollbackPw = pf;
+HandleSnapshot rollbackHandles;
+} // namespace
+
+bool RunWithRollback(void (*body)(void *), void *context) {
+    if (rollbackDepth > 0) {
+        body(context);
+        return true;
+    }
+    // The whole array, not just the used part: an abandoned operation may have written past
+    // `pw`, and the bytes there are part of what a later shift carries along.
+    std::memcpy(memrollback, mem, kArenaSize);
+    rollbackPw = pw;
+    rollbackHandles.Take();
+    ++rollbackDepth;
+    try {
+        body(context);
+    } catch (const ArenaRefusal &) {
+        --rollbackDepth;
+        std::memcpy(mem, memrollback, kArenaSize);
+        pw = rollbackPw;
+        rollbackHandles.Restore();
+        return false;
+    }
+    --rollbackDepth;
+    return true;
+}
+
+} // namespace orvex

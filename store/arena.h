@@ -1,0 +1,151 @@
+#pragma once
+// The object arena: one fixed byte array of packed, variable-length records that refer to
+// each other by offsets from its base. Records are appended at `pw`; room inside the arena is
+// opened and closed only by ShiftData, which keeps every link, self offset and handle right.
+//
+// A refused growth (the 770000-byte limit, or an append past the end of the array) shows its
+// message and abandons the operation in progress: run every operation that edits the arena
+// through WithRollback, which puts the arena and the handles back as they were.
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace orvex {
+
+inline constexpr uint32_t kArenaSize = 800000;
+// The used part of the arena (`pw` - `ph`) may not grow beyond this by a shift.
+inline constexpr uint32_t kShiftLimit = 770000;
+inline constexpr uint32_t kHeaderSize = 179;
+
+// The active arena, the undo copy of its record area and the scratch copy of an operation.
+extern uint8_t mem[kArenaSize];
+extern uint8_t memold[kArenaSize];
+extern uint8_t memtemp[kArenaSize];
+extern uint8_t *const pheap;
+extern uint8_t *const pold;
+extern uint8_t *const ptemp;
+// The base every link is an offset from.
+extern uint8_t *const ph;
+
+// First record and the smallest offset a record can have (also the raster's no-object bound).
+inline constexpr uint32_t pf = kHeaderSize;
+inline constexpr uint32_t floc = kHeaderSize;
+// One byte past the last record, as an offset from `ph`; the records fill [pf, pw).
+extern uint32_t pw;
+
+// A global record handle: an offset from `ph` in a registered slot, 0 meaning none.
+// ShiftData moves every registered slot by the rule for links, so a handle keeps naming its
+// record across any shift.
+class Handle {
+  public:
+    Handle();
+    ~Handle();
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &other) {
+        off_ = other.off_;
+        return *this;
+    }
+    Handle &operator=(uint32_t off) {
+        off_ = off;
+        return *this;
+    }
+    operator uint32_t() const { return off_; }
+
+  private:
+    friend void AdjustHandles(uint32_t offset, int32_t delta);
+    friend class HandleSnapshot;
+    uint32_t off_ = 0;
+};
+
+// The handles of the system.
+extern Handle p1, p2, p3, p4, p6, p7, p1c;
+extern Handle pi1, pi2, pi3, pi4, pi6, pi7;
+extern Handle pd1, pd2, pd3, pd4, pd5, pd6, pd7, pd8, pd9;
+extern Handle pl1, pl2, pl3, pl4, pl6, pl7, pl8;
+extern Handle ps1, ps2, ps3, ps4, ps6, ps7;
+extern Handle pb1, pb2, pb3, pb6;
+extern Handle pg1, pg2, pg3, pg6, pg7;
+extern Handle pp1, pp2, pp3, pp4;
+extern Handle pt1;
+extern Handle ppl, ppg, ppartner;
+extern Handle pseplc[2], pse[2], pss[1], psd;
+extern Handle pcorner[4];
+extern Handle pcla[64];
+extern Handle pcsdt[132];
+extern Handle pcslc[416];
+extern Handle pbdsf[64];
+extern Handle pdellc, pdelsf;
+extern Handle ptt, ptd1, ptd2;
+// The linecurves of a road of surface formation, adjusted like links.
+extern Handle way[64];
+
+// Clears all three arenas, writes the design header and empties the record area.
+void InitArena();
+
+// Opens (delta > 0) or closes (delta < 0) room at `offset` and fixes every link, self offset
+// and handle. For delta < 0, `offset` is the end of the removed stretch.
+void ShiftData(uint32_t offset, int32_t delta);
+
+// Sets the display byte of every end-point (kind-0 dot).
+void AAEP(int8_t value);
+
+// The record walk: the size of the record at `off` from its tag and count (0 when the tag is
+// not a record's), the record after it, and a visit of every record in arena order.
+uint32_t RecordSize(uint32_t off);
+inline uint32_t NextRecord(uint32_t off) { return off + RecordSize(off); }
+// Calls visit(off) for every record; the walk reads the next record's place after the visit,
+// so a visit may edit its own record's list through ShiftData.
+template <typename Visit> void WalkRecords(Visit &&visit) {
+    uint32_t off = pf;
+    while (off < pw) {
+        const uint32_t size = RecordSize(off);
+        if (size == 0 || off + size > pw)
+            return;
+        visit(off);
+        off = NextRecord(off);
+    }
+}
+
+// The four editing patterns.
+// 1. Appends a record of the given tag at `pw` with its fixed part zero and its list empty;
+//    returns its offset.
+uint32_t AppendRecord(uint8_t tag);
+//    Appends a list entry to the record that is still the last one in the arena.
+void AppendEntryToLast(uint32_t rec, uint32_t value);
+// 2. Removes a record; links to it must have been removed or re-pointed first.
+void RemoveRecord(uint32_t rec);
+// 3. Adds an entry at the end of a record's list. `value` is a link as it stood before the
+//    call; like every link it follows its record across the shift the call makes (a
+//    writing's pixel positions are no links and are stored as given).
+void AddListEntry(uint32_t rec, uint32_t value);
+// 4. Removes entry i of a record's list.
+void RemoveListEntry(uint32_t rec, int32_t i);
+
+// Thrown by a refused growth while an operation runs under WithRollback; nothing else may
+// catch it.
+struct ArenaRefusal {};
+
+bool InRollback();
+// Runs one operation. If the arena refuses to grow part way, the operation is abandoned and
+// the arena, `pw` and every handle are put back as they were when it started; returns false.
+// Nested calls join the outermost one.
+bool RunWithRollback(void (*body)(void *), void *context);
+template <typename Body> bool WithRollback(Body &&body) {
+    return RunWithRollback([](void *c) { (*static_cast<Body *>(c))(); }, &body);
+}
+
+// Little-endian field access at an offset from `ph`. Every access is bounded to the arena: a
+// read outside it gives 0 and a write outside it is dropped.
+template <typename T> inline T ReadAt(uint32_t off) {
+    T v{};
+    if (static_cast<uint64_t>(off) + sizeof(T) <= kArenaSize)
+        std::memcpy(&v, mem + off, sizeof(T));
+    return v;
+}
+template <typename T> inline void WriteAt(uint32_t off, T v) {
+    if (static_cast<uint64_t>(off) + sizeof(T) <= kArenaSize)
+        std::memcpy(mem + off, &v, sizeof(T));
+}
+
+} // namespace orvex

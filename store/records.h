@@ -1,0 +1,249 @@
+#pragma once
+// The layouts of the seven record types, in one place. Every field is read and written here,
+// through small views that name a record by its offset; no other file writes a field offset.
+// The layouts are a stored format (undo and the clipboard copy records byte for byte): the
+// offsets, widths and signedness below are binding.
+
+#include <bit>
+#include <cstdint>
+
+#include "store/arena.h"
+
+static_assert(std::endian::native == std::endian::little,
+              "records are little-endian and read in place");
+
+namespace orvex {
+
+enum RecordTag : uint8_t {
+    kTagDot = 1,
+    kTagLinecurve = 2,
+    kTagSurface = 3,
+    kTagBody = 4,
+    kTagGroup = 5,
+    kTagPartner = 6,
+    kTagText = 7,
+};
+
+// Dot kinds.
+enum DotKind : uint8_t {
+    kKindEndPoint = 0,
+    kKindSectionEndA = 1,
+    kKindSectionEndB = 2,
+    kKindSurfaceCurveFirst = 3, // 3 ... 10
+    kKindSurfaceCurveLast = 10,
+    kKindGreen = 11,
+    kKindSideGreenFirst = 12, // 12 ... 15
+    kKindSideGreenLast = 15,
+    kKindPartition = 16,
+    kKindCorner = 17,
+    kKindMoveHandle = 18,
+    kKindRotateX = 19,
+    kKindRotateY = 20,
+    kKindRotateZ = 21,
+    kKindRoundingCentre = 22,
+    kKindSizing = 30,
+    kKindYellow = 31,
+    kKindArc = 32,
+    kKindPlanePoint = 33,
+    kKindUnusedShapeDot = 100,
+};
+
+// Linecurve modes.
+enum LineMode : int8_t {
+    kModeStraight = 0,
+    kModeCurve = 1,
+    kModeElliptic = 2,
+    kModeSurfaceOverCurve = 3,
+    kModeSurfaceOverElliptic = 4,
+    kModeSurfaceOverCurvePending = 5,
+    kModeSurfaceOverEllipticPending = 6,
+};
+
+// Fixed part sizes.
+inline constexpr uint32_t kDotFixed = 41;
+inline constexpr uint32_t kLinecurveFixed = 186;
+inline constexpr uint32_t kSurfaceFixed = 39;
+inline constexpr uint32_t kBodyFixed = 13;
+inline constexpr uint32_t kGroupFixed = 10;
+inline constexpr uint32_t kPartnerFixed = 17;
+inline constexpr uint32_t kTextFixed = 103;
+
+// The fixed part size of a tag; 0 when the tag names no record type.
+constexpr uint32_t FixedSize(uint8_t tag) {
+    switch (tag) {
+    case kTagDot: return kDotFixed;
+    case kTagLinecurve: return kLinecurveFixed;
+    case kTagSurface: return kSurfaceFixed;
+    case kTagBody: return kBodyFixed;
+    case kTagGroup: return kGroupFixed;
+    case kTagPartner: return kPartnerFixed;
+    case kTagText: return kTextFixed;
+    default: return 0;
+    }
+}
+
+// The place of element i of an array field of element type T.
+template <typename T> constexpr uint32_t Stride(int i) {
+    return static_cast<uint32_t>(sizeof(T)) * static_cast<uint32_t>(i);
+}
+
+#define ORVEX_FIELD(Type, Name, Offset)                                                         \
+    static constexpr uint32_t k##Name = Offset;                                                 \
+    Type Name() const { return ReadAt<Type>(off + (Offset)); }                                  \
+    void Set##Name(Type value) const { WriteAt<Type>(off + (Offset), value); }
+
+#define ORVEX_ARRAY(Type, Name, Offset, Len)                                                  \
+    static constexpr uint32_t k##Name = Offset;                                                 \
+    static constexpr int k##Name##Count = Len;                                                \
+    Type Name(int i) const { return ReadAt<Type>(off + (Offset) + Stride<Type>(i)); }           \
+    void Set##Name(int i, Type value) const {                                                   \
+        WriteAt<Type>(off + (Offset) + Stride<Type>(i), value);                                 \
+    }
+
+// What every record has: its tag and self offset.
+struct Record {
+    uint32_t off = 0;
+    ORVEX_FIELD(uint8_t, Tag, 0)
+    ORVEX_FIELD(uint32_t, Self, 1)
+    uint32_t Size() const { return RecordSize(off); }
+    // The list: its count (of the width of the type) and its entries, after the fixed part.
+    int32_t Count() const;
+    void SetCount(int32_t n) const;
+    uint32_t Entry(int32_t i) const { return ReadAt<uint32_t>(EntryOffset(i)); }
+    void SetEntry(int32_t i, uint32_t v) const { WriteAt<uint32_t>(EntryOffset(i), v); }
+    uint32_t EntryOffset(int32_t i) const { return off + FixedSize(Tag()) + 4u * i; }
+};
+
+struct Dot : Record {
+    ORVEX_FIELD(int8_t, Sel, 5)
+    ORVEX_FIELD(int8_t, Disp, 6)
+    ORVEX_FIELD(uint32_t, Group, 7)
+    ORVEX_FIELD(uint32_t, Owner, 11)
+    ORVEX_FIELD(int8_t, N, 15)
+    ORVEX_FIELD(uint8_t, Kind, 16)
+    ORVEX_FIELD(double, X, 17)
+    ORVEX_FIELD(double, Y, 25)
+    ORVEX_FIELD(double, Z, 33)
+    static constexpr uint32_t kLines = kDotFixed;
+    uint32_t Line(int i) const { return Entry(i); }
+};
+
+struct Linecurve : Record {
+    ORVEX_FIELD(int8_t, Sel, 5)
+    ORVEX_FIELD(int8_t, Disp, 6)
+    ORVEX_FIELD(uint32_t, Group, 7)
+    ORVEX_FIELD(int8_t, N, 11)
+    ORVEX_FIELD(int8_t, Mode, 12)
+    ORVEX_FIELD(double, GreenParam, 13)
+    ORVEX_FIELD(double, ArcLength, 21)
+    ORVEX_ARRAY(int8_t, SideState, 29, 4)
+    ORVEX_ARRAY(double, SideGreen, 33, 4)
+    ORVEX_ARRAY(double, SideSamples, 65, 4)
+    ORVEX_FIELD(uint32_t, EndA, 97)
+    ORVEX_FIELD(uint32_t, SectionA, 101)
+    ORVEX_FIELD(uint32_t, SectionB, 105)
+    ORVEX_FIELD(uint32_t, EndB, 109)
+    ORVEX_ARRAY(uint32_t, SurfacePoint, 113, 8)
+    ORVEX_FIELD(uint32_t, GreenPoint, 145)
+    ORVEX_ARRAY(uint32_t, SideGreenPoint, 149, 4)
+    ORVEX_FIELD(uint32_t, PartnerA, 165)
+    ORVEX_FIELD(uint32_t, PartnerB, 169)
+    ORVEX_FIELD(int32_t, ColourRed, 173)
+    ORVEX_FIELD(int32_t, ColourBlue, 177)
+    ORVEX_FIELD(int32_t, ColourGreen, 181)
+    ORVEX_FIELD(int8_t, InView, 185)
+    static constexpr uint32_t kSurfaces = kLinecurveFixed;
+    uint32_t Surface(int i) const { return Entry(i); }
+    // The 17 dot links from 97 to 161, in their order: end A, section ends, end B, the eight
+    // surface-curve points, the green point and the four side green points.
+    static constexpr int kOwnedDotLinks = 17;
+    uint32_t DotLink(int i) const { return ReadAt<uint32_t>(off + kEndA + 4u * i); }
+    void SetDotLink(int i, uint32_t v) const { WriteAt<uint32_t>(off + kEndA + 4u * i, v); }
+};
+
+struct Surface : Record {
+    ORVEX_FIELD(int8_t, Sel, 5)
+    ORVEX_FIELD(int8_t, Disp, 6)
+    ORVEX_FIELD(uint32_t, Group, 7)
+    ORVEX_FIELD(uint32_t, Body, 11)
+    ORVEX_ARRAY(uint8_t, SideOfLines, 15, 4)
+    ORVEX_ARRAY(uint8_t, SideCount, 19, 4)
+    ORVEX_FIELD(int8_t, N, 23)
+    ORVEX_FIELD(uint32_t, ColourRed, 24)
+    ORVEX_FIELD(uint32_t, ColourGreen, 28)
+    ORVEX_FIELD(uint32_t, ColourBlue, 32)
+    ORVEX_FIELD(uint8_t, ColourType, 36)
+    ORVEX_FIELD(uint8_t, Type, 37)
+    ORVEX_FIELD(uint8_t, InView, 38)
+    static constexpr uint32_t kMargins = kSurfaceFixed;
+    uint32_t Margin(int i) const { return Entry(i); }
+};
+
+struct Body : Record {
+    ORVEX_FIELD(int8_t, Sel, 5)
+    ORVEX_FIELD(int8_t, Disp, 6)
+    ORVEX_FIELD(uint32_t, Group, 7)
+    ORVEX_FIELD(int8_t, N, 11)
+    ORVEX_FIELD(uint8_t, InView, 12)
+    static constexpr uint32_t kSurfaces = kBodyFixed;
+    uint32_t Surface(int i) const { return Entry(i); }
+};
+
+struct Group : Record {
+    ORVEX_FIELD(int8_t, Sel, 5)
+    ORVEX_FIELD(int32_t, N, 6)
+    static constexpr uint32_t kMembers = kGroupFixed;
+    uint32_t Member(int i) const { return Entry(i); }
+};
+
+struct Partner : Record {
+    ORVEX_FIELD(uint32_t, Twin, 5)
+    ORVEX_FIELD(uint32_t, Joint, 9)
+    ORVEX_FIELD(int32_t, N, 13)
+    static constexpr uint32_t kLines = kPartnerFixed;
+    uint32_t Line(int i) const { return Entry(i); }
+};
+
+struct Text : Record {
+    ORVEX_FIELD(int8_t, Shown, 5)
+    ORVEX_FIELD(int8_t, Sel, 6)
+    ORVEX_FIELD(uint32_t, N, 7)
+    ORVEX_ARRAY(double, Corner, 11, 3)
+    ORVEX_ARRAY(double, RowDir, 35, 3)
+    ORVEX_ARRAY(double, ColDir, 59, 3)
+    ORVEX_FIELD(double, PixelSize, 83)
+    ORVEX_FIELD(int32_t, ColourBlue, 91)
+    ORVEX_FIELD(int32_t, ColourGreen, 95)
+    ORVEX_FIELD(int32_t, ColourRed, 99)
+    static constexpr uint32_t kPixels = kTextFixed;
+    int32_t Pixel(int i) const { return static_cast<int32_t>(Entry(i)); }
+};
+
+#undef ORVEX_FIELD
+#undef ORVEX_ARRAY
+
+// The design header, at [ph, pf).
+namespace header {
+inline constexpr uint32_t kLength = 0;       // u32 178
+inline constexpr uint32_t kStartValue = 4;   // 21 bytes: 1, "Adsız", 0
+inline constexpr uint32_t kDesigner = 25;    // 32 bytes
+inline constexpr uint32_t kPassword = 57;    // 7 bytes
+inline constexpr uint32_t kGridStep = 64;    // f64
+inline constexpr uint32_t kViewFrame = 72;   // 12 x f64: xt xu xv xs yt yu yv ys zt zu zv zs
+inline constexpr uint32_t kScale = 168;      // f64
+inline constexpr uint32_t kAxes = 176;       // u8
+inline constexpr uint32_t kGrid = 177;       // u8
+inline constexpr uint32_t kPerspective = 178; // u8
+} // namespace header
+
+// Creation with the defaults of each type. The record is appended at `pw` (pattern 1); fields
+// that the defaults do not name are 0.
+Dot NewDot(uint8_t kind, double x, double y, double z);
+Linecurve NewLinecurve();
+Surface NewSurface();
+Body NewBody();
+Group NewGroup();
+Partner NewPartner();
+Text NewText();
+
+} // namespace orvex
