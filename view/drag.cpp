@@ -1,0 +1,123 @@
+#include "view/drag.h"
+
+#include <cmath>
+
+#include "view/frame.h"
+#include "view/inview.h"
+
+namespace orvex {
+
+namespace {
+
+// Half a degree per pixel, with pi taken as 3.141592 (720 pixels fall a hair short of a turn).
+constexpr double kTurnPerPixel = 3.141592 / 360;
+// The orbit turns about a centre this far behind the drawing plane, one millimetre per pixel.
+constexpr double kOrbitRadius = 200;
+
+struct Vec {
+    double x, y, z;
+};
+Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec operator*(double k, Vec a) { return {k * a.x, k * a.y, k * a.z}; }
+double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec Cross(Vec a, Vec b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+Vec Unit(Vec a) { return (1 / std::sqrt(Dot(a, a))) * a; }
+
+struct Frame {
+    Vec t, u, v, origin;
+};
+
+Frame Current() { return {{xt, yt, zt}, {xu, yu, zu}, {xv, yv, zv}, {xs, ys, zs}}; }
+
+void Store(const Frame &f) {
+    xt = f.t.x;
+    yt = f.t.y;
+    zt = f.t.z;
+    xu = f.u.x;
+    yu = f.u.y;
+    zu = f.u.z;
+    xv = f.v.x;
+    yv = f.v.y;
+    zv = f.v.z;
+    xs = f.origin.x;
+    ys = f.origin.y;
+    zs = f.origin.z;
+    ComputeViewOrigin();
+}
+
+// Rounding in thousands of small turns would otherwise let the axes drift apart and skew the
+// picture. v is kept as the steps set it (it decides what the drawing plane cuts), t is made
+// perpendicular to it, and u completes the right-handed frame (t x u = v).
+void Orthonormalise(Frame &f) {
+    f.v = Unit(f.v);
+    f.t = Unit(f.t - Dot(f.t, f.v) * f.v);
+    f.u = Cross(f.v, f.t);
+}
+
+void Orbit(Frame &f, int32_t dx, int32_t dy) {
+    const Vec centre = f.origin - kOrbitRadius * f.v;
+    Vec p = f.origin + static_cast<double>(-dx) * f.t;
+    f.v = Unit(p - centre);
+    f.origin = centre + kOrbitRadius * f.v;
+    f.t = Cross(f.u, f.v);
+    p = f.origin + static_cast<double>(dy) * f.u;
+    f.v = Unit(p - centre);
+    f.origin = centre + kOrbitRadius * f.v;
+    f.u = Cross(f.v, f.t);
+}
+
+} // namespace
+
+void StartViewDrag() { cv = kViewRandom; }
+
+void DragView(int32_t function, PixelPoint previous, PixelPoint current) {
+    const int32_t dx = current.x - previous.x;
+    const int32_t dy = current.y - previous.y;
+    Frame f = Current();
+    const Frame old = f;
+    switch (function) {
+    case kMoveDrawingPlane: // dragging down brings the plane toward the viewer
+        f.origin = f.origin + (dy * mmpsd) * f.v;
+        break;
+    case kPanSideways: // the picture follows the mouse
+        f.origin = f.origin + (-dx * mmpsd) * f.t;
+        break;
+    case kPanUpDown:
+        f.origin = f.origin + (dy * mmpsd) * f.u;
+        break;
+    case kTurnVertical: {
+        const double a = dx * kTurnPerPixel;
+        f.t = std::cos(a) * old.t - std::sin(a) * old.v;
+        f.v = std::cos(a) * old.v + std::sin(a) * old.t;
+        break;
+    }
+    case kTurnHorizontal: {
+        const double a = dy * kTurnPerPixel;
+        f.u = std::cos(a) * old.u - std::sin(a) * old.v;
+        f.v = std::cos(a) * old.v + std::sin(a) * old.u;
+        break;
+    }
+    case kTurnScreenPlane: {
+        // The angle the pointer swept around the view centre; the picture turns with it.
+        const double a = std::atan2(voyd - previous.y, previous.x - voxd) -
+                         std::atan2(voyd - current.y, current.x - voxd);
+        f.t = std::cos(a) * old.t + std::sin(a) * old.u;
+        f.u = std::cos(a) * old.u - std::sin(a) * old.t;
+        break;
+    }
+    case kOrbit:
+        Orbit(f, dx, dy);
+        break;
+    default:
+        return;
+    }
+    Orthonormalise(f);
+    Store(f);
+}
+
+void EndViewDrag() { FIV(); }
+
+} // namespace orvex

@@ -1,0 +1,173 @@
+#include "view/frame.h"
+
+#include <cmath>
+#include <iterator>
+
+#include "view/inview.h"
+
+namespace orvex {
+
+// The globals start as the view of a new drawing, so nothing divides by a zero scale even
+// before the create event has run.
+double xt = 1, yt = 0, zt = 0;
+double xu = 0, yu = 1, zu = 0;
+double xv = 0, yv = 0, zv = 1;
+double xs = 0, ys = 0, zs = 0;
+double ts = 0, us = 0, vs = 0;
+
+double mmpsd = 10;
+uint8_t prsp = 0;
+int32_t cv = kViewTop;
+
+int32_t voxm = 0, voym = 0, voxd = 0, voyd = 0;
+int32_t minT = 0, maxT = 0, minU = 0, maxU = 0;
+int32_t mint = 0, maxt = 0, minu = 0, maxu = 0;
+
+double Ax = 0.3, Ay = -0.3, Az = -std::sqrt(0.82);
+
+namespace {
+
+struct PresetFrame {
+    int32_t preset;
+    double t[3], u[3], v[3], origin[3];
+};
+
+constexpr PresetFrame kPresets[] = {
+    {kViewTop, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}},
+    {kViewBottom, {-1, 0, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 0}},
+    {kViewFront, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}, {0, 0, 0}},
+    {kViewBack, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 0, 0}},
+    {kViewRight, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, 0}},
+    {kViewLeft, {0, -1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, 0, 0}},
+    // The two oblique presets keep the Front orientation and only move the origin.
+    {kViewMinusMinusPlus, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}, {-100, -100, 100}},
+    {kViewPlusMinusPlus, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}, {100, -100, 100}},
+};
+
+int32_t Whole(double value, PixelRounding rounding) {
+    return static_cast<int32_t>(rounding == PixelRounding::Floor ? std::floor(value) : value);
+}
+
+void SetScale(double scale) {
+    mmpsd = scale;
+    ComputeViewBounds();
+    FIV();
+}
+
+} // namespace
+
+void InitView() {
+    prsp = 0;
+    Ax = 0.3;
+    Ay = -0.3;
+    Az = -std::sqrt(0.82);
+    mmpsd = 10;
+    ComputeViewBounds();
+    SetViewPreset(kViewTop);
+}
+
+void ComputeViewOrigin() {
+    ts = -(xs * xt + ys * yt + zs * zt);
+    us = -(xs * xu + ys * yu + zs * zu);
+    vs = -(xs * xv + ys * yv + zs * zv);
+}
+
+void SetDrawingArea(const PixelRect &area) {
+    voxm = (area.right - area.left) / 2;
+    voym = (area.bottom - area.top) / 2;
+    voxd = voxm + area.left;
+    voyd = voym + area.top;
+    minT = area.left - voxd;
+    maxT = area.right - voxd;
+    minU = voyd - area.bottom;
+    maxU = voyd - area.top;
+    ComputeViewBounds();
+    FIV();
+}
+
+void ComputeViewBounds() {
+    mint = static_cast<int32_t>(minT * mmpsd);
+    maxt = static_cast<int32_t>(maxT * mmpsd);
+    minu = static_cast<int32_t>(minU * mmpsd);
+    maxu = static_cast<int32_t>(maxU * mmpsd);
+}
+
+void ScaleCoarser() {
+    for (const double scale : kScales) {
+        if (scale > mmpsd) {
+            SetScale(scale);
+            return;
+        }
+    }
+}
+
+void ScaleFiner() {
+    for (auto it = std::rbegin(kScales); it != std::rend(kScales); ++it) {
+        if (*it < mmpsd) {
+            SetScale(*it);
+            return;
+        }
+    }
+}
+
+bool SetViewPreset(int32_t preset) {
+    for (const PresetFrame &f : kPresets) {
+        if (f.preset != preset)
+            continue;
+        xt = f.t[0];
+        yt = f.t[1];
+        zt = f.t[2];
+        xu = f.u[0];
+        yu = f.u[1];
+        zu = f.u[2];
+        xv = f.v[0];
+        yv = f.v[1];
+        zv = f.v[2];
+        xs = f.origin[0];
+        ys = f.origin[1];
+        zs = f.origin[2];
+        ComputeViewOrigin();
+        cv = preset;
+        FIV();
+        return true;
+    }
+    return false;
+}
+
+ViewPoint WorldToView(const WorldPoint &p) {
+    return {p.x * xt + p.y * yt + p.z * zt + ts, p.x * xu + p.y * yu + p.z * zu + us,
+            p.x * xv + p.y * yv + p.z * zv + vs};
+}
+
+WorldPoint ViewToWorld(const ViewPoint &p) {
+    return {p.t * xt + p.u * xu + p.v * xv + xs, p.t * yt + p.u * yu + p.v * yv + ys,
+            p.t * zt + p.u * zu + p.v * zv + zs};
+}
+
+ScreenPoint ProjectToScreen(const ViewPoint &p) {
+    ScreenPoint s{p.t / mmpsd, p.u / mmpsd};
+    if (prsp == 1) {
+        const double shrink = 1 - 0.001 * p.v / mmpsd;
+        s.T /= shrink;
+        s.U /= shrink;
+    }
+    return s;
+}
+
+bool InsideViewMm(const ViewPoint &p) {
+    return mint <= p.t && p.t <= maxt && minu <= p.u && p.u <= maxu;
+}
+
+bool InsideViewPixels(const ScreenPoint &s) {
+    return minT <= s.T && s.T <= maxT && minU <= s.U && s.U <= maxU;
+}
+
+PixelPoint WindowPixel(const ScreenPoint &s, PixelRounding rounding) {
+    return {Whole(voxd + s.T, rounding), Whole(voyd - s.U, rounding)};
+}
+
+PixelPoint RasterCell(const ScreenPoint &s, PixelRounding rounding) {
+    return {Whole(voxm + s.T, rounding), Whole(voym - s.U, rounding)};
+}
+
+} // namespace orvex

@@ -1,0 +1,12 @@
+#pragma once
+// The in-view flags of linecurves, surfaces and bodies: whether an object may show in the
+// current view at all, so that drawing can skip what lies wholly outside it.
+
+namespace orvex {
+
+// Recomputes every in-view flag from the current frame, scale and drawing area. Run before a
+// full redraw whenever the view or the geometry has changed since the flags were computed;
+// the view's own changes (presets, scale, drawing area, the end of a drag) run it themselves.
+void FIV();
+
+} // namespace orvex
