@@ -8,5 +8,10 @@ int32_t adm = 0;
 int32_t acm = 0;
 int32_t acsm = 0;
 int32_t odfm = 0;
+int32_t lcst = 0;
+uint8_t hlpscr = 0;
+uint8_t lang = kEnglish;
+uint8_t undoable = 0;
+int32_t ngon = 6;
 
 } // namespace orvex

@@ -12,6 +12,16 @@ extern int32_t adm;  // the chosen motion way
 extern int32_t acm;  // the chosen depth of click
 extern int32_t acsm; // the chosen plane of regular shapes
 extern int32_t odfm; // the open overlay dialog
+extern int32_t lcst; // the living construction: the function that made it
+
+extern uint8_t hlpscr;   // 1 while the help pages are shown
+extern uint8_t lang;     // the interface language: 1 English, 2 Turkish
+extern uint8_t undoable; // 0 nothing to undo, 1 undo possible, 2 redo possible
+
+// The side count of the next polygon, shown with the Polygon function.
+extern int32_t ngon;
+
+enum Language : uint8_t { kEnglish = 1, kTurkish = 2 };
 
 // Command codes that other subsystems look at.
 enum CommandCode : int32_t {
@@ -19,6 +29,10 @@ enum CommandCode : int32_t {
     kCmdCurveSetting = 139,
     kCmdSurfaceCurveSetting = 140,
     kCmdPointIntegration = 155,
+    kCmdSlopeContinuity = 141,
+    kCmdThreePointPlane = 62,
+    kCmdLanguage = 20,
+    kCmdPolygon = 165,
 };
 
 } // namespace orvex

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "platform/platform.h"
+#include "store/arena.h"
+#include "store/records.h"
+#include "view/raster.h"
 
 namespace orvex {
 
@@ -41,12 +44,28 @@ std::optional<ClickedPoint> ClickToWorld(int32_t mode, int32_t px, int32_t py,
         p.z = 0;
         return ClickedPoint{p, 0};
     }
+    case kClickOnObject: {
+        // At the depth of the nearest object drawn under the pointer in the last frame.
+        double v = 0;
+        if (!NearestDepthAt(CellOfWindowPixel(px, py), v))
+            return Refuse();
+        return ClickedPoint{ViewToWorld({t, u, v}), 0};
+    }
+    case kClickObjectPoint: {
+        // Onto the dot whose marker lies under the pointer.
+        const size_t cell = CellOfWindowPixel(px, py);
+        if (cell == kNoCell)
+            return Refuse();
+        const int32_t caught = dvoo[cell];
+        if (caught < static_cast<int32_t>(floc) || static_cast<uint32_t>(caught) >= pw ||
+            Record{static_cast<uint32_t>(caught)}.Tag() != kTagDot)
+            return Refuse();
+        const Dot d{static_cast<uint32_t>(caught)};
+        return ClickedPoint{{d.X(), d.Y(), d.Z()}, d.off};
+    }
     case kClickKeyboard:
         return ClickedPoint{typed, 0};
     default:
-        // The object and object-point modes read the rasters of the last frame, which this
-        // build does not keep yet: they refuse as over a pixel where no object was drawn, and
-        // so does a mode that is none of the five.
         return Refuse();
     }
 }

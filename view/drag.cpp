@@ -4,6 +4,7 @@
 
 #include "view/frame.h"
 #include "view/inview.h"
+#include "view/raster.h"
 
 namespace orvex {
 
@@ -71,7 +72,14 @@ void Orbit(Frame &f, int32_t dx, int32_t dy) {
 
 } // namespace
 
-void StartViewDrag() { cv = kViewRandom; }
+void StartViewDrag() {
+    // While the view moves only the dynamic layer is drawn; the static objects of the last
+    // frame must neither hide nor cover anything in it.
+    ClearRaster(svoo);
+    ClearRaster(svto);
+    svtoInUse = false;
+    cv = kViewRandom;
+}
 
 void DragView(int32_t function, PixelPoint previous, PixelPoint current) {
     const int32_t dx = current.x - previous.x;

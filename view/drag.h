@@ -19,7 +19,8 @@ enum ViewFunction : int32_t {
     kOrbit = 61,
 };
 
-// A press in the drawing area starts a drag: the view is no preset any more.
+// A press in the drawing area starts a drag: the static object rasters are cleared and the
+// view is no preset any more.
 void StartViewDrag();
 
 // One step of view function `function` for a pointer move from `previous` to `current`

@@ -1,0 +1,85 @@
+// Orvex on the desktop: one window, maximised over the work area, whose every event goes to
+// the shell's window procedure until the window is closed.
+
+#include <QApplication>
+#include <QFont>
+#include <QFontInfo>
+#include <QImage>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "platform/qt/qt_platform.h"
+#include "resources/resources.h"
+#include "shell/draw.h"
+#include "shell/window.h"
+
+namespace {
+
+// The program icon, resource 1, in the digit format of the button icons: "0" and the
+// characters without a colour are transparent.
+QImage ProgramIcon() {
+    std::vector<std::vector<uint8_t>> rows(1);
+    for (const uint8_t ch : orvex::FindResource(1)) {
+        if (ch == '\n')
+            rows.emplace_back();
+        else if (ch != '\r')
+            rows.back().push_back(ch);
+    }
+    size_t width = 0;
+    for (const auto &row : rows)
+        width = std::max(width, row.size());
+    QImage icon(static_cast<int>(width), static_cast<int>(rows.size()), QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    for (size_t y = 0; y < rows.size(); ++y) {
+        for (size_t x = 0; x < rows[y].size(); ++x) {
+            if (const std::optional<uint32_t> c = orvex::IconColour(rows[y][x]))
+                icon.setPixel(static_cast<int>(x), static_cast<int>(y),
+                              qRgb(static_cast<int>(orvex::RedOf(*c)),
+                                   static_cast<int>(orvex::GreenOf(*c)),
+                                   static_cast<int>(orvex::BlueOf(*c))));
+        }
+    }
+    return icon;
+}
+
+// Qt's own start-up parameters. The program paints pixel for pixel, so the desktop's scaling
+// stays out of it; and on Wayland, where no program may move the pointer, the X11 connection
+// lets the arrow keys move it.
+void PrepareWindowSystem() {
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+// The interface is laid out in fixed pixels, for a font whose lines fit its 15-pixel rows; a
+// larger desktop font keeps its family at the largest size that fits.
+void FitInterfaceFont() {
+    constexpr int kLargestPixelSize = 12;
+    QFont font = QApplication::font();
+    if (QFontInfo(font).pixelSize() > kLargestPixelSize) {
+        font.setPixelSize(kLargestPixelSize);
+        QApplication::setFont(font);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    PrepareWindowSystem();
+    QApplication app(argc, argv);
+    FitInterfaceFont();
+
+    orvex::WndProc wndProc;
+    orvex::QtPlatform qt(wndProc);
+    orvex::SetPlatform(&qt);
+    qt.SetWindowIcon(ProgramIcon());
+    orvex::WriteStartTitle();
+    qt.SetTitle(orvex::StartTitle());
+    qt.ShowMaximised();
+    const int code = qt.Run();
+    orvex::SetPlatform(nullptr);
+    return code;
+}

@@ -1,0 +1,153 @@
+// A frame of the dynamic layer (a point drag, redraw mode 3) and of the static layer (mode 1)
+// over 200 curved lines, 50 of them selected, at a drawing area of 1600 x 900 pixels, each
+// next to the floor of the same run: the copy of the static layer onto the dynamic one and the
+// clearing of the rasters the mode clears.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+
+#include "curves/linecurve.h"
+#include "curves/sampling.h"
+#include "platform/headless/headless.h"
+#include "shell/commands.h"
+#include "store/arena.h"
+#include "store/records.h"
+#include "store/selection.h"
+#include "view/frame.h"
+#include "view/inview.h"
+#include "view/layers.h"
+#include "view/raster.h"
+
+namespace orvex {
+namespace {
+
+// A fixed sequence of numbers in [0, 1), the same on every machine.
+struct Sequence {
+    uint32_t state = 12345;
+    double Next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / 16777216.0;
+    }
+};
+
+// 200 lines across the drawing area at 1 mm per pixel, each a curve bowed by its own section
+// ends; every fourth one selected into the dynamic layer with its setting points shown, as in
+// curve setting while a point is dragged.
+void BuildScene() {
+    InitArena();
+    InitLayers();
+    InitSampleSeries();
+    SetDrawingArea({0, 0, 1599, 899});
+    InitView();
+    mmpsd = 1;
+    ComputeViewBounds();
+    CreateLayers(1600, 900);
+    af = kCmdCurveSetting;
+    nso = 1;
+    Sequence random;
+    for (int i = 0; i < 200; ++i) {
+        const double x = -700 + 1100 * random.Next(), y = -400 + 600 * random.Next();
+        const double angle = 6.283185 * random.Next(), length = 150 + 250 * random.Next();
+        const double dx = length * std::cos(angle), dy = length * std::sin(angle);
+        const double z = -300 * random.Next();
+        pd1 = NewDot(kKindEndPoint, x, y, z).off;
+        pd2 = NewDot(kKindEndPoint, x + dx, y + dy, z - 50 * random.Next()).off;
+        pl1 = NewLinecurve().off;
+        const Linecurve line{pl1};
+        line.SetEndA(pd1);
+        line.SetEndB(pd2);
+        AddListEntry(pd1, pl1);
+        AddListEntry(pd2, pl1);
+        CompleteLC(pl1, 1);
+        const Linecurve l{pl1};
+        const double bow = (random.Next() - 0.5) * length;
+        SetDotPoint(l.SectionA(), {x + dx / 3 - dy * bow / length, y + dy / 3 + dx * bow / length,
+                                   z});
+        SetDotPoint(l.SectionB(), {x + 2 * dx / 3 + dy * bow / length,
+                                   y + 2 * dy / 3 - dx * bow / length, z});
+        CompleteLC(pl1, 2);
+        l.SetMode(kModeCurve);
+        const bool selected = i % 4 == 0;
+        l.SetSel(selected ? 1 : 0);
+        l.SetDisp(selected ? 2 : 1);
+        if (selected)
+            for (const uint32_t dot :
+                 {l.EndA(), l.SectionA(), l.SectionB(), l.EndB(), l.GreenPoint()})
+                Dot{dot}.SetDisp(2);
+    }
+    FIV();
+    DrawV(1);
+    DrawV(2);
+}
+
+using Clock = std::chrono::steady_clock;
+
+void CopyStaticOntoDynamic() {
+    std::copy_n(hbm1.Data(), static_cast<size_t>(hbm1.Width()) * hbm1.Height(), hbm2.Data());
+}
+
+void Report(benchmark::State &state, Clock::duration frame, Clock::duration floor) {
+    const double f = std::chrono::duration<double, std::micro>(frame).count();
+    const double g = std::chrono::duration<double, std::micro>(floor).count();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["frame_us"] = f / n;
+    state.counters["floor_us"] = g / n;
+    state.counters["ratio"] = f / g;
+}
+
+void BM_DynamicLayerFrame(benchmark::State &state) {
+    HeadlessPlatform headless;
+    SetPlatform(&headless);
+    BuildScene();
+    Clock::duration frame{}, floor{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        DrawV(3);
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        // The floor: what every mode-3 frame must do before it draws anything.
+        CopyStaticOntoDynamic();
+        ClearRaster(dvoo);
+        ClearRaster(dvto);
+        ClearRaster(dvp);
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        frame += t1 - t0;
+        floor += t2 - t1;
+    }
+    Report(state, frame, floor); // target: ratio at most 3
+    SetPlatform(nullptr);
+}
+BENCHMARK(BM_DynamicLayerFrame)->Unit(benchmark::kMillisecond);
+
+void BM_StaticLayerFrame(benchmark::State &state) {
+    HeadlessPlatform headless;
+    SetPlatform(&headless);
+    BuildScene();
+    Clock::duration frame{}, floor{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        DrawV(1);
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        CopyStaticOntoDynamic();
+        ClearRaster(svoo);
+        ClearRaster(svto);
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        frame += t1 - t0;
+        floor += t2 - t1;
+    }
+    Report(state, frame, floor);
+    SetPlatform(nullptr);
+}
+BENCHMARK(BM_StaticLayerFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace orvex
+
+BENCHMARK_MAIN();

@@ -1,0 +1,133 @@
+#include "curves/linecurve.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "store/arena.h"
+#include "view/frame.h"
+
+namespace orvex {
+
+BlendValue PolynomialBlend(double e, double r) {
+    const double f = -2 * e - 12;
+    if (r < 0.5)
+        return {e * r * r / 2 + (f - e) * r * r * r / 3 + 1, e * r + (f - e) * r * r};
+    return {f * r + (e - 2 * f) * r * r / 2 + (f - e) * r * r * r / 3 - (7 * f + 2 * e) / 24 + 0.5,
+            (e - 2 * f) * r + (f - e) * r * r + f};
+}
+
+BlendValue EllipticBlend(double r) {
+    const double q = 2 * r * r - 2 * r + 1; // (1 - r)^2 + r^2, never below 0.5
+    return {1 - r * r / q, (2 * r * r - 2 * r) / (q * q)};
+}
+
+CurvePoint EvaluateCurve(const CurveShape &c, double r) {
+    const BlendValue w = c.Blend(r);
+    const Vec3 l1 = c.a + r * (c.p1 - c.a);
+    const Vec3 l2 = c.p2 + r * (c.b - c.p2);
+    return {w.a * l1 + (1 - w.a) * l2,
+            w.da * (l1 - l2) + w.a * (c.p1 - c.a) + (1 - w.a) * (c.b - c.p2)};
+}
+
+double Maxadim(const CurveShape &c) {
+    return std::trunc(std::max(Norm(c.p1 - c.a) + Norm(c.b - c.p2), Norm(c.b - c.a)));
+}
+
+Vec3 GreenPoint(Vec3 start, Vec3 inner, double e) { return start + (inner - start) * (e / 6 + 1); }
+
+bool IsEllipticState(int8_t mode) {
+    return mode == kModeElliptic || mode == kModeSurfaceOverElliptic ||
+           mode == kModeSurfaceOverEllipticPending;
+}
+
+Vec3 DotPoint(uint32_t dot) {
+    if (dot == 0)
+        return {};
+    const Dot d{dot};
+    return {d.X(), d.Y(), d.Z()};
+}
+
+void SetDotPoint(uint32_t dot, Vec3 p) {
+    if (dot == 0)
+        return;
+    const Dot d{dot};
+    d.SetX(p.x);
+    d.SetY(p.y);
+    d.SetZ(p.z);
+}
+
+CurveShape LineShape(const Linecurve &line) {
+    return {DotPoint(line.EndA()), DotPoint(line.SectionA()), DotPoint(line.SectionB()),
+            DotPoint(line.EndB()), line.GreenParam(),         IsEllipticState(line.Mode())};
+}
+
+namespace {
+
+// The place of a setting dot's link among the line's 17 dot links (end B sits at place 3).
+int DotLinkOfKind(int kind) { return kind < 3 ? kind : kind + 1; }
+
+void AppendSettingDots(const Linecurve &line) {
+    for (int kind = kKindSectionEndA; kind <= kKindSideGreenLast; ++kind) {
+        // Appended at pw: nothing moves, so `line` stays where it is.
+        const Dot d = NewDot(static_cast<uint8_t>(kind), 0, 0, 0);
+        d.SetSel(2);
+        d.SetDisp(-1);
+        d.SetOwner(line.off);
+        line.SetDotLink(DotLinkOfKind(kind), d.off);
+    }
+}
+
+void PlaceDerivedDots(const Linecurve &l) {
+    const Vec3 a = DotPoint(l.EndA());
+    const Vec3 s1 = DotPoint(l.SectionA());
+    const Vec3 s2 = DotPoint(l.SectionB());
+    const Vec3 b = DotPoint(l.EndB());
+    // The inner points at the thirds of the four sides: A-P1, P1-P2, B-P2, A-B.
+    const Vec3 ends[4][2] = {{a, s1}, {s1, s2}, {b, s2}, {a, b}};
+    for (int side = 0; side < 4; ++side) {
+        const Vec3 start = ends[side][0];
+        const Vec3 chord = ends[side][1] - start;
+        const Vec3 first = start + chord / 3;
+        SetDotPoint(l.SurfacePoint(2 * side), first);
+        SetDotPoint(l.SurfacePoint(2 * side + 1), start + 2 * chord / 3);
+        SetDotPoint(l.SideGreenPoint(side), GreenPoint(start, first, l.SideGreen(side)));
+    }
+    SetDotPoint(l.GreenPoint(), GreenPoint(a, s1, l.GreenParam()));
+}
+
+} // namespace
+
+void CompleteLC(uint32_t line, uint8_t how) {
+    if (how < 1 || how > 3)
+        return;
+    WithRollback([&] {
+        const Linecurve l{line};
+        if (how == 1)
+            AppendSettingDots(l);
+        if (how != 2) {
+            const Vec3 a = DotPoint(l.EndA());
+            const Vec3 chord = DotPoint(l.EndB()) - a;
+            SetDotPoint(l.SectionA(), a + chord / 3);
+            SetDotPoint(l.SectionB(), a + 2 * chord / 3);
+        }
+        if (how == 3)
+            l.SetMode(kModeStraight);
+        l.SetArcLength(0);
+        if (l.Mode() > kModeElliptic)
+            l.SetMode(static_cast<int8_t>(l.Mode() - 2));
+        PlaceDerivedDots(l);
+    });
+}
+
+void PlaceAdf(uint32_t line) {
+    const Linecurve l{line};
+    if (l.Mode() != kModeElliptic)
+        return;
+    const Vec3 a = DotPoint(l.EndA());
+    const Vec3 s1 = DotPoint(l.SectionA());
+    // With P1 on A there is no ray to follow; the green point stays on P1 rather than
+    // taking coordinates of no number.
+    SetDotPoint(l.GreenPoint(), s1 + 5 * mmpsd * Unit(s1 - a));
+}
+
+} // namespace orvex

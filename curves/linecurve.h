@@ -1,0 +1,78 @@
+#pragma once
+// The shape of a linecurve. A line stores no points of its own: its curve follows from its two
+// end-points A and B, its two section ends P1 (near A) and P2 (near B) and its green parameter
+// g. The curve leaves A toward P1, arrives at B from P2, and a blend function decides how it
+// turns over from one tangent line to the other. The same construction, on other four points,
+// gives the sides of a surface curve's adjustable surface.
+
+#include <cstdint>
+
+#include "curves/vec3.h"
+#include "store/records.h"
+
+namespace orvex {
+
+// A blend value a(r) and its derivative a'(r).
+struct BlendValue {
+    double a = 0;
+    double da = 0;
+};
+
+// The piecewise cubic of green parameter e: a(0) = 1, a(1) = 0, a(0.5) = 0.5, flat at both
+// ends, a''(0) = e.
+BlendValue PolynomialBlend(double e, double r);
+// The rational blend of elliptic curves: half- and quarter-ellipses.
+BlendValue EllipticBlend(double r);
+
+// The four points and the blend of one curve, in world or view coordinates alike (the curve
+// is affine-invariant).
+struct CurveShape {
+    Vec3 a, p1, p2, b;
+    double e = -4;
+    bool elliptic = false;
+
+    BlendValue Blend(double r) const { return elliptic ? EllipticBlend(r) : PolynomialBlend(e, r); }
+    // The same curve walked from b to a: both blends are symmetric, so the reversed shape at r
+    // is this one at 1 - r.
+    CurveShape Reversed() const { return {b, p2, p1, a, e, elliptic}; }
+};
+
+// X(r) and X'(r).
+struct CurvePoint {
+    Vec3 x;
+    Vec3 dx;
+};
+CurvePoint EvaluateCurve(const CurveShape &curve, double r);
+
+// The step scale of every walk along a curve: max(|P1 - A| + |B - P2|, |B - A|) in whole
+// millimetres.
+double Maxadim(const CurveShape &curve);
+
+// The point of green parameter e on the section from `start` toward `inner`: e = 0 puts it on
+// `inner`, e = -6 on `start`.
+Vec3 GreenPoint(Vec3 start, Vec3 inner, double e);
+
+// Curve states 2, 4 and 6 follow the elliptic blend.
+bool IsEllipticState(int8_t mode);
+
+// A dot's coordinates; a missing dot (link 0) reads as the origin and is never written.
+Vec3 DotPoint(uint32_t dot);
+void SetDotPoint(uint32_t dot, Vec3 p);
+
+// The line's curve in world coordinates, with the blend of its state.
+CurveShape LineShape(const Linecurve &line);
+
+// Completes a line's setting dots:
+//   how 1: appends its fifteen setting dots (a new line) and puts P1 and P2 at the thirds of
+//          the chord;
+//   how 2: keeps P1 and P2;
+//   how 3: puts P1 and P2 back at the thirds and makes the line straight again.
+// Then it places every derived dot (which straightens the sides of the adjustable surface),
+// forgets the arc length and lowers a state above 2 by 2 (a surface curve becomes a plain curve
+// of the same kind). A refused append leaves the arena as it was.
+void CompleteLC(uint32_t line, uint8_t how);
+
+// An elliptic line (state 2) shows its green point 5 pixels beyond P1 on the ray from A.
+void PlaceAdf(uint32_t line);
+
+} // namespace orvex

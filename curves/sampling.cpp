@@ -1,0 +1,180 @@
+#include "curves/sampling.h"
+
+#include <algorithm>
+
+#include "curves/linecurve.h"
+#include "curves/surface_curve.h"
+#include "store/records.h"
+#include "view/frame.h"
+#include "view/linedraw.h"
+
+namespace orvex {
+
+int32_t seraN = 0;
+int32_t seracount = 0;
+double serastepL[kSeriesCount];
+Handle pdtsera;
+double tsera[kSeriesCount][kSeriesLength];
+double usera[kSeriesCount][kSeriesLength];
+double vsera[kSeriesCount][kSeriesLength];
+double dtdrsera[kSeriesCount][kSeriesLength];
+double dudrsera[kSeriesCount][kSeriesLength];
+double dvdrsera[kSeriesCount][kSeriesLength];
+double seraL[kSeriesCount][kSeriesLength];
+int32_t seralast[kSeriesCount];
+
+void InitSampleSeries() {
+    seraN = 0;
+    seracount = 0;
+    pdtsera = 0u;
+    for (int n = 0; n < kSeriesCount; ++n) {
+        serastepL[n] = 0;
+        seralast[n] = 0;
+        for (double *series :
+             {tsera[n], usera[n], vsera[n], dtdrsera[n], dudrsera[n], dvdrsera[n], seraL[n]})
+            std::fill(series, series + kSeriesLength, 0.0);
+    }
+}
+
+namespace {
+
+// A plain walk that cannot reach its end within fifty times its nominal 200 steps is cut off.
+constexpr double kFewestStepLimit = 50 * 200;
+
+Vec3 ToView(Vec3 p) {
+    const ViewPoint v = WorldToView({p.x, p.y, p.z});
+    return {v.t, v.u, v.v};
+}
+
+// The view components of a world direction.
+Vec3 ToViewDirection(Vec3 d) {
+    return {d.x * xt + d.y * yt + d.z * zt, d.x * xu + d.y * yu + d.z * zu,
+            d.x * xv + d.y * yv + d.z * zv};
+}
+
+CurveShape ToView(const CurveShape &c) {
+    return {ToView(c.a), ToView(c.p1), ToView(c.p2), ToView(c.b), c.e, c.elliptic};
+}
+
+bool SeriesOpen() {
+    return seraN >= 0 && seraN < kSeriesCount && seracount >= 0 && seracount < kSeriesLength;
+}
+
+double Spacing() { return seraN >= 0 && seraN < kSeriesCount ? serastepL[seraN] : 0; }
+
+// Appends a sample (view point and view derivative) whose arc length lies `since` beyond the
+// previous sample's; a full series takes no more.
+void StoreSample(Vec3 point, Vec3 slope, double since) {
+    if (!SeriesOpen())
+        return;
+    const int n = seraN, i = seracount;
+    seraL[n][i] = (i > 0 ? seraL[n][i - 1] : 0) + since;
+    tsera[n][i] = point.x;
+    usera[n][i] = point.y;
+    vsera[n][i] = point.z;
+    dtdrsera[n][i] = slope.x;
+    dudrsera[n][i] = slope.y;
+    dvdrsera[n][i] = slope.z;
+    seralast[n] = i;
+    seracount = i + 1;
+}
+
+// Measures (and samples) a plain curve in view coordinates, where its points are wanted.
+void WalkPlainCurve(const Linecurve &line, bool fromB, bool sampling) {
+    const CurveShape world = LineShape(line);
+    const CurveShape c = ToView(fromB ? world.Reversed() : world);
+    // A line shorter than a millimetre still steps by a 200th of a millimetre rather than
+    // not at all.
+    const double maxadim = std::max(Maxadim(c), 1.0);
+    // A walk of fifty steps per pixel could not reach the end of a line spanning only a few
+    // pixels: the nominal 200 steps must fit however coarse the scale.
+    const double stepLimit = std::max(50 * maxadim / mmpsd, kFewestStepLimit);
+    const double spacing = Spacing();
+    double r = 0, walked = 0, since = 0, previousSpeed = 0, steps = 0;
+    CurvePoint at = EvaluateCurve(c, 0);
+    if (sampling)
+        StoreSample(at.x, at.dx, 0);
+    while (r < 1 && steps < stepLimit) {
+        const double speed = Norm(at.dx);
+        if (!(speed > 0))
+            break;
+        // A sudden rise of the speed means the last step was too long: take a shorter one.
+        const double divisor = previousSpeed > 0 && speed > 1.5 * previousSpeed ? 2 * speed : speed;
+        previousSpeed = speed;
+        r = std::min(r + maxadim / (200 * divisor), 1.0);
+        const CurvePoint next = EvaluateCurve(c, r);
+        const double step = Norm(next.x - at.x);
+        walked += step;
+        since += step;
+        at = next;
+        ++steps;
+        if (sampling && (r == 1 || since >= spacing)) {
+            StoreSample(at.x, at.dx, since);
+            since = 0;
+        }
+    }
+    if (r == 1 && line.ArcLength() == 0)
+        line.SetArcLength(walked);
+}
+
+void WalkSurfaceCurve(const Linecurve &line, bool fromB, bool sampling) {
+    SurfaceCurveWalk walk(SurfaceCurveShapeOf(line, fromB), false);
+    for (int side = 0; side < 4; ++side)
+        line.SetSideSamples(LineSideOfWalk(side, fromB), walk.SideLength(side));
+    const double spacing = Spacing();
+    double walked = 0, since = 0;
+    bool first = true;
+    Vec3 previous;
+    while (walk.Next()) {
+        const Vec3 p = walk.Point();
+        if (!first) {
+            const double step = Norm(p - previous);
+            walked += step;
+            since += step;
+        }
+        previous = p;
+        // Like a plain line, a surface curve leaves a sample at both of its ends, so that a
+        // chain of lines runs through its joints.
+        if (sampling && (first || walk.Completed() || since >= spacing)) {
+            StoreSample(ToView(p), ToViewDirection(walk.Derivative()), since);
+            since = 0;
+        }
+        first = false;
+    }
+    if (line.ArcLength() == 0)
+        line.SetArcLength(walked);
+}
+
+void Walk(const Linecurve &line, bool fromB, bool sampling) {
+    const int8_t mode = line.Mode();
+    if (mode == kModeSurfaceOverCurve || mode == kModeSurfaceOverElliptic)
+        WalkSurfaceCurve(line, fromB, sampling);
+    else
+        WalkPlainCurve(line, fromB, sampling);
+}
+
+} // namespace
+
+void DrawLC(uint32_t line, Bitmap &bitmap, int32_t mode) {
+    const Linecurve l{line};
+    CheckSurfaceCurve(l);
+    switch (mode) {
+    case 1:
+        DrawLCOnLayer(line, bitmap);
+        break;
+    case 2: {
+        const bool fromB = pdtsera == l.EndB();
+        Walk(l, fromB, true);
+        // Even a line whose walk stopped short hands the chain on at its other end.
+        pdtsera = fromB ? l.EndA() : l.EndB();
+        break;
+    }
+    case 3:
+        Walk(l, false, false);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace orvex

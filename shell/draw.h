@@ -1,0 +1,63 @@
+#pragma once
+// Drawing the interface: its colours, the one-pixel frames that make an element look raised
+// or sunken, the labels in both languages, the icons kept as digit text, and the refresh that
+// redraws every menu into both layers after a command.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/bitmap.h"
+
+namespace orvex {
+
+// The interface colour (the desktop's active-border colour), its dark and light shades, and
+// the fill colours of the panel brush and of the display brush.
+extern uint32_t cb, cbd, cbc;
+extern uint32_t hbrbor, hbrdisp;
+
+// Frame styles of DrawIR.
+enum FrameStyle : uint8_t {
+    kRaised = 1,
+    kSunken = 2,
+    kGreyFrame = 3,
+    kBlackFrame = 4,
+};
+
+// Makes the interface colours from the desktop's border colour; once, at window creation.
+void ColorsBrushes();
+
+// The one-pixel frame of element `element`'s rectangle, taken as inclusive on all four sides.
+void DrawIR(Bitmap &context, int32_t element, uint8_t style);
+
+// The element's label in the current language, or its icon; nothing for an element that has
+// neither.
+void DrawLabel(int32_t element, Bitmap &context);
+
+// The text label of an element in a language (1254 text); empty when it has none. The preset
+// field and the scale label read the view.
+std::string LabelText(int32_t element, uint8_t language);
+
+// The buffer an icon or a help page is read into; always ended with a zero byte.
+inline constexpr size_t kTextBufferSize = 10000;
+extern uint8_t hch[kTextBufferSize];
+
+// At most this many characters of an icon are drawn.
+inline constexpr int32_t kIconCharacterLimit = 1000;
+
+// The colour of an icon character, or nothing for one that draws no pixel.
+std::optional<uint32_t> IconColour(uint8_t character);
+
+// Draws an icon given as digit text: the first character at (left + 1, top + 1), one column
+// per character, a line feed starting the next row.
+void DrawIcon(Bitmap &context, int32_t left, int32_t top, std::span<const uint8_t> text);
+
+// Redraws every menu into both layers and copies the dynamic layer to the window; the drawing
+// area and the overlay dialogs are left as they are.
+void RefreshInterface();
+
+// Writes the polygon's side count (">" and its digit) into field 312 after clearing it.
+void WriteSideCount(Bitmap &context);
+
+} // namespace orvex

@@ -1,0 +1,65 @@
+#pragma once
+// The window procedure: the platform hands every event of the main window to WndProc, one at
+// a time. Create sets the whole initial state, the first paint makes the two layers and lays
+// the interface out, and every pointer and button event ends the same way: the requested
+// redraws, then the copy of the dynamic layer to the window.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/bitmap.h"
+#include "platform/platform.h"
+
+namespace orvex {
+
+// The window title written at start-up.
+inline constexpr size_t kTitleBufferSize = 256;
+extern char ffn[kTitleBufferSize];
+
+extern uint8_t wmsize; // 1 after a resize: the next paint lays the interface out again
+extern uint8_t onview; // 1 while the pointer is over the drawing area
+// The latest and the previous pointer position of a pointer move, client pixels.
+extern int32_t mx, my, mprevx, mprevy;
+// 0 no drag, 1 a view drag, else the arena offset of the dot being dragged.
+extern int32_t drag;
+extern uint8_t changed; // 1 once the drawing has been modified
+extern int32_t hf;      // the drawing's file; 0 while it has none
+// Arrow-key presses since the last arrow release (at most 4), and 1 while a press of Enter
+// stands in for the left button.
+extern int8_t arrowpressed;
+extern uint8_t enterpressed;
+
+// What the window shows: the last copy of the dynamic layer, with whatever was drawn on the
+// window over it since.
+extern Bitmap windowPicture;
+
+// Copies the dynamic layer to the window.
+void CopyToWindow();
+// Shows the window picture after something was drawn onto it.
+void ShowWindowPicture();
+
+// Writes the start-up title, the product name, into `ffn`; the rest of it stays zero.
+void WriteStartTitle();
+// `ffn` up to its first zero byte.
+std::string_view StartTitle();
+
+// Left button down and up at client pixel (x, y).
+void ProcessWMLBD(int32_t x, int32_t y);
+void ProcessWMLBU(int32_t x, int32_t y);
+
+class WndProc final : public EventSink {
+  public:
+    void OnCreate() override;
+    void OnPaint() override;
+    void OnSize(int32_t width, int32_t height) override;
+    void OnDestroy() override;
+    void OnKeyDown(int32_t key) override;
+    void OnKeyUp(int32_t key) override;
+    void OnChar(uint8_t character) override;
+    void OnPointerMove(int32_t x, int32_t y) override;
+    void OnLeftDown(int32_t x, int32_t y) override;
+    void OnLeftUp(int32_t x, int32_t y) override;
+};
+
+} // namespace orvex

@@ -1,0 +1,265 @@
+#include "view/layers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "curves/sampling.h"
+#include "platform/platform.h"
+#include "shell/commands.h"
+#include "store/arena.h"
+#include "store/records.h"
+#include "view/frame.h"
+#include "view/marker.h"
+#include "view/raster.h"
+
+namespace orvex {
+
+Bitmap hbm1;
+Bitmap hbm2;
+uint8_t dv1 = 0, dv2 = 0, dv3 = 0, dv4 = 0;
+uint8_t blt = 0;
+uint8_t grid = 1;
+uint8_t axises = 1;
+BodyBox ba[kMostBodyBoxes];
+int32_t ban = 0;
+LayerRenderers layerRenderers;
+
+namespace {
+
+constexpr uint32_t kGridColour = 0x000000;
+constexpr uint32_t kAxisXColour = 0xFF4444;
+constexpr uint32_t kAxisYColour = 0x00BB00;
+constexpr uint32_t kAxisZColour = 0x1111FF;
+// The axes are cut to this parameter range on both sides of the world origin.
+constexpr double kAxisReach = 10000;
+
+// A dot of the grid or of an axis: no raster entry, only a pixel, and only inside the drawing
+// area and on or behind the drawing plane.
+void PlotGuidePoint(Bitmap &target, const ViewPoint &p, uint32_t colour) {
+    if (p.v > 0)
+        return;
+    const PixelPoint px = WindowPixel(ProjectToScreen(p), PixelRounding::Truncate);
+    if (InsideDrawingArea(px.x, px.y))
+        target.SetPixel(px.x, px.y, colour);
+}
+
+void GridPoint(Bitmap &target, int32_t x, int32_t y) {
+    const ViewPoint p = WorldToView({static_cast<double>(x), static_cast<double>(y), 0});
+    if (p.t < mint || p.t > maxt || p.u < minu || p.u > maxu)
+        return;
+    PlotGuidePoint(target, p, kGridColour);
+}
+
+// A dot grid on the world xy plane: a fine one around the origin at fine scales, a coarse one
+// beyond it at coarse scales, both in between.
+void DrawGrid(Bitmap &target) {
+    if (mmpsd < 50) {
+        const int32_t spacing = mmpsd < 10 ? 10 : 20;
+        for (int32_t x = -100; x < 101; x += spacing)
+            for (int32_t y = -100; y < 101; y += spacing)
+                if (x != 0 && y != 0)
+                    GridPoint(target, x, y);
+    }
+    if (mmpsd > 2) {
+        for (int32_t x = -1000; x < 1001; x += 200)
+            for (int32_t y = -1000; y < 1001; y += 200)
+                if (x <= -100 || x >= 100 || y <= -100 || y >= 100)
+                    GridPoint(target, x, y);
+    }
+}
+
+bool WithinT(double t) { return mint <= t && t <= maxt; }
+bool WithinU(double u) { return minu <= u && u <= maxu; }
+
+// The world axis along the unit vector whose view components are (et, eu, ev): from one edge of
+// the visible extent to the other, cut at the drawing plane, solid on its positive half and
+// dotted on its negative half.
+void DrawAxis(Bitmap &target, double et, double eu, double ev, uint32_t colour) {
+    const auto atT = [&](double t) { return (t - ts) / et; };
+    const auto atU = [&](double u) { return (u - us) / eu; };
+    double first = 0;
+    bool found = false;
+    bool topUsed = false;
+    if (et != 0) {
+        first = atT(mint + 1);
+        found = WithinU(first * eu + us);
+    }
+    if (!found) {
+        if (eu == 0)
+            return;
+        first = atU(minu + 1);
+        if (!WithinT(first * et + ts)) {
+            first = atU(maxu - 1);
+            topUsed = true;
+        }
+    }
+    double second = 0;
+    found = false;
+    if (et != 0) {
+        second = atT(maxt - 1);
+        found = WithinU(second * eu + us);
+    }
+    if (!found) {
+        if (eu == 0)
+            return;
+        second = atU(topUsed ? minu + 1 : maxu - 1);
+    }
+    for (double *end : {&first, &second}) {
+        if (ev != 0 && *end * ev + vs > 0)
+            *end = -vs / ev;
+        *end = std::clamp(*end, -kAxisReach, kAxisReach);
+    }
+    const double a = std::min(first, second);
+    const double b = std::max(first, second);
+    const double step = mmpsd / std::sqrt(et * et + eu * eu);
+    if (!(step > 0))
+        return;
+    for (double p = a; p < b; p += p + 3 * step < 0 ? 3 * step : step)
+        PlotGuidePoint(target, {p * et + ts, p * eu + us, p * ev + vs}, colour);
+}
+
+void DrawAxes(Bitmap &target) {
+    DrawAxis(target, xt, xu, xv, kAxisXColour);
+    DrawAxis(target, yt, yu, yv, kAxisYColour);
+    DrawAxis(target, zt, zu, zv, kAxisZColour);
+}
+
+void FillDrawingArea(Bitmap &target) { target.FillRect(DrawingAreaPixels(), kBackground); }
+
+void CopyStaticOntoDynamic() {
+    if (hbm1.Width() == hbm2.Width() && hbm1.Height() == hbm2.Height())
+        std::copy_n(hbm1.Data(), static_cast<size_t>(hbm1.Width()) * hbm1.Height(), hbm2.Data());
+    else
+        hbm2 = hbm1;
+}
+
+// Whether an object of display byte `disp` is drawn in redraw mode `mode`.
+bool InLayerOfMode(int8_t disp, uint8_t mode) {
+    switch (mode) {
+    case 1: return disp == 1;
+    case 2:
+    case 3: return disp == 2;
+    default: return disp == 1 || disp == 2;
+    }
+}
+
+// The cross over the drawing area (its border excluded), the arrow elsewhere and while a
+// dialog lies over the picture.
+void SetCursorForPointer() {
+    const PixelPoint p = platform().PointerPosition();
+    const int32_t T = p.x - voxd;
+    const int32_t U = voyd - p.y;
+    const bool inside = T > minT && T < maxT && U > minU && U < maxU;
+    platform().SetCursorShape(inside && odfm == 0 ? CursorShape::Cross : CursorShape::Arrow);
+}
+
+} // namespace
+
+void InitLayers() {
+    dv1 = dv2 = dv3 = dv4 = 0;
+    blt = 0;
+    grid = 1;
+    axises = 1;
+    ban = 0;
+    std::fill(std::begin(ba), std::end(ba), BodyBox{});
+}
+
+void CreateLayers(int32_t clientWidth, int32_t clientHeight) {
+    hbm1 = Bitmap(clientWidth, clientHeight);
+    hbm2 = Bitmap(clientWidth, clientHeight);
+    CreateRasters(maxT - minT + 1, maxU - minU + 1);
+}
+
+PixelRect DrawingAreaPixels() {
+    return {voxd + minT, voyd - maxU, voxd + maxT + 1, voyd - minU + 1};
+}
+
+void DrawV(uint8_t mode) {
+    if (mode < 1 || mode > 4)
+        return;
+    ban = 0;
+    Bitmap &target = mode == 1 ? hbm1 : hbm2;
+    switch (mode) {
+    case 1:
+        ClearRaster(svoo);
+        ClearRaster(svto);
+        svtoInUse = false;
+        FillDrawingArea(hbm1);
+        break;
+    case 2:
+    case 3:
+        ClearRaster(dvoo);
+        ClearRaster(dvto);
+        dvtoInUse = false;
+        ClearRaster(dvp);
+        CopyStaticOntoDynamic();
+        break;
+    default:
+        ClearRaster(dvoo);
+        ClearRaster(dvto);
+        dvtoInUse = false;
+        FillDrawingArea(hbm2);
+        break;
+    }
+    if (mode == 1 || mode == 4) {
+        if (grid == 1)
+            DrawGrid(target);
+        if (axises == 1)
+            DrawAxes(target);
+    }
+    // Full-quality surfaces are slow: the user sees the picture grow, one surface at a time,
+    // except while entering lines, where every pointer move redraws.
+    const bool progressive = (mode == 1 || mode == 2) && af != kCmdLine;
+    const uint8_t quality = mode <= 2 ? 1 : 2;
+    WalkRecords([&](uint32_t off) {
+        switch (Record{off}.Tag()) {
+        case kTagDot:
+            if (Dot{off}.Disp() > 0)
+                DrawP(off, hbm2);
+            break;
+        case kTagLinecurve: {
+            // A margin line that is not selected shows as the edge of its surface's pixels.
+            const Linecurve line{off};
+            if (InLayerOfMode(line.Disp(), mode) && (line.Count() == 0 || line.Sel() != 0))
+                DrawLC(off, target, 1);
+            break;
+        }
+        case kTagSurface:
+            if (layerRenderers.surface != nullptr && InLayerOfMode(Surface{off}.Disp(), mode)) {
+                if (progressive)
+                    platform().SetCursorShape(CursorShape::Wait);
+                svtoInUse = dvtoInUse = true;
+                layerRenderers.surface(off, quality, target);
+                if (progressive)
+                    platform().Present(target);
+            }
+            break;
+        case kTagText:
+            if (layerRenderers.text != nullptr) {
+                // The view drag draws everything into the dynamic layer.
+                const bool dynamic = mode == 4 || off == ptt || Text{off}.Sel() >= 1;
+                layerRenderers.text(off, dynamic ? hbm2 : hbm1);
+            }
+            break;
+        default: break;
+        }
+    });
+    if (ban > 0 && mode <= 2 && layerRenderers.bodies != nullptr) {
+        svtoInUse = dvtoInUse = true;
+        layerRenderers.bodies(mode);
+    }
+    if (mode <= 2)
+        SetCursorForPointer();
+    if (mode >= 2)
+        blt = 1;
+}
+
+void CarryOutRedraws() {
+    const uint8_t *const requests[] = {&dv1, &dv2, &dv3, &dv4};
+    for (uint8_t mode = 1; mode <= 4; ++mode)
+        if (*requests[mode - 1] == 1)
+            DrawV(mode);
+    dv1 = dv2 = dv3 = dv4 = 0;
+}
+
+} // namespace orvex

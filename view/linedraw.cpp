@@ -1,0 +1,393 @@
+#include "view/linedraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "curves/linecurve.h"
+#include "curves/surface_curve.h"
+#include "shell/commands.h"
+#include "store/arena.h"
+#include "store/records.h"
+#include "store/selection.h"
+#include "view/frame.h"
+#include "view/layers.h"
+#include "view/marker.h"
+#include "view/raster.h"
+
+namespace orvex {
+
+namespace {
+
+constexpr uint32_t kGuideColour = 0x999999;
+constexpr uint32_t kSideCurveColour = 0xAAAAAA;
+// A surface curve shows grey where it runs behind an opaque static object.
+constexpr uint32_t kSurfaceCurveCovered = 0x888888;
+// Halving a step this often brings any continuous curve within a pixel.
+constexpr int kMostHalvings = 40;
+
+// What a pixel of a line puts into the rasters and the bitmap.
+struct LinePen {
+    int32_t identity = 0;
+    bool recordIdentity = true; // the rubber-band line records nothing: no click can catch it
+    uint8_t priority = kPriorityLine;
+    uint32_t colour = 0;
+    uint32_t covered = 0; // the colour of a marked pixel behind an opaque static object
+    bool dynamic = false; // the dynamic rasters, else the static ones
+};
+
+uint32_t Blend(uint32_t a, uint32_t b) {
+    return Rgb((RedOf(a) + RedOf(b)) / 2, (GreenOf(a) + GreenOf(b)) / 2,
+               (BlueOf(a) + BlueOf(b)) / 2);
+}
+
+Vec3 ToView(Vec3 p) {
+    const ViewPoint v = WorldToView({p.x, p.y, p.z});
+    return {v.t, v.u, v.v};
+}
+
+CurveShape ToView(const CurveShape &c) {
+    return {ToView(c.a), ToView(c.p1), ToView(c.p2), ToView(c.b), c.e, c.elliptic};
+}
+
+inline void PlotPixel(const LinePen &pen, Bitmap &target, int32_t x, int32_t y, double v) {
+    if (v > 0)
+        return;
+    const size_t cell = CellOfWindowPixel(x, y);
+    if (cell == kNoCell)
+        return;
+    uint32_t colour = pen.colour;
+    if (!pen.dynamic) {
+        if (svoo[cell] != 0 && svov[cell] > v)
+            return;
+        svoo[cell] = pen.identity;
+        svov[cell] = v;
+        if (svtoInUse && svto[cell] != 0 && svtv[cell] > v)
+            colour = Blend(colour, hbm1.GetPixel(x, y));
+        target.SetPixel(x, y, colour);
+        return;
+    }
+    // Whatever lies in the dynamic cell keeps it against a pixel of no higher priority.
+    if (dvoo[cell] != 0 && pen.priority <= dvp[cell])
+        return;
+    // Behind an opaque static object an unselected line is hidden and a marked one shows in
+    // its covered colour, so that selected lines stay visible through other objects.
+    if (svoo[cell] != 0 && svov[cell] > v) {
+        if (pen.priority == kPriorityLine)
+            return;
+        colour = pen.covered;
+    }
+    if (pen.recordIdentity) {
+        dvoo[cell] = pen.identity;
+        dvov[cell] = v;
+        dvp[cell] = pen.priority;
+    }
+    // Behind a transparent surface the line shows through it: the average with the picture
+    // already there, read from the layer the surface belongs to.
+    if (dvtoInUse && dvto[cell] != 0 && dvtv[cell] > v)
+        colour = Blend(colour, hbm2.GetPixel(x, y));
+    else if (svtoInUse && svto[cell] != 0 && svtv[cell] > v)
+        colour = Blend(colour, hbm1.GetPixel(x, y));
+    target.SetPixel(x, y, colour);
+}
+
+// A pixel of a curve at (T, U) whole.
+inline void PlotAt(const LinePen &pen, Bitmap &target, PixelPoint TU, double v) {
+    PlotPixel(pen, target, voxd + TU.x, voyd - TU.y, v);
+}
+
+// Pixel places far beyond any drawing area are held here, so that they stay whole numbers.
+constexpr double kFarPixel = 1e9;
+
+// The floor of a pixel coordinate. The walk takes several per step, and std::floor is a
+// library call on the baseline instruction set.
+inline double FloorOf(double x) {
+    x = std::clamp(x, -kFarPixel, kFarPixel);
+    const double whole = static_cast<double>(static_cast<int64_t>(x));
+    return whole - static_cast<double>(whole > x);
+}
+inline double CeilOf(double x) {
+    const double f = FloorOf(x);
+    return f + static_cast<double>(f < x);
+}
+
+// Curves are walked in pixel units of the view, (T, U) with U upward, and take the floor of
+// both: the window pixel of (T, U) is (voxd + floor T, voyd - floor U).
+ScreenPoint OnScreen(Vec3 view) { return ProjectToScreen({view.x, view.y, view.z}); }
+PixelPoint FloorOf(ScreenPoint p) {
+    return {static_cast<int32_t>(FloorOf(p.T)), static_cast<int32_t>(FloorOf(p.U))};
+}
+
+// A point of a guide: straight into the bitmap, with no raster entry, so that clicks and hidden
+// lines ignore it. Pixel offsets are truncated toward the view centre.
+void PlotGuidePoint(Bitmap &target, ScreenPoint s, uint32_t colour) {
+    if (!(std::fabs(s.T) < kFarPixel && std::fabs(s.U) < kFarPixel))
+        return;
+    const int32_t x = voxd + static_cast<int32_t>(s.T);
+    const int32_t y = voyd - static_cast<int32_t>(s.U);
+    if (InsideDrawingArea(x, y))
+        target.SetPixel(x, y, colour);
+}
+
+// A straight guide between two world points, as points a millimetre of screen-plane length
+// apart. Only its part on or behind the drawing plane is drawn.
+void DrawGuideSegment(Bitmap &target, Vec3 from, Vec3 to) {
+    Vec3 p = ToView(from), q = ToView(to);
+    if (p.z > 0 && q.z > 0)
+        return;
+    if (p.z > 0)
+        p = p + (q - p) * (p.z / (p.z - q.z));
+    else if (q.z > 0)
+        q = q + (p - q) * (q.z / (q.z - p.z));
+    const ScreenPoint s = ProjectToScreen({p.x, p.y, p.z});
+    const ScreenPoint e = ProjectToScreen({q.x, q.y, q.z});
+    const double length = std::hypot(e.T - s.T, e.U - s.U) * mmpsd;
+    // Only the stretch over the drawing area is stepped (a pixel of margin on each side), with
+    // the points where they fall on the whole segment.
+    double lo = 0, hi = 1;
+    const double start[2] = {s.T, s.U}, along[2] = {e.T - s.T, e.U - s.U};
+    const double least[2] = {minT - 1.0, minU - 1.0}, most[2] = {maxT + 1.0, maxU + 1.0};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (along[axis] == 0) {
+            if (start[axis] < least[axis] || start[axis] > most[axis])
+                return;
+            continue;
+        }
+        const double f0 = (least[axis] - start[axis]) / along[axis];
+        const double f1 = (most[axis] - start[axis]) / along[axis];
+        lo = std::max(lo, std::min(f0, f1));
+        hi = std::min(hi, std::max(f0, f1));
+    }
+    if (!(lo <= hi))
+        return;
+    for (double k = std::ceil(lo * length); k <= hi * length; ++k) {
+        const double f = length > 0 ? k / length : 0;
+        PlotGuidePoint(target, {s.T + f * (e.T - s.T), s.U + f * (e.U - s.U)}, kGuideColour);
+    }
+}
+
+// A side of a surface curve's adjustable surface, point by point about a millimetre of arc
+// apart; returns the number of steps, the side's length count.
+int32_t DrawSideCurve(Bitmap &target, const CurveShape &side) {
+    int32_t count = 0;
+    double t = 0;
+    while (t < 1) {
+        const CurvePoint c = EvaluateCurve(side, t);
+        const Vec3 v = ToView(c.x);
+        if (v.z <= 0)
+            PlotGuidePoint(target, ProjectToScreen({v.x, v.y, v.z}), kSideCurveColour);
+        const double speed = Norm(c.dx);
+        if (!(speed > 0))
+            break;
+        t += 1 / speed;
+        if (t <= 1)
+            ++count;
+    }
+    return count;
+}
+
+bool CurveSettingActive() { return af == kCmdCurveSetting || af == kCmdSurfaceCurveSetting; }
+
+void DrawPlainLineGuides(const Linecurve &line, Bitmap &target) {
+    const Vec3 a = DotPoint(line.EndA()), p1 = DotPoint(line.SectionA());
+    const Vec3 p2 = DotPoint(line.SectionB()), b = DotPoint(line.EndB());
+    if (af == kCmdCurveSetting) {
+        DrawGuideSegment(target, a, p1);
+        DrawGuideSegment(target, b, p2);
+    } else if (af == kCmdSurfaceCurveSetting) {
+        DrawGuideSegment(target, a, p1);
+        DrawGuideSegment(target, p1, p2);
+        DrawGuideSegment(target, b, p2);
+        DrawGuideSegment(target, a, b);
+    }
+}
+
+void DrawMarkerOf(uint32_t dot, Bitmap &target) {
+    if (dot != 0)
+        DrawP(dot, target);
+}
+
+void DrawSurfaceCurveGuides(const Linecurve &line, Bitmap &target) {
+    const SurfaceCurveShape shape = SurfaceCurveShapeOf(line, false);
+    if (af == kCmdSurfaceCurveSetting && line.Sel() > 0) {
+        for (const CurveShape &side : shape.side) {
+            DrawGuideSegment(target, side.a, side.p1);
+            DrawGuideSegment(target, side.b, side.p2);
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        const bool setting = i == 0 || i == 2 ? CurveSettingActive() : af == kCmdSurfaceCurveSetting;
+        if (setting)
+            line.SetSideSamples(i, DrawSideCurve(target, shape.side[i]));
+    }
+    if (line.Sel() <= 0)
+        return;
+    if (af == kCmdCurveSetting) {
+        for (const uint32_t dot : {line.EndA(), line.SectionA(), line.SectionB(), line.EndB(),
+                                   line.GreenPoint()})
+            DrawMarkerOf(dot, target);
+    } else if (af == kCmdSurfaceCurveSetting) {
+        for (int i = 0; i < Linecurve::kSurfacePointCount; ++i)
+            DrawMarkerOf(line.SurfacePoint(i), target);
+        for (int i = 0; i < Linecurve::kSideGreenPointCount; ++i)
+            if (line.SideState(i) > 0)
+                DrawMarkerOf(line.SideGreenPoint(i), target);
+    }
+}
+
+// The pixel a step from p to n crosses longest: p's own, the one between, or n's. λ runs along
+// the step, 0 at p and 1 at n; on each axis the step leaves p's pixel through the boundary
+// ahead of it and enters n's through the one behind n.
+PixelPoint ChoosePixel(ScreenPoint p, ScreenPoint n) {
+    const double d[2] = {n.T - p.T, n.U - p.U};
+    const double from[2] = {p.T, p.U};
+    const double to[2] = {n.T, n.U};
+    double a = 50;  // where the step leaves p's pixel
+    double b = -1;  // where it last enters n's pixel
+    double c = 100; // where, extended, it leaves n's pixel
+    for (int axis = 0; axis < 2; ++axis) {
+        if (d[axis] == 0)
+            continue;
+        const bool ahead = d[axis] > 0;
+        const double per = 1 / d[axis];
+        const double leaveP = ahead ? CeilOf(from[axis]) : FloorOf(from[axis]);
+        const double enterN = ahead ? FloorOf(to[axis]) : CeilOf(to[axis]);
+        const double leaveN = ahead ? CeilOf(to[axis]) : FloorOf(to[axis]);
+        a = std::min(a, (leaveP - from[axis]) * per);
+        b = std::max(b, (enterN - from[axis]) * per);
+        c = std::min(c, (leaveN - from[axis]) * per);
+    }
+    const double inP = a, between = b - a, inN = c - b;
+    if (inP >= between && inP >= inN)
+        return FloorOf(p);
+    if (between >= inN) {
+        const double l = (a + b) / 2;
+        return FloorOf({p.T + l * d[0], p.U + l * d[1]});
+    }
+    return FloorOf(n);
+}
+
+// The walk of a plain curve in view coordinates: steps of one pixel of screen length, halved
+// until the new point lies within a pixel of the previous one.
+void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
+    // A line shorter than a millimetre still gets its few steps.
+    const double stepLimit = 50 * std::max(Maxadim(c), 1.0) / mmpsd;
+    double r = 0;
+    CurvePoint at = EvaluateCurve(c, 0);
+    ScreenPoint previous = OnScreen(at.x);
+    PixelPoint plotted;
+    if (at.x.z <= 0) {
+        plotted = FloorOf(previous);
+        PlotAt(pen, target, plotted, at.x.z);
+    }
+    double previousSpeed = 0;
+    double steps = 0;
+    while (r < 1 && steps < stepLimit) {
+        const double speed3 = Norm(at.dx);
+        double speed = std::sqrt(at.dx.x * at.dx.x + at.dx.y * at.dx.y);
+        // Nearly along the line of sight the screen speed says nothing: step by the length in
+        // space, shorter where the speed has just jumped.
+        if (speed < 1.01)
+            speed = previousSpeed > 0 && speed3 > 1.5 * previousSpeed ? 2 * speed3 : speed3;
+        previousSpeed = speed3;
+        if (!(speed > 0))
+            break;
+        // Points in front of the drawing plane are not drawn, and in perspective their screen
+        // places mean nothing: no step is halved for them, and a curve coming back from there
+        // starts afresh at the pixel of its point.
+        const bool previousDrawn = at.x.z <= 0;
+        const ScreenPoint from = previous;
+        double step = mmpsd / speed;
+        double next = 0;
+        CurvePoint there;
+        ScreenPoint n;
+        for (int halvings = 0;; ++halvings) {
+            next = std::min(r + step, 1.0);
+            there = EvaluateCurve(c, next);
+            n = OnScreen(there.x);
+            const bool within = std::fabs(n.T - previous.T) <= 1 && std::fabs(n.U - previous.U) <= 1;
+            if (within || !previousDrawn || there.x.z > 0 || halvings == kMostHalvings)
+                break;
+            step /= 2;
+        }
+        r = next;
+        ++steps;
+        previous = n;
+        at = there;
+        if (there.x.z > 0)
+            continue;
+        const PixelPoint chosen = r < 1 && previousDrawn ? ChoosePixel(from, n) : FloorOf(n);
+        if (r < 1 && previousDrawn &&
+            (std::abs(chosen.x - plotted.x) > 1 || std::abs(chosen.y - plotted.y) > 1))
+            PlotAt(pen, target, {(chosen.x + plotted.x) / 2, (chosen.y + plotted.y) / 2}, there.x.z);
+        PlotAt(pen, target, chosen, there.x.z);
+        plotted = chosen;
+    }
+}
+
+// A surface curve along the walk of its adjustable surface, a pixel a step.
+void DrawSurfaceCurve(const Linecurve &line, LinePen pen, Bitmap &target) {
+    if (pen.priority == kPriorityMarked)
+        pen.covered = kSurfaceCurveCovered;
+    SurfaceCurveWalk walk(SurfaceCurveShapeOf(line, false), true);
+    while (walk.Next()) {
+        const Vec3 v = ToView(walk.Point());
+        const ScreenPoint s = ProjectToScreen({v.x, v.y, v.z});
+        if (v.z > 0 || !(std::fabs(s.T) < kFarPixel && std::fabs(s.U) < kFarPixel))
+            continue;
+        const PixelPoint px = WindowPixel(s, PixelRounding::Truncate);
+        PlotPixel(pen, target, px.x, px.y, v.z);
+    }
+}
+
+LinePen LinePenOf(uint32_t line) {
+    const Linecurve l{line};
+    LinePen pen;
+    pen.identity = static_cast<int32_t>(line);
+    pen.recordIdentity = line != ppl;
+    const int8_t sel = l.Sel();
+    if (sel > 0) {
+        pen.colour = 0xFF0000;
+        pen.covered = 0xDD8888;
+        pen.priority = kPriorityMarked;
+    } else if (sel < 0) {
+        pen.colour = 0x000000;
+        pen.covered = 0x888888;
+        pen.priority = kPriorityMarked;
+    } else {
+        // While anything is selected the rest steps back into a dark grey.
+        pen.colour = nso == 0 ? Rgb(static_cast<uint32_t>(l.ColourRed()),
+                                    static_cast<uint32_t>(l.ColourGreen()),
+                                    static_cast<uint32_t>(l.ColourBlue()))
+                              : 0x222222;
+        pen.priority = kPriorityLine;
+    }
+    if (af == kCmdSlopeContinuity && (line == pl1 || line == pl2)) {
+        pen.colour = 0x0000FF;
+        pen.covered = 0x8888FF;
+        pen.priority = kPriorityLine;
+    }
+    return pen;
+}
+
+} // namespace
+
+void DrawLCOnLayer(uint32_t line, Bitmap &bitmap) {
+    const Linecurve l{line};
+    if (l.InView() == 0)
+        return;
+    LinePen pen = LinePenOf(line);
+    pen.dynamic = l.Disp() == 2 || &bitmap == &hbm2;
+    const int8_t mode = l.Mode();
+    const bool surfaceCurve = mode == kModeSurfaceOverCurve || mode == kModeSurfaceOverElliptic;
+    if (!surfaceCurve && l.Sel() > 0)
+        DrawPlainLineGuides(l, bitmap);
+    if (surfaceCurve && l.Sel() != 0)
+        DrawSurfaceCurveGuides(l, bitmap);
+    if (surfaceCurve)
+        DrawSurfaceCurve(l, pen, bitmap);
+    else
+        DrawPlainCurve(pen, bitmap, ToView(LineShape(l)));
+}
+
+} // namespace orvex

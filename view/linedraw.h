@@ -1,0 +1,18 @@
+#pragma once
+// Drawing a linecurve into a layer: a one-pixel-wide curve with hidden-line removal against the
+// rasters, blending behind transparent surfaces, and, while the user shapes lines, the guide
+// segments and side curves that show how the shape is built.
+
+#include <cstdint>
+
+#include "platform/bitmap.h"
+
+namespace orvex {
+
+// The whole line (the drawing mode of DrawLC): nothing for a line out of view; the guides of
+// curve setting and surface-curve setting for a selected line; then the curve, stepped so that
+// consecutive samples lie at most a pixel apart, one pixel wide and without gaps. The static
+// rasters serve a line of layer 1 drawn into the static layer, the dynamic ones otherwise.
+void DrawLCOnLayer(uint32_t line, Bitmap &bitmap);
+
+} // namespace orvex

@@ -1,0 +1,145 @@
+#include "view/threepoint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "curves/vec3.h"
+#include "platform/platform.h"
+#include "store/records.h"
+#include "view/frame.h"
+#include "view/inview.h"
+#include "view/layers.h"
+#include "view/raster.h"
+
+namespace orvex {
+
+Handle p3d[3];
+
+namespace {
+
+// An undo or another edit may have taken the dot away: a slot then counts as empty.
+bool SlotHoldsItsDot(int slot) {
+    const uint32_t off = p3d[slot];
+    return off >= pf && off < pw && Record{off}.Tag() == kTagDot &&
+           Dot{off}.Kind() == kKindPlanePoint;
+}
+
+Vec3 PointOf(uint32_t dot) {
+    const Dot d{dot};
+    return {d.X(), d.Y(), d.Z()};
+}
+
+struct PlaneFrame {
+    Vec3 t, u, v, origin;
+};
+
+// The frame of the plane through three points: origin at their centroid, t toward the point
+// furthest right, u on the side of the higher of the other two. Nothing when the points lie on
+// one line.
+bool FrameThrough(const Vec3 (&points)[3], PlaneFrame &frame) {
+    double t[3], u[3];
+    for (int i = 0; i < 3; ++i) {
+        const ViewPoint p = WorldToView({points[i].x, points[i].y, points[i].z});
+        t[i] = p.t;
+        u[i] = p.u;
+    }
+    int p0 = 0;
+    for (int i = 1; i < 3; ++i)
+        if (t[i] > t[p0])
+            p0 = i;
+    const int first = p0 == 0 ? 1 : 0;
+    const int second = 3 - p0 - first;
+    const int p1 = u[second] > u[first] ? second : first;
+    const Vec3 m = (points[0] + points[1] + points[2]) / 3;
+    const Vec3 tAxis = Unit(points[p0] - m);
+    const Vec3 w = Unit(points[p1] - m);
+    const Vec3 normal = Cross(tAxis, w);
+    if (!(Norm(normal) > 1e-9))
+        return false;
+    frame.t = tAxis;
+    frame.v = Unit(normal);
+    frame.u = Unit(Cross(frame.v, frame.t));
+    frame.origin = m;
+    return true;
+}
+
+void StoreFrame(const PlaneFrame &f) {
+    xt = f.t.x;
+    yt = f.t.y;
+    zt = f.t.z;
+    xu = f.u.x;
+    yu = f.u.y;
+    zu = f.u.z;
+    xv = f.v.x;
+    yv = f.v.y;
+    zv = f.v.z;
+    xs = f.origin.x;
+    ys = f.origin.y;
+    zs = f.origin.z;
+    ComputeViewOrigin();
+    cv = kViewRandom;
+}
+
+void RemoveTemporaryDots() {
+    // The highest first, so that no removal moves a dot still to be removed.
+    uint32_t dots[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        dots[i] = SlotHoldsItsDot(i) ? uint32_t{p3d[i]} : 0u;
+    std::sort(std::begin(dots), std::end(dots), [](uint32_t a, uint32_t b) { return a > b; });
+    for (const uint32_t dot : dots)
+        if (dot != 0)
+            RemoveRecord(dot);
+    for (Handle &slot : p3d)
+        slot = 0u;
+}
+
+} // namespace
+
+void ClearThreePointPlane() { RemoveTemporaryDots(); }
+
+void PC3D(int32_t px, int32_t py) {
+    double depth = 0;
+    if (!NearestDepthAt(CellOfWindowPixel(px, py), depth)) {
+        platform().Beep();
+        return;
+    }
+    // The clicked place in whole millimetres of the drawing plane.
+    const double t = std::trunc((px - voxd) * mmpsd);
+    const double u = std::trunc((voyd - py) * mmpsd);
+    const WorldPoint w = ViewToWorld({t, u, depth});
+    const Vec3 clicked{w.x, w.y, w.z};
+    Vec3 points[3];
+    int held = 0;
+    int freeSlot = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (SlotHoldsItsDot(i)) {
+            if (held < 2)
+                points[held++] = PointOf(p3d[i]);
+        } else if (freeSlot < 0) {
+            freeSlot = i;
+        }
+    }
+    if (held == 2) {
+        points[2] = clicked;
+        PlaneFrame frame;
+        if (!FrameThrough(points, frame)) {
+            platform().Beep();
+            return;
+        }
+        StoreFrame(frame);
+        RemoveTemporaryDots();
+        FIV();
+        dv1 = 1;
+        dv2 = 1;
+        return;
+    }
+    const bool stored = WithRollback([&] {
+        const Dot d = NewDot(kKindPlanePoint, clicked.x, clicked.y, clicked.z);
+        d.SetDisp(2);
+        p3d[freeSlot] = d.off;
+    });
+    if (stored)
+        dv2 = 1;
+}
+
+} // namespace orvex
