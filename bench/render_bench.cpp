@@ -65,10 +65,10 @@ void BuildScene() {
         CompleteLC(pl1, 1);
         const Linecurve l{pl1};
         const double bow = (random.Next() - 0.5) * length;
-        SetDotPoint(l.SectionA(), {x + dx / 3 - dy * bow / length, y + dy / 3 + dx * bow / length,
-                                   z});
-        SetDotPoint(l.SectionB(), {x + 2 * dx / 3 + dy * bow / length,
-                                   y + 2 * dy / 3 - dx * bow / length, z});
+        SetDotPoint(l.SectionA(),
+                    {x + dx / 3 - dy * bow / length, y + dy / 3 + dx * bow / length, z});
+        SetDotPoint(l.SectionB(),
+                    {x + 2 * dx / 3 + dy * bow / length, y + 2 * dy / 3 - dx * bow / length, z});
         CompleteLC(pl1, 2);
         l.SetMode(kModeCurve);
         const bool selected = i % 4 == 0;

@@ -136,10 +136,13 @@ void CopyStaticOntoDynamic() {
 // Whether an object of display byte `disp` is drawn in redraw mode `mode`.
 bool InLayerOfMode(int8_t disp, uint8_t mode) {
     switch (mode) {
-    case 1: return disp == 1;
+    case 1:
+        return disp == 1;
     case 2:
-    case 3: return disp == 2;
-    default: return disp == 1 || disp == 2;
+    case 3:
+        return disp == 2;
+    default:
+        return disp == 1 || disp == 2;
     }
 }
 
@@ -241,7 +244,8 @@ void DrawV(uint8_t mode) {
                 layerRenderers.text(off, dynamic ? hbm2 : hbm1);
             }
             break;
-        default: break;
+        default:
+            break;
         }
     });
     if (ban > 0 && mode <= 2 && layerRenderers.bodies != nullptr) {

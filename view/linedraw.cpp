@@ -216,15 +216,16 @@ void DrawSurfaceCurveGuides(const Linecurve &line, Bitmap &target) {
         }
     }
     for (int i = 0; i < 4; ++i) {
-        const bool setting = i == 0 || i == 2 ? CurveSettingActive() : af == kCmdSurfaceCurveSetting;
+        const bool setting =
+            i == 0 || i == 2 ? CurveSettingActive() : af == kCmdSurfaceCurveSetting;
         if (setting)
             line.SetSideSamples(i, DrawSideCurve(target, shape.side[i]));
     }
     if (line.Sel() <= 0)
         return;
     if (af == kCmdCurveSetting) {
-        for (const uint32_t dot : {line.EndA(), line.SectionA(), line.SectionB(), line.EndB(),
-                                   line.GreenPoint()})
+        for (const uint32_t dot :
+             {line.EndA(), line.SectionA(), line.SectionB(), line.EndB(), line.GreenPoint()})
             DrawMarkerOf(dot, target);
     } else if (af == kCmdSurfaceCurveSetting) {
         for (int i = 0; i < Linecurve::kSurfacePointCount; ++i)
@@ -305,7 +306,8 @@ void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
             next = std::min(r + step, 1.0);
             there = EvaluateCurve(c, next);
             n = OnScreen(there.x);
-            const bool within = std::fabs(n.T - previous.T) <= 1 && std::fabs(n.U - previous.U) <= 1;
+            const bool within =
+                std::fabs(n.T - previous.T) <= 1 && std::fabs(n.U - previous.U) <= 1;
             if (within || !previousDrawn || there.x.z > 0 || halvings == kMostHalvings)
                 break;
             step /= 2;
@@ -319,7 +321,8 @@ void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
         const PixelPoint chosen = r < 1 && previousDrawn ? ChoosePixel(from, n) : FloorOf(n);
         if (r < 1 && previousDrawn &&
             (std::abs(chosen.x - plotted.x) > 1 || std::abs(chosen.y - plotted.y) > 1))
-            PlotAt(pen, target, {(chosen.x + plotted.x) / 2, (chosen.y + plotted.y) / 2}, there.x.z);
+            PlotAt(pen, target, {(chosen.x + plotted.x) / 2, (chosen.y + plotted.y) / 2},
+                   there.x.z);
         PlotAt(pen, target, chosen, there.x.z);
         plotted = chosen;
     }

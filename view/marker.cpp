@@ -28,7 +28,9 @@ bool IsChosenCorner(uint32_t dot) {
 
 // Setting points look as they do in curve setting: the end-points and the section ends red,
 // every other point green.
-MarkerColours SettingPoint(uint8_t kind) { return kind <= kKindSectionEndB ? kRedPoint : kGreenPoint; }
+MarkerColours SettingPoint(uint8_t kind) {
+    return kind <= kKindSectionEndB ? kRedPoint : kGreenPoint;
+}
 
 bool CoveredAt(size_t cell, double v) {
     return (dvoo[cell] != 0 && dvov[cell] > v) || (svoo[cell] != 0 && svov[cell] > v) ||
@@ -41,12 +43,18 @@ bool CoveredAt(size_t cell, double v) {
 MarkerColours MarkerColoursOf(uint32_t dot) {
     const uint8_t kind = Dot{dot}.Kind();
     switch (kind) {
-    case kKindMoveHandle: return kRedPoint;
-    case kKindRotateX: return {0xFFCCCC, 0xCC9999, 0xFF0000};
-    case kKindRotateY: return {0xCCFFCC, 0x99CC99, 0x00AA00};
-    case kKindRotateZ: return {0xCCCCFF, 0x9999CC, 0x0000DD};
-    case kKindRoundingCentre: return kGreenPoint;
-    default: break;
+    case kKindMoveHandle:
+        return kRedPoint;
+    case kKindRotateX:
+        return {0xFFCCCC, 0xCC9999, 0xFF0000};
+    case kKindRotateY:
+        return {0xCCFFCC, 0x99CC99, 0x00AA00};
+    case kKindRotateZ:
+        return {0xCCCCFF, 0x9999CC, 0x0000DD};
+    case kKindRoundingCentre:
+        return kGreenPoint;
+    default:
+        break;
     }
     if (af == kCmdLine)
         return {0xFF8877, 0xDDAAAA, 0x442222};
@@ -59,10 +67,13 @@ MarkerColours MarkerColoursOf(uint32_t dot) {
     if (af == kCmdPointIntegration)
         return dot == pd2 ? kMagentaPoint : MarkerColours{0xBBBBBB, 0x999999, 0x000000};
     switch (kind) {
-    case kKindSizing: return {0x00FF00, 0x55DD55, 0x000000};
+    case kKindSizing:
+        return {0x00FF00, 0x55DD55, 0x000000};
     case kKindYellow:
-    case kKindArc: return kYellowPoint;
-    case kKindPlanePoint: return kPlanePoint;
+    case kKindArc:
+        return kYellowPoint;
+    case kKindPlanePoint:
+        return kPlanePoint;
     default:
         // Any other dot shown outside those functions (an end-point caught for integration,
         // say) keeps the look it has in curve setting.

@@ -21,9 +21,9 @@ inline constexpr int32_t kLeastRasterRows = 939;
 
 // Priorities in `dvp`.
 enum RasterPriority : uint8_t {
-    kPriorityLine = 1,       // an unselected line
-    kPriorityMarked = 2,     // a selected or marked line, or the inside of a point marker
-    kPriorityMarkerRim = 3,  // the rim of a point marker
+    kPriorityLine = 1,      // an unselected line
+    kPriorityMarked = 2,    // a selected or marked line, or the inside of a point marker
+    kPriorityMarkerRim = 3, // the rim of a point marker
 };
 
 extern int32_t rasterColumns;
@@ -56,8 +56,7 @@ inline constexpr size_t kNoCell = static_cast<size_t>(-1);
 inline size_t CellIndex(int32_t column, int32_t row) {
     if (column < 0 || row < 0 || column >= rasterColumns || row >= rasterRows)
         return kNoCell;
-    return static_cast<size_t>(column) * static_cast<size_t>(rasterRows) +
-           static_cast<size_t>(row);
+    return static_cast<size_t>(column) * static_cast<size_t>(rasterRows) + static_cast<size_t>(row);
 }
 
 // Whether window pixel (x, y) lies in the drawing area, its edges included: minT <= T <= maxT,

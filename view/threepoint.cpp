@@ -80,7 +80,9 @@ void StoreFrame(const PlaneFrame &f) {
     cv = kViewRandom;
 }
 
-void RemoveTemporaryDots() {
+} // namespace
+
+void ClearThreePointPlane() {
     // The highest first, so that no removal moves a dot still to be removed.
     uint32_t dots[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i)
@@ -92,10 +94,6 @@ void RemoveTemporaryDots() {
     for (Handle &slot : p3d)
         slot = 0u;
 }
-
-} // namespace
-
-void ClearThreePointPlane() { RemoveTemporaryDots(); }
 
 void PC3D(int32_t px, int32_t py) {
     double depth = 0;
@@ -127,7 +125,7 @@ void PC3D(int32_t px, int32_t py) {
             return;
         }
         StoreFrame(frame);
-        RemoveTemporaryDots();
+        ClearThreePointPlane();
         FIV();
         dv1 = 1;
         dv2 = 1;

@@ -19,8 +19,10 @@ TEST_F(DepthClickTest, OnObjectTakesTheNearestDepthOfTheFourRastersUnderThePoint
     };
     // Depths: static opaque -40, dynamic opaque -60, static transparent -25, dynamic
     // transparent -90.
-    const Case cases[] = {{true, false, false, false, -40}, {true, true, false, false, -40},
-                          {false, true, false, true, -60},  {true, true, true, true, -25},
+    const Case cases[] = {{true, false, false, false, -40},
+                          {true, true, false, false, -40},
+                          {false, true, false, true, -60},
+                          {true, true, true, true, -25},
                           {false, false, false, true, -90}};
     for (const Case &c : cases) {
         svoo[cell] = c.staticOpaque ? 500 : 0;
@@ -49,9 +51,9 @@ TEST_F(DepthClickTest, OnObjectFindsADrawnLineAndIsRefusedOverNothing) {
     ASSERT_TRUE(p);
     EXPECT_EQ(p->at.z, -70);
     EXPECT_NE(line, 0u);
-    for (const PixelPoint miss : {PixelPoint{kCentre.x + 10, kCentre.y - 3},
-                                  PixelPoint{10, 10}, // over the menus
-                                  PixelPoint{kArea.right + 1, kCentre.y}}) {
+    for (const PixelPoint miss :
+         {PixelPoint{kCentre.x + 10, kCentre.y - 3}, PixelPoint{10, 10}, // over the menus
+          PixelPoint{kArea.right + 1, kCentre.y}}) {
         const int32_t beeps = host.BeepCount();
         EXPECT_FALSE(ClickToWorld(kClickOnObject, miss.x, miss.y));
         EXPECT_EQ(host.BeepCount(), beeps + 1);
@@ -64,9 +66,9 @@ TEST_F(DepthClickTest, ObjectPointCatchesTheDotUnderThePointerOnly) {
     Dot{end}.SetDisp(2);
     DrawV(2);
     // Anywhere on the 21 pixels of its marker, the end itself comes back.
-    for (const PixelPoint on : {PixelPoint{kCentre.x + 30, kCentre.y},
-                                PixelPoint{kCentre.x + 32, kCentre.y + 1},
-                                PixelPoint{kCentre.x + 29, kCentre.y - 2}}) {
+    for (const PixelPoint on :
+         {PixelPoint{kCentre.x + 30, kCentre.y}, PixelPoint{kCentre.x + 32, kCentre.y + 1},
+          PixelPoint{kCentre.x + 29, kCentre.y - 2}}) {
         const auto p = ClickToWorld(kClickObjectPoint, on.x, on.y);
         ASSERT_TRUE(p);
         EXPECT_EQ(p->dot, end);
@@ -77,9 +79,9 @@ TEST_F(DepthClickTest, ObjectPointCatchesTheDotUnderThePointerOnly) {
     // On the line, or where the cell holds no record, the click is refused.
     const size_t stale = CellAt({kCentre.x, kCentre.y + 100});
     dvoo[stale] = static_cast<int32_t>(pw + 100);
-    for (const PixelPoint off : {PixelPoint{kCentre.x - 100, kCentre.y},
-                                 PixelPoint{kCentre.x, kCentre.y + 100},
-                                 PixelPoint{kCentre.x + 30, kCentre.y + 40}}) {
+    for (const PixelPoint off :
+         {PixelPoint{kCentre.x - 100, kCentre.y}, PixelPoint{kCentre.x, kCentre.y + 100},
+          PixelPoint{kCentre.x + 30, kCentre.y + 40}}) {
         const int32_t beeps = host.BeepCount();
         EXPECT_FALSE(ClickToWorld(kClickObjectPoint, off.x, off.y));
         EXPECT_EQ(host.BeepCount(), beeps + 1);

@@ -199,8 +199,8 @@ TEST_F(LayersTest, GridShowsItsFineAndCoarseDotsByScale) {
         int32_t dots;
         bool fine10, fine20, coarse;
     };
-    const Case cases[] = {{2, 400, true, true, false},  {5, 520, true, true, true},
-                          {10, 220, false, true, true}, {20, 220, false, true, true},
+    const Case cases[] = {{2, 400, true, true, false},   {5, 520, true, true, true},
+                          {10, 220, false, true, true},  {20, 220, false, true, true},
                           {50, 120, false, false, true}, {100, 120, false, false, true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.scale);
@@ -210,8 +210,8 @@ TEST_F(LayersTest, GridShowsItsFineAndCoarseDotsByScale) {
         DrawV(1);
         EXPECT_EQ(CountOf(hbm1, 0), c.dots);
         const auto black = [](double x, double y) {
-            const PixelPoint p = WindowPixel(ProjectToScreen(WorldToView({x, y, 0})),
-                                             PixelRounding::Truncate);
+            const PixelPoint p =
+                WindowPixel(ProjectToScreen(WorldToView({x, y, 0})), PixelRounding::Truncate);
             return hbm1.GetPixel(p.x, p.y) == 0;
         };
         // At 20 mm per pixel the 20 mm grid fills its square: no gap to look into.
@@ -412,8 +412,8 @@ TEST_F(LayerWalkTest, FullQualitySurfacesShowTheWaitCursorAndThePictureGrowing) 
         EXPECT_EQ(host.cursor, CursorShape::Cross);
     }
     // Quick surfaces, and any surface while lines are entered, are drawn without either.
-    for (const auto &[function, mode] : {std::pair{0, 3}, std::pair{0, 4}, std::pair{137, 1},
-                                         std::pair{137, 2}}) {
+    for (const auto &[function, mode] :
+         {std::pair{0, 3}, std::pair{0, 4}, std::pair{137, 1}, std::pair{137, 2}}) {
         SCOPED_TRACE(mode);
         af = function;
         surfaceCalls.clear();

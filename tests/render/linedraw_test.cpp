@@ -63,7 +63,8 @@ bool Crosses(PixelPoint p, ScreenPoint a, ScreenPoint b) {
     const double lowT = p.x - voxd, lowU = voyd - p.y;
     double lo = 0, hi = 1;
     const double from[2] = {a.T, a.U}, along[2] = {b.T - a.T, b.U - a.U};
-    const double least[2] = {lowT - 1e-9, lowU - 1e-9}, most[2] = {lowT + 1 + 1e-9, lowU + 1 + 1e-9};
+    const double least[2] = {lowT - 1e-9, lowU - 1e-9},
+                 most[2] = {lowT + 1 + 1e-9, lowU + 1 + 1e-9};
     for (int axis = 0; axis < 2; ++axis) {
         if (along[axis] == 0) {
             if (from[axis] < least[axis] || from[axis] > most[axis])
@@ -116,8 +117,7 @@ TEST_F(LineDrawTest, LineAlongTheScreensDiagonalGivesExactlyOnePixelPerColumn) {
 TEST_F(LineDrawTest, StraightLinesAreThinAndUnbrokenFromEndToEnd) {
     const LineCase cases[] = {
         {{-303, -297, 0}, {297, 303, 0}, 10}, // off the pixel grid
-        {{-300, 300, -5}, {300, -300, -5}, 10},
-        {{-47.3, 12.1, 0}, {52.9, 112.3, 0}, 0.5},
+        {{-300, 300, -5}, {300, -300, -5}, 10}, {{-47.3, 12.1, 0}, {52.9, 112.3, 0}, 0.5},
         {{-300, -120, 0}, {300, 120, 0}, 10}, // shallower than the diagonal
         {{250, 90, 0}, {-350, -40, 0}, 5},    // walked right to left
         {{12, -400, 0}, {-31, 380, 0}, 2},    // steep
@@ -307,8 +307,8 @@ TEST_F(LineDrawTest, LineBehindATransparentSurfaceIsBlendedWithIt) {
     // A transparent surface over the white background: its pixels are the average.
     const uint32_t glass = 0x40A0F0;
     NewStandIn({790, kArea.top, 810, kArea.bottom + 1}, -10, glass, true);
-    const uint32_t seen = Rgb((RedOf(glass) + 255) / 2, (GreenOf(glass) + 255) / 2,
-                              (BlueOf(glass) + 255) / 2);
+    const uint32_t seen =
+        Rgb((RedOf(glass) + 255) / 2, (GreenOf(glass) + 255) / 2, (BlueOf(glass) + 255) / 2);
     const uint32_t behind = NewLine({-300, 0, -100}, {300, 0, -100}, 1);
     const uint32_t before = NewLine({-300, 50, -5}, {300, 50, -5}, 1);
     const uint32_t dynamic = NewLine({-300, -50, -100}, {300, -50, -100}, 2, 1);
@@ -393,9 +393,9 @@ TEST_F(LineDrawTest, SurfaceCurveIsDrawnAlongItsSurfaceWithItsSidesAndPoints) {
     EXPECT_NEAR(l.SideSamples(0), 300, 2);
     // The side inner points have their markers.
     const uint32_t d5 = l.SurfacePoint(2);
-    const size_t cell = CellAt(WindowPixel(ProjectToScreen(WorldToView({Dot{d5}.X(), Dot{d5}.Y(),
-                                                                         Dot{d5}.Z()})),
-                                           PixelRounding::Truncate));
+    const size_t cell =
+        CellAt(WindowPixel(ProjectToScreen(WorldToView({Dot{d5}.X(), Dot{d5}.Y(), Dot{d5}.Z()})),
+                           PixelRounding::Truncate));
     EXPECT_EQ(dvoo[cell], static_cast<int32_t>(d5));
     // Outside surface-curve setting the sides 1 and 3 and the markers go.
     af = kCmdCurveSetting;

@@ -117,7 +117,7 @@ TEST_F(MarkerTest, DotMustLieThreeMillimetresInsideTheVisibleExtent) {
         bool shown;
     };
     const Case cases[] = {{6200 - 2, 0, false}, {6200 - 3, 0, true}, {-6190 + 2, 0, false},
-                          {-6190 + 3, 0, true},  {0, 1, true},        {0, 1.5, false}};
+                          {-6190 + 3, 0, true}, {0, 1, true},        {0, 1.5, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << " " << c.z);
         InitArena();
