@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "curves/vec3.h"
 #include "view/frame.h"
 #include "view/inview.h"
 #include "view/raster.h"
@@ -15,20 +16,8 @@ constexpr double kTurnPerPixel = 3.141592 / 360;
 // The orbit turns about a centre this far behind the drawing plane, one millimetre per pixel.
 constexpr double kOrbitRadius = 200;
 
-struct Vec {
-    double x, y, z;
-};
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec operator*(double k, Vec a) { return {k * a.x, k * a.y, k * a.z}; }
-double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec Cross(Vec a, Vec b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-Vec Unit(Vec a) { return (1 / std::sqrt(Dot(a, a))) * a; }
-
 struct Frame {
-    Vec t, u, v, origin;
+    Vec3 t, u, v, origin;
 };
 
 Frame Current() { return {{xt, yt, zt}, {xu, yu, zu}, {xv, yv, zv}, {xs, ys, zs}}; }
@@ -54,13 +43,13 @@ void Store(const Frame &f) {
 // perpendicular to it, and u completes the right-handed frame (t x u = v).
 void Orthonormalise(Frame &f) {
     f.v = Unit(f.v);
-    f.t = Unit(f.t - Dot(f.t, f.v) * f.v);
+    f.t = Unit(f.t - DotProduct(f.t, f.v) * f.v);
     f.u = Cross(f.v, f.t);
 }
 
 void Orbit(Frame &f, int32_t dx, int32_t dy) {
-    const Vec centre = f.origin - kOrbitRadius * f.v;
-    Vec p = f.origin + static_cast<double>(-dx) * f.t;
+    const Vec3 centre = f.origin - kOrbitRadius * f.v;
+    Vec3 p = f.origin + static_cast<double>(-dx) * f.t;
     f.v = Unit(p - centre);
     f.origin = centre + kOrbitRadius * f.v;
     f.t = Cross(f.u, f.v);
