@@ -23,16 +23,39 @@ extern int32_t ngon;
 
 enum Language : uint8_t { kEnglish = 1, kTurkish = 2 };
 
-// Command codes that other subsystems look at.
+// Command codes: the numbers of the elements whose press runs them.
 enum CommandCode : int32_t {
+    kCmdFileList = 5,
+    kCmdLanguage = 20,
+    kCmdAbout = 30,
+    kCmdMoveDrawingPlane = 55,
+    kCmdOrbit = 61,
+    kCmdThreePointPlane = 62,
+    kCmdPresetList = 65,
+    kCmdAxes = 85,
+    kCmdGrid = 86,
+    kCmdParallel = 90,
+    kCmdPerspective = 91,
+    kCmdScaleCoarser = 101,
+    kCmdScaleFiner = 103,
+    kCmdMoveObject = 125,
+    kCmdShifting = 127,
+    kCmdLines = 135,
     kCmdLine = 137,
     kCmdCurveSetting = 139,
     kCmdSurfaceCurveSetting = 140,
-    kCmdPointIntegration = 155,
     kCmdSlopeContinuity = 141,
-    kCmdThreePointPlane = 62,
-    kCmdLanguage = 20,
+    kCmdSurfaceMenu = 148,
+    kCmdPointIntegration = 155,
+    kCmdRegularShapes = 160,
+    kCmdQuadrangle = 163,
     kCmdPolygon = 165,
+    kCmdFirstMotionWay = 255,
+    kCmdLastMotionWay = 260,
+    kCmdFirstDepthOfClick = 270,
+    kCmdLastDepthOfClick = 274,
+    kCmdShapesInXyPlane = 325,
+    kCmdShapesInDrawingPlane = 326,
 };
 
 } // namespace orvex

@@ -8,6 +8,7 @@
 #include "resources/resources.h"
 #include "shell/commands.h"
 #include "shell/layout.h"
+#include "shell/readouts.h"
 #include "shell/window.h"
 #include "view/frame.h"
 #include "view/layers.h"
@@ -421,6 +422,10 @@ void RefreshInterface() {
         if (af == kCmdPolygon)
             WriteSideCount(*b);
     }
+    // The view readouts share their place with other groups and show only for the view
+    // functions.
+    if (af >= kCmdMoveDrawingPlane && af <= kCmdThreePointPlane)
+        WriteVPD();
     CopyToWindow();
 }
 

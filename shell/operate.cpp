@@ -6,12 +6,19 @@
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/window.h"
+#include "store/arena.h"
+#include "view/click.h"
 #include "view/frame.h"
 #include "view/layers.h"
+#include "view/threepoint.h"
 
 namespace orvex {
 
 namespace {
+
+constexpr int32_t kCmdMonoSelection = 115;
+constexpr int32_t kCmdMultiSelection = 116;
+constexpr int32_t kCmdSurfaceSelection = 149;
 
 constexpr int32_t kUndoButton = 36;
 constexpr int32_t kRedoButton = 37;
@@ -126,6 +133,190 @@ void SwitchLanguage() {
     }
 }
 
+void ShowAbout() {
+    const std::string text =
+        lang == kTurkish ? cp("Orvex\nÜç boyutlu yüzey modelleyicisi\n\nOrvex geliştiricileri")
+                         : cp("Orvex\nThree-dimensional surface modeller\n\nThe Orvex developers");
+    platform().ShowMessage(text, cp("Orvex"), MessageButtons::Ok);
+}
+
+void RequestBothLayers() {
+    dv1 = 1;
+    dv2 = 1;
+}
+
+// A toggle or a projection button is pressed while its state is on; the state rules are not
+// run after these commands, so they set their own look.
+void ShowOnOff(int32_t element, bool on) { as[element] = on ? kPressed : kShown; }
+
+// A mode choice: the old choice pops up, the new one stays down.
+void ChooseMode(int32_t &mode, int32_t code) {
+    if (mode > 0 && mode < kElementStates && as[mode] == kPressed)
+        as[mode] = kShown;
+    mode = code;
+    as[mode] = kPressed;
+}
+
+// End points show while a click may catch them.
+void ShowEndPoints(int8_t display) {
+    WithRollback([display] { AAEP(display); });
+    dv2 = 1;
+}
+
+void ChooseDepthOfClick(int32_t code) {
+    if (acm == kClickObjectPoint)
+        ShowEndPoints(-1);
+    ChooseMode(acm, code);
+    if (acm == kClickObjectPoint)
+        ShowEndPoints(2);
+}
+
+// What follows the action of a command.
+enum class Next : uint8_t {
+    Nothing, // not even a refresh
+    Refresh, // only the interface refresh
+    Choose,  // leave the active function, choose the next one, then the state rules
+};
+
+// The commands that act at once. Every other code is a function, a submenu or an element
+// without a command of its own.
+Next RunImmediate(int32_t code) {
+    switch (code) {
+    case kCmdLanguage:
+        SwitchLanguage();
+        return Next::Refresh;
+    case kCmdAbout:
+        ShowAbout();
+        return Next::Refresh;
+    case kCmdFileList:
+    case kCmdPresetList:
+        // The list is drawn over the picture by the end of the press.
+        odfm = code;
+        return Next::Nothing;
+    case kCmdScaleCoarser:
+        ScaleCoarser();
+        RequestBothLayers();
+        return Next::Refresh;
+    case kCmdScaleFiner:
+        ScaleFiner();
+        RequestBothLayers();
+        return Next::Refresh;
+    case kCmdAxes:
+        axises = axises == 1 ? 0 : 1;
+        ShowOnOff(kCmdAxes, axises == 1);
+        RequestBothLayers();
+        return Next::Refresh;
+    case kCmdGrid:
+        grid = grid == 1 ? 0 : 1;
+        ShowOnOff(kCmdGrid, grid == 1);
+        RequestBothLayers();
+        return Next::Refresh;
+    case kCmdParallel:
+    case kCmdPerspective:
+        prsp = code == kCmdPerspective ? 1 : 0;
+        ShowOnOff(kCmdParallel, prsp == 0);
+        ShowOnOff(kCmdPerspective, prsp == 1);
+        RequestBothLayers();
+        return Next::Refresh;
+    default:
+        break;
+    }
+    if (Between(code, kCmdFirstMotionWay, kCmdLastMotionWay)) {
+        ChooseMode(adm, code);
+        return Next::Refresh;
+    }
+    if (Between(code, kCmdFirstDepthOfClick, kCmdLastDepthOfClick)) {
+        ChooseDepthOfClick(code);
+        return Next::Refresh;
+    }
+    if (code == kCmdShapesInXyPlane || code == kCmdShapesInDrawingPlane) {
+        ChooseMode(acsm, code);
+        RequestBothLayers();
+        return Next::Refresh;
+    }
+    return Next::Choose;
+}
+
+// Leaving the active function takes away what it shows only while it is active.
+void LeaveFunction() {
+    switch (af) {
+    case kCmdThreePointPlane:
+        WithRollback([] { ClearThreePointPlane(); });
+        break;
+    case kCmdLine:
+        if (acm == kClickObjectPoint)
+            ShowEndPoints(-1);
+        break;
+    default:
+        break;
+    }
+}
+
+// The functions that work in the drawing area: their buttons stay pressed while they are active.
+// A button of any other kind acts at once, or has a rule of its own.
+struct CodeRange {
+    int16_t first, last;
+};
+constexpr CodeRange kDrawingFunctions[] = {
+    {55, 62},   {115, 116}, {127, 128}, {137, 137}, {139, 142}, {144, 146},
+    {149, 151}, {155, 155}, {163, 169}, {174, 176}, {180, 180},
+};
+bool IsDrawingFunction(int32_t code) {
+    for (const CodeRange &r : kDrawingFunctions)
+        if (Between(code, r.first, r.last))
+            return true;
+    return false;
+}
+
+// The next active function and open submenu. A function's own button switches it off, and a
+// submenu's button closes it; a submenu button opens its submenu with its first function.
+void ChooseFunction(int32_t code) {
+    if (code == af) {
+        af = 0;
+        return;
+    }
+    if (code == afg) {
+        af = afg = 0;
+        return;
+    }
+    // The view functions and the selections are used from outside every submenu.
+    if (Between(code, kCmdMoveDrawingPlane, kCmdThreePointPlane) || code == kCmdMonoSelection ||
+        code == kCmdMultiSelection)
+        afg = 0;
+    switch (code) {
+    case kCmdThreePointPlane:
+        af = code;
+        WithRollback([] { ClearThreePointPlane(); });
+        return;
+    case kCmdMoveObject:
+    case kCmdShifting:
+        af = kCmdShifting;
+        afg = kCmdMoveObject;
+        RequestBothLayers();
+        return;
+    case kCmdLines:
+    case kCmdLine:
+        af = kCmdLine;
+        afg = kCmdLines;
+        if (acm == kClickObjectPoint)
+            ShowEndPoints(2);
+        return;
+    case kCmdSurfaceMenu:
+        af = kCmdSurfaceSelection;
+        afg = kCmdSurfaceMenu;
+        return;
+    case kCmdRegularShapes:
+        af = kCmdQuadrangle;
+        afg = kCmdRegularShapes;
+        dv2 = 1;
+        return;
+    default:
+        break;
+    }
+    if (code > 0 && code < kElementTypes && at[code] == kElemButton && IsDrawingFunction(code))
+        af = code;
+}
+
 } // namespace
 
 void ApplyStateRules() {
@@ -158,13 +349,17 @@ void ApplyStateRules() {
 void OperateI(int32_t code) {
     if (code != 0) {
         ShowPressFeedback(code);
-        if (code == kCmdLanguage) {
-            SwitchLanguage();
+        switch (RunImmediate(code)) {
+        case Next::Nothing:
+            return;
+        case Next::Refresh:
             RefreshInterface();
             return;
+        case Next::Choose:
+            LeaveFunction();
+            ChooseFunction(code);
+            break;
         }
-        // Every other press brings the interface up to date, as a press on a display field
-        // does.
     }
     ApplyStateRules();
     RefreshInterface();

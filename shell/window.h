@@ -10,6 +10,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/platform.h"
+#include "shell/input.h"
 
 namespace orvex {
 
@@ -43,10 +44,6 @@ void ShowWindowPicture();
 void WriteStartTitle();
 // `ffn` up to its first zero byte.
 std::string_view StartTitle();
-
-// Left button down and up at client pixel (x, y).
-void ProcessWMLBD(int32_t x, int32_t y);
-void ProcessWMLBU(int32_t x, int32_t y);
 
 class WndProc final : public EventSink {
   public:

@@ -168,6 +168,8 @@ TEST_F(EventEnd, ButtonEventsCopyOnlyWhenAskedTo) {
 TEST_F(EventEnd, PressInTheDrawingAreaWithNoFunctionOnlyRefreshesTheInterface) {
     const PixelPoint p = CentreOf(kDrawingArea);
     MoveTo(p.x, p.y);
+    // Every refresh clears the pointer readouts the move wrote.
+    OperateI(0);
     const Bitmap before = hbm2;
     hbm2.FillRect(ar[110], Rgb(3, 3, 3));
     window.OnLeftDown(p.x, p.y);

@@ -1,0 +1,241 @@
+#include "shell/input.h"
+
+#include <algorithm>
+
+#include "platform/cp1254.h"
+#include "platform/platform.h"
+#include "shell/commands.h"
+#include "shell/draw.h"
+#include "shell/layout.h"
+#include "shell/operate.h"
+#include "shell/overlay.h"
+#include "shell/readouts.h"
+#include "shell/window.h"
+#include "view/drag.h"
+#include "view/frame.h"
+#include "view/layers.h"
+#include "view/threepoint.h"
+
+namespace orvex {
+
+namespace {
+
+constexpr int32_t kCmdMonoSelection = 115;
+constexpr int32_t kCmdMultiSelection = 116;
+constexpr int32_t kCmdSurfaceSelection = 149;
+
+constexpr uint32_t kWhite = Rgb(255, 255, 255);
+constexpr int32_t kPresetField = 65;
+constexpr int32_t kIndications[] = {226, 227, 228, 236, 237, 238, 246, 247, 248};
+constexpr int8_t kMostArrowPresses = 4;
+constexpr int32_t kLongestArrowStep = 5;
+
+bool IsViewDrag(int32_t function) {
+    return function >= kCmdMoveDrawingPlane && function <= kCmdOrbit;
+}
+
+bool IsSelection(int32_t function) {
+    return function == kCmdMonoSelection || function == kCmdMultiSelection ||
+           function == kCmdSurfaceSelection;
+}
+
+// What became of a press over the drawing area.
+enum class AreaPress : uint8_t {
+    Handled,    // the active function took it
+    NotHandled, // it goes to the element under the pointer
+    Refused,    // refused with a message; not even a redraw follows
+};
+
+AreaPress PressDrawingArea(int32_t x, int32_t y) {
+    if (IsViewDrag(af)) {
+        StartViewDrag();
+        drag = 1;
+        return AreaPress::Handled;
+    }
+    // A clicked pixel becomes a world point through the parallel projection only; the view
+    // drags and the selections do not need one. A press with no function active only refreshes.
+    if (prsp == 1 && af != 0 && !IsSelection(af)) {
+        platform().ShowMessage(
+            cp("Şu anda etkin olan çizim işlevi,perspektifli görünümde kulanılamaz."),
+            cp("orvx - uyarı"), MessageButtons::Ok);
+        return AreaPress::Refused;
+    }
+    if (af == kCmdThreePointPlane) {
+        PC3D(x, y);
+        return AreaPress::Handled;
+    }
+    return AreaPress::NotHandled;
+}
+
+// The element under the pointer runs its command; over the drawing area that element is the
+// drawing area itself, which only brings the interface up to date.
+void PressElement(int32_t x, int32_t y) {
+    if (const int32_t element = ElementAt(x, y); element != 0)
+        OperateI(element);
+}
+
+// The end of a button event: the requested redraws, then the copy if one was asked for, and
+// the open dialog drawn again over whatever the copy covered.
+void EndButtonEvent() {
+    CarryOutRedraws();
+    if (blt == 1)
+        CopyToWindow();
+    blt = 0;
+    ShowODFM();
+}
+
+// The preset field names the view; after a drag it reads "Random".
+void RedrawPresetField(Bitmap &b) {
+    b.FillRect(ar[kPresetField], kWhite);
+    DrawIR(b, kPresetField, kSunken);
+    DrawLabel(kPresetField, b);
+}
+
+// One step of the view drag follows the pointer's move since the last event; only the
+// dynamic layer is drawn, with quick surfaces, so that the view keeps up with the mouse.
+void StepViewDrag() {
+    DragView(af, {mprevx, mprevy}, {mx, my});
+    dv4 = 1;
+    WriteVPD();
+    blt = 1;
+}
+
+void FinishViewDrag() {
+    drag = 0;
+    dv1 = 1;
+    dv2 = 1;
+    WriteVPD();
+    RedrawPresetField(hbm1);
+    RedrawPresetField(hbm2);
+    EndViewDrag();
+    blt = 1;
+}
+
+bool IsArrowKey(int32_t key) {
+    return key == kKeyLeft || key == kKeyRight || key == kKeyUp || key == kKeyDown;
+}
+
+// Each arrow press moves the pointer further, up to a limit, so that a held key speeds up:
+// 1, 4, 5, 5, ... pixels. The desktop reports the move as a pointer move of its own.
+void StepPointer(int32_t key) {
+    arrowpressed = static_cast<int8_t>(std::min<int32_t>(arrowpressed + 1, kMostArrowPresses));
+    const int32_t step = std::min(arrowpressed * arrowpressed, kLongestArrowStep);
+    PixelPoint p = platform().PointerPosition();
+    switch (key) {
+    case kKeyRight:
+        p.x += step;
+        break;
+    case kKeyLeft:
+        p.x -= step;
+        break;
+    case kKeyDown:
+        p.y += step;
+        break;
+    default:
+        p.y -= step;
+        break;
+    }
+    platform().SetPointerPosition(p);
+}
+
+} // namespace
+
+void ProcessWMLBD(int32_t x, int32_t y) {
+    if (odfm != 0) {
+        PCODFM(x, y);
+    } else {
+        const AreaPress press =
+            Inside(kDrawingArea, x, y) ? PressDrawingArea(x, y) : AreaPress::NotHandled;
+        if (press == AreaPress::Refused)
+            return;
+        if (press == AreaPress::NotHandled)
+            PressElement(x, y);
+    }
+    EndButtonEvent();
+}
+
+void ProcessWMLBU(int32_t, int32_t) {
+    if (drag == 1)
+        FinishViewDrag();
+    EndButtonEvent();
+}
+
+void ProcessPointerMove(int32_t x, int32_t y) {
+    mprevx = mx;
+    mprevy = my;
+    mx = x;
+    my = y;
+    if (hlpscr == 1)
+        return;
+    if (odfm != 0) {
+        // The dialog is drawn on the window over the picture; moving over it only shows which
+        // item a press would choose.
+        platform().SetCursorShape(CursorShape::Arrow);
+        HoverODFM(x, y);
+        return;
+    }
+    for (const int32_t i : kIndications)
+        hbm2.FillRect({ar[i].left + 1, ar[i].top + 1, ar[i].right, ar[i].bottom}, hbrdisp);
+    if (Inside(kDrawingArea, mx, my)) {
+        if (onview == 0) {
+            onview = 1;
+            platform().SetCursorShape(CursorShape::Cross);
+        }
+        if (drag == 1)
+            StepViewDrag();
+    } else {
+        platform().SetCursorShape(CursorShape::Arrow);
+        blt = 2;
+        onview = 0;
+    }
+    // A redraw asks for the copy too; the readouts still belong to a pointer over the drawing
+    // area only.
+    const bool pointerOutside = blt == 2;
+    CarryOutRedraws();
+    if (!pointerOutside)
+        WriteCCD(mx - voxd, voyd - my);
+    CopyToWindow();
+    blt = 0;
+}
+
+void ProcessKeyDown(int32_t key) {
+    // An open dialog keeps the keyboard to itself.
+    if (odfm != 0)
+        return;
+    if (key == kKeyEnter) {
+        // Enter stands in for the left button; its key repeats press nothing more.
+        if (enterpressed == 0) {
+            const PixelPoint p = platform().PointerPosition();
+            ProcessWMLBD(p.x, p.y);
+            enterpressed = 1;
+        }
+        return;
+    }
+    if (IsArrowKey(key))
+        StepPointer(key);
+}
+
+void ProcessKeyUp(int32_t key) {
+    if (IsArrowKey(key)) {
+        arrowpressed = 0;
+        return;
+    }
+    if (key == kKeyEnter && enterpressed == 1) {
+        const PixelPoint p = platform().PointerPosition();
+        ProcessWMLBU(p.x, p.y);
+        enterpressed = 0;
+    }
+}
+
+void ProcessCharacter(uint8_t character) {
+    // The side count of a polygon not yet drawn is typed as one digit.
+    if (af == kCmdPolygon && lcst == 0 && character >= '3' && character <= '9') {
+        ngon = character - '0';
+        WriteSideCount(windowPicture);
+        ShowWindowPicture();
+        WriteSideCount(hbm1);
+        WriteSideCount(hbm2);
+    }
+}
+
+} // namespace orvex

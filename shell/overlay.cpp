@@ -1,0 +1,150 @@
+#include "shell/overlay.h"
+
+#include "platform/platform.h"
+#include "shell/commands.h"
+#include "shell/draw.h"
+#include "shell/layout.h"
+#include "shell/readouts.h"
+#include "shell/window.h"
+#include "view/frame.h"
+#include "view/layers.h"
+
+namespace orvex {
+
+uint8_t inputch[kInputFields * kInputFieldSize];
+int8_t inputN[kInputFields];
+int8_t inputrect = 0;
+
+namespace {
+
+constexpr uint32_t kWhite = Rgb(255, 255, 255);
+constexpr uint32_t kBlack = Rgb(0, 0, 0);
+
+constexpr int32_t kFileListCode = 5;
+constexpr int32_t kPresetListCode = 65;
+
+// The File items' texts sit lower in their taller items than the presets' do.
+constexpr int32_t kFileItemTextDrop = 2;
+
+void DrawFileItemLabel(Bitmap &window, int32_t item) {
+    const ElementRect &r = ar[item];
+    const int32_t top = r.top + kFileItemTextDrop;
+    TextRequest request;
+    request.colour = kBlack;
+    request.origin = {r.left, top};
+    request.clip = {r.left, top, r.right, r.bottom};
+    request.align = TextAlign::Centre;
+    platform().DrawText(window, request, LabelText(item, lang));
+}
+
+void DrawPresetItemLabel(Bitmap &window, int32_t item) { DrawLabel(item, window); }
+
+// A drop-down list: the element that opens it, its frame, its items and how an item's label
+// is drawn.
+struct DropDown {
+    int32_t opener, frame, firstItem, lastItem;
+    void (*drawItemLabel)(Bitmap &window, int32_t item);
+};
+constexpr DropDown kFileList = {kFileListCode, 6, 7, 16, DrawFileItemLabel};
+constexpr DropDown kPresetList = {kPresetListCode, 66, 67, 74, DrawPresetItemLabel};
+
+const DropDown *OpenDropDown() {
+    switch (odfm) {
+    case kFileListCode:
+        return &kFileList;
+    case kPresetListCode:
+        return &kPresetList;
+    default:
+        return nullptr;
+    }
+}
+
+void FrameItem(Bitmap &window, int32_t item, int32_t x, int32_t y) {
+    DrawIR(window, item, Inside(item, x, y) ? kBlackFrame : kGreyFrame);
+}
+
+void DrawDropDown(Bitmap &window, const DropDown &list) {
+    window.FillRect(ar[list.frame], kWhite);
+    DrawIR(window, list.frame, kBlackFrame);
+    for (int32_t item = list.firstItem; item <= list.lastItem; ++item) {
+        FrameItem(window, item, mx, my);
+        list.drawItemLabel(window, item);
+    }
+}
+
+// Any press closes the File list, inside it or not.
+void PressFileList() {
+    odfm = 0;
+    CopyToWindow();
+}
+
+// The preset items follow the order of the presets: 67 Top (-1) ... 74 [1,-1,1] (-8).
+int32_t PresetOfItem(int32_t item) { return kPresetList.frame - item; }
+
+void RedrawPresetField(Bitmap &b) {
+    b.FillRect(ar[kPresetListCode], kWhite);
+    DrawIR(b, kPresetListCode, kSunken);
+    DrawLabel(kPresetListCode, b);
+}
+
+void PressPresetList(int32_t x, int32_t y) {
+    for (int32_t item = kPresetList.firstItem; item <= kPresetList.lastItem; ++item) {
+        if (!Inside(item, x, y))
+            continue;
+        SetViewPreset(PresetOfItem(item));
+        RedrawPresetField(hbm1);
+        RedrawPresetField(hbm2);
+        // The corner readouts of an active view function follow the new view.
+        WriteVPD();
+        dv1 = dv2 = 1;
+        break;
+    }
+    odfm = 0;
+    blt = 1;
+}
+
+} // namespace
+
+void DrawODFM(Bitmap &window) {
+    switch (odfm) {
+    case kFileListCode:
+        DrawDropDown(window, kFileList);
+        break;
+    case kPresetListCode:
+        DrawDropDown(window, kPresetList);
+        break;
+    default:
+        break;
+    }
+}
+
+void ShowODFM() {
+    if (odfm == 0)
+        return;
+    DrawODFM(windowPicture);
+    ShowWindowPicture();
+}
+
+void HoverODFM(int32_t x, int32_t y) {
+    const DropDown *list = OpenDropDown();
+    if (list == nullptr)
+        return;
+    for (int32_t item = list->firstItem; item <= list->lastItem; ++item)
+        FrameItem(windowPicture, item, x, y);
+    ShowWindowPicture();
+}
+
+void PCODFM(int32_t x, int32_t y) {
+    switch (odfm) {
+    case kFileListCode:
+        PressFileList();
+        break;
+    case kPresetListCode:
+        PressPresetList(x, y);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace orvex
