@@ -1,0 +1,662 @@
+#include "tools/orvex-replay/replay.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/cp1254.h"
+#include "shell/commands.h"
+#include "shell/layout.h"
+#include "shell/overlay.h"
+#include "store/arena.h"
+#include "store/selection.h"
+#include "view/frame.h"
+#include "view/layers.h"
+
+namespace orvex::replay {
+
+namespace {
+
+// ---- reading a script ------------------------------------------------------------------------
+
+constexpr std::string_view kBlank = " \t";
+
+std::string_view Trim(std::string_view s) {
+    const size_t first = s.find_first_not_of(kBlank);
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(kBlank) - first + 1);
+}
+
+std::vector<std::string_view> Words(std::string_view s) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while ((i = s.find_first_not_of(kBlank, i)) != std::string_view::npos) {
+        const size_t end = std::min(s.find_first_of(kBlank, i), s.size());
+        words.push_back(s.substr(i, end - i));
+        i = end;
+    }
+    return words;
+}
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// A whole number in [low, high], the word being nothing but it.
+bool ReadNumber(std::string_view word, int32_t low, int32_t high, int32_t &value,
+                std::string &reason) {
+    int64_t v = 0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec == std::errc::result_out_of_range ||
+        (ec == std::errc() && end == word.data() + word.size() && (v < low || v > high))) {
+        reason =
+            Quoted(word) + " is outside " + std::to_string(low) + " ... " + std::to_string(high);
+        return false;
+    }
+    if (ec != std::errc() || end != word.data() + word.size()) {
+        reason = Quoted(word) + " is not a whole number";
+        return false;
+    }
+    value = static_cast<int32_t>(v);
+    return true;
+}
+
+struct Syntax {
+    std::string_view name;
+    Op op;
+    std::string_view usage;
+};
+constexpr Syntax kCommands[] = {
+    {"move", Op::Move, "move X Y"},
+    {"down", Op::Down, "down X Y"},
+    {"up", Op::Up, "up X Y"},
+    {"click", Op::Click, "click X Y"},
+    {"drag", Op::Drag, "drag X1 Y1 X2 Y2 STEPS"},
+    {"press", Op::Press, "press N"},
+    {"key", Op::Key, "key K"},
+    {"keydown", Op::KeyDown, "keydown K"},
+    {"keyup", Op::KeyUp, "keyup K"},
+    {"type", Op::Type, "type TEXT"},
+    {"char", Op::Char, "char N"},
+    {"answer", Op::Answer, "answer yes|no"},
+    {"font", Op::Font, "font FAMILY PIXELS or font cancel"},
+    {"resize", Op::Resize, "resize W H"},
+    {"paint", Op::Paint, "paint"},
+    {"shot", Op::Shot, "shot FILE"},
+    {"dump", Op::Dump, "dump FILE"},
+    {"state", Op::State, "state"},
+    {"rect", Op::Rect, "rect N"},
+};
+
+struct KeyName {
+    std::string_view name;
+    int32_t code;
+};
+constexpr KeyName kKeys[] = {
+    {"Left", kKeyLeft}, {"Right", kKeyRight}, {"Up", kKeyUp},
+    {"Down", kKeyDown}, {"Enter", kKeyEnter}, {"Backspace", kKeyBackspace},
+};
+
+// The numbers of a command that takes only numbers, each in its range.
+struct Range {
+    int32_t low, high;
+};
+constexpr Range kCoordinate = {kLeastCoordinate, kLargestCoordinate};
+constexpr Range kElement = {0, kElementRects - 1};
+constexpr Range kSide = {1, kLargestSide};
+
+bool ReadNumbers(std::span<const std::string_view> words, std::span<const Range> ranges, Command &c,
+                 std::string &reason) {
+    for (size_t i = 0; i < ranges.size(); ++i)
+        if (!ReadNumber(words[i], ranges[i].low, ranges[i].high, c.n[i], reason))
+            return false;
+    return true;
+}
+
+// Reads one line that is neither blank nor a comment.
+bool ReadLine(std::string_view line, Command &c, std::string &reason) {
+    const std::string_view body = line.substr(line.find_first_not_of(kBlank));
+    const std::string_view name = body.substr(0, std::min(body.find_first_of(kBlank), body.size()));
+    const std::string_view rest = body.substr(name.size());
+    const Syntax *syntax = nullptr;
+    for (const Syntax &s : kCommands)
+        if (s.name == name)
+            syntax = &s;
+    if (syntax == nullptr) {
+        reason = "unknown command " + Quoted(name);
+        return false;
+    }
+    c.op = syntax->op;
+    const std::vector<std::string_view> words = Words(rest);
+    const auto Takes = [&](size_t count) {
+        if (words.size() == count)
+            return true;
+        reason = "expected " + std::string(syntax->usage);
+        return false;
+    };
+
+    switch (c.op) {
+    case Op::Move:
+    case Op::Down:
+    case Op::Up:
+    case Op::Click: {
+        constexpr Range ranges[] = {kCoordinate, kCoordinate};
+        return Takes(2) && ReadNumbers(words, ranges, c, reason);
+    }
+    case Op::Drag: {
+        constexpr Range ranges[] = {
+            kCoordinate, kCoordinate, kCoordinate, kCoordinate, {1, kMostDragSteps}};
+        return Takes(5) && ReadNumbers(words, ranges, c, reason);
+    }
+    case Op::Press:
+    case Op::Rect: {
+        constexpr Range ranges[] = {kElement};
+        return Takes(1) && ReadNumbers(words, ranges, c, reason);
+    }
+    case Op::Key:
+    case Op::KeyDown:
+    case Op::KeyUp:
+        if (!Takes(1))
+            return false;
+        for (const KeyName &k : kKeys) {
+            if (k.name == words[0]) {
+                c.n[0] = k.code;
+                return true;
+            }
+        }
+        reason = "unknown key " + Quoted(words[0]) + " (Left Right Up Down Enter Backspace)";
+        return false;
+    case Op::Type:
+        // Everything after the one blank that ends the command word is typed, blanks included.
+        if (rest.size() < 2) {
+            reason = "expected " + std::string(syntax->usage);
+            return false;
+        }
+        c.text = Utf8ToCp1254(rest.substr(1));
+        return true;
+    case Op::Char: {
+        constexpr Range ranges[] = {{0, 255}};
+        return Takes(1) && ReadNumbers(words, ranges, c, reason);
+    }
+    case Op::Answer:
+        if (!Takes(1))
+            return false;
+        if (words[0] != "yes" && words[0] != "no") {
+            reason = "expected " + std::string(syntax->usage);
+            return false;
+        }
+        c.n[0] = words[0] == "yes" ? kAnswerYes : kAnswerNo;
+        return true;
+    case Op::Font: {
+        if (words.size() == 1 && words[0] == "cancel") {
+            c.op = Op::FontCancel;
+            return true;
+        }
+        if (words.size() < 2) {
+            reason = "expected " + std::string(syntax->usage);
+            return false;
+        }
+        // A family name may have blanks in it; the pixel height is the last word.
+        const std::string_view pixels = words.back();
+        if (!ReadNumber(pixels, 1, kMaxFontHeight, c.n[0], reason))
+            return false;
+        const std::string_view family = Trim(rest);
+        c.text = Utf8ToCp1254(Trim(family.substr(0, family.size() - pixels.size())));
+        return true;
+    }
+    case Op::Resize: {
+        constexpr Range ranges[] = {kSide, kSide};
+        return Takes(2) && ReadNumbers(words, ranges, c, reason);
+    }
+    case Op::Paint:
+    case Op::State:
+    case Op::FontCancel:
+        return Takes(0);
+    case Op::Shot:
+    case Op::Dump:
+        c.text = std::string(Trim(rest));
+        if (c.text.empty()) {
+            reason = "expected " + std::string(syntax->usage);
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+// ---- what is written ---------------------------------------------------------------------
+
+std::string_view UpToZero(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+// A 1254 text on one output line: UTF-8, each line break (CR LF, CR or LF) written as \n.
+std::string Shown(std::string_view text) {
+    std::string oneLine;
+    text = UpToZero(text);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            oneLine += "\\n";
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            oneLine += text[i];
+        }
+    }
+    return Cp1254ToUtf8(oneLine);
+}
+
+// The shortest decimal form that reads back as the same number.
+std::string Number(double v) {
+    char buffer[32];
+    const auto result = std::to_chars(std::begin(buffer), std::end(buffer), v);
+    return std::string(buffer, result.ptr);
+}
+
+std::string_view CursorName(CursorShape shape) {
+    switch (shape) {
+    case CursorShape::Cross:
+        return "cross";
+    case CursorShape::Wait:
+        return "wait";
+    case CursorShape::Arrow:
+        break;
+    }
+    return "arrow";
+}
+
+bool WriteFile(const std::string &path, std::span<const uint8_t> bytes, std::string &error) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char *>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) {
+        error = "cannot write " + Quoted(path);
+        return false;
+    }
+    return true;
+}
+
+void PutU16(std::vector<uint8_t> &out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void PutU32(std::vector<uint8_t> &out, uint32_t v) {
+    PutU16(out, v & 0xFFFFu);
+    PutU16(out, v >> 16);
+}
+
+} // namespace
+
+Script ReadScript(std::string_view text) {
+    Script script;
+    int32_t number = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        const std::string_view body = Trim(line);
+        if (body.empty() || body.front() == '#')
+            continue;
+        Command c;
+        c.line = number;
+        std::string reason;
+        if (!ReadLine(line, c, reason)) {
+            script.badLine = number;
+            script.badText = std::string(line);
+            script.reason = reason;
+            script.commands.clear();
+            return script;
+        }
+        script.commands.push_back(std::move(c));
+    }
+    return script;
+}
+
+// ---- the platform ------------------------------------------------------------------------
+
+MessageAnswer ReplayPlatform::ShowMessage(std::string_view text, std::string_view caption,
+                                          MessageButtons buttons) {
+    // A person replaying a script goes on with what the question offers.
+    if (buttons == MessageButtons::YesNo && answers.empty())
+        QueueAnswer(kAnswerYes);
+    const MessageAnswer answer = HeadlessPlatform::ShowMessage(text, caption, buttons);
+    out_ << "message " << Shown(caption) << " | " << Shown(text);
+    if (buttons == MessageButtons::YesNo)
+        out_ << (answer == kAnswerYes ? " | yes" : " | no");
+    out_ << '\n';
+    return answer;
+}
+
+void ReplayPlatform::Beep() {
+    HeadlessPlatform::Beep();
+    out_ << "beep\n";
+}
+
+void ReplayPlatform::SetTitle(std::string_view text) {
+    if (UpToZero(text) != UpToZero(title))
+        out_ << "title " << Shown(text) << '\n';
+    HeadlessPlatform::SetTitle(text);
+}
+
+std::optional<FontId> ReplayPlatform::ChooseFont() {
+    out_ << "font-dialog\n";
+    if (fontAnswers.empty())
+        QueueFont({std::string(kHeadlessFace), kHeadlessFontHeight});
+    return HeadlessPlatform::ChooseFont();
+}
+
+// ---- the session -------------------------------------------------------------------------
+
+Session::Session(int32_t width, int32_t height, std::ostream &out) : out_(out), host_(out) {
+    SetPlatform(&host_);
+    host_.clientRect = {0, 0, width, height};
+    // The window is made with the start-up title; that is no change of it.
+    WriteStartTitle();
+    host_.title = std::string(StartTitle());
+    window_.OnCreate();
+    window_.OnSize(width, height);
+    window_.OnPaint();
+}
+
+Session::~Session() { SetPlatform(nullptr); }
+
+void Session::Move(int32_t x, int32_t y) {
+    host_.pointer = {x, y};
+    window_.OnPointerMove(x, y);
+}
+
+void Session::FollowPointer(int32_t setsBefore) {
+    if (host_.pointerSets == setsBefore)
+        return;
+    const PixelPoint p = host_.pointer;
+    const PixelRect &client = host_.clientRect;
+    // Only a pointer over the window's client area is reported to it.
+    if (p.x >= client.left && p.x < client.right && p.y >= client.top && p.y < client.bottom)
+        Move(p.x, p.y);
+}
+
+void Session::Deliver(const Command &c) {
+    // Every event of the desktop, followed by the move it reports if the shell set the pointer.
+    const auto Event = [this](auto &&deliver) {
+        const int32_t sets = host_.pointerSets;
+        deliver();
+        FollowPointer(sets);
+    };
+    const auto Down = [&](int32_t x, int32_t y) {
+        Event([&] {
+            host_.pointer = {x, y};
+            window_.OnLeftDown(x, y);
+        });
+    };
+    const auto Up = [&](int32_t x, int32_t y) {
+        Event([&] {
+            host_.pointer = {x, y};
+            window_.OnLeftUp(x, y);
+        });
+    };
+    const auto MoveTo = [&](int32_t x, int32_t y) { Event([&] { Move(x, y); }); };
+    const auto ClickAt = [&](int32_t x, int32_t y) {
+        MoveTo(x, y);
+        Down(x, y);
+        Up(x, y);
+    };
+    const int32_t *n = c.n.data();
+
+    switch (c.op) {
+    case Op::Move:
+        MoveTo(n[0], n[1]);
+        break;
+    case Op::Down:
+        Down(n[0], n[1]);
+        break;
+    case Op::Up:
+        Up(n[0], n[1]);
+        break;
+    case Op::Click:
+        ClickAt(n[0], n[1]);
+        break;
+    case Op::Drag:
+        MoveTo(n[0], n[1]);
+        Down(n[0], n[1]);
+        for (int32_t i = 1; i <= n[4]; ++i) {
+            const double f = static_cast<double>(i) / n[4];
+            MoveTo(static_cast<int32_t>(std::lround(n[0] + (n[2] - n[0]) * f)),
+                   static_cast<int32_t>(std::lround(n[1] + (n[3] - n[1]) * f)));
+        }
+        Up(n[2], n[3]);
+        break;
+    case Op::Press: {
+        const ElementRect r = ar[n[0]];
+        ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        break;
+    }
+    case Op::Key:
+        Event([&] { window_.OnKeyDown(n[0]); });
+        Event([&] { window_.OnKeyUp(n[0]); });
+        break;
+    case Op::KeyDown:
+        Event([&] { window_.OnKeyDown(n[0]); });
+        break;
+    case Op::KeyUp:
+        Event([&] { window_.OnKeyUp(n[0]); });
+        break;
+    case Op::Type:
+        for (const char ch : c.text)
+            Event([&] { window_.OnChar(static_cast<uint8_t>(ch)); });
+        break;
+    case Op::Char:
+        Event([&] { window_.OnChar(static_cast<uint8_t>(n[0])); });
+        break;
+    case Op::Resize:
+        host_.clientRect = {0, 0, n[0], n[1]};
+        Event([&] { window_.OnSize(n[0], n[1]); });
+        Event([&] { window_.OnPaint(); });
+        break;
+    case Op::Paint:
+        Event([&] { window_.OnPaint(); });
+        break;
+    default:
+        break;
+    }
+}
+
+bool Session::Run(const Command &c, std::string &error) {
+    switch (c.op) {
+    case Op::Answer:
+        host_.QueueAnswer(static_cast<MessageAnswer>(c.n[0]));
+        return true;
+    case Op::Font:
+        host_.QueueFont({c.text, c.n[0]});
+        return true;
+    case Op::FontCancel:
+        host_.QueueFontCancel();
+        return true;
+    case Op::Shot:
+        return WriteFile(c.text, EncodeBmp(WindowShot(host_)), error);
+    case Op::Dump:
+        return WriteFile(c.text, std::span<const uint8_t>(ph, pw), error);
+    case Op::State:
+        WriteState();
+        return true;
+    case Op::Rect:
+        WriteRect(c.n[0]);
+        return true;
+    default:
+        Deliver(c);
+        return true;
+    }
+}
+
+void Session::WriteState() {
+    const auto Int = [this](std::string_view name, int64_t v) { out_ << name << '=' << v << '\n'; };
+    const auto Real = [this](std::string_view name, double v) {
+        out_ << name << '=' << Number(v) << '\n';
+    };
+    Int("af", af);
+    Int("afg", afg);
+    Int("adm", adm);
+    Int("acm", acm);
+    Int("acsm", acsm);
+    Int("odfm", odfm);
+    Int("lcst", lcst);
+    Int("nso", nso);
+    Int("undoable", undoable);
+    Int("lang", lang);
+    Int("changed", changed);
+    Int("hlpscr", hlpscr);
+    Int("drag", drag);
+    Int("mx", mx);
+    Int("my", my);
+    Real("mmpsd", mmpsd);
+    Int("prsp", prsp);
+    Int("axises", axises);
+    Int("grid", grid);
+    Int("cv", cv);
+    Int("voxd", voxd);
+    Int("voyd", voyd);
+    Int("voxm", voxm);
+    Int("voym", voym);
+    Int("mint", mint);
+    Int("maxt", maxt);
+    Int("minu", minu);
+    Int("maxu", maxu);
+    const std::pair<std::string_view, double> frame[] = {
+        {"xt", xt}, {"yt", yt}, {"zt", zt}, {"xu", xu}, {"yu", yu}, {"zu", zu},
+        {"xv", xv}, {"yv", yv}, {"zv", zv}, {"xs", xs}, {"ys", ys}, {"zs", zs},
+    };
+    for (const auto &[name, v] : frame)
+        Real(name, v);
+    Int("used", pw);
+    out_ << "title=" << Shown(host_.title) << '\n';
+    out_ << "cursor=" << CursorName(host_.cursor) << '\n';
+}
+
+void Session::WriteRect(int32_t element) {
+    const ElementRect r = ar[element];
+    // The elements past the state table are never shown.
+    const int32_t state = element < kElementStates ? as[element] : int32_t{kHidden};
+    out_ << "rect " << element << ' ' << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom
+         << ' ' << static_cast<int32_t>(at[element]) << ' ' << state << '\n';
+}
+
+int Session::Play(std::string_view text, std::string_view name, std::ostream &err) {
+    const Script script = ReadScript(text);
+    if (script.badLine != 0) {
+        err << name << ':' << script.badLine << ": " << script.reason << ": " << script.badText
+            << '\n';
+        return kCannotRead;
+    }
+    for (const Command &c : script.commands) {
+        std::string error;
+        if (!Run(c, error)) {
+            err << name << ':' << c.line << ": " << error << '\n';
+            return kCannotRun;
+        }
+    }
+    return kRanToEnd;
+}
+
+// ---- pictures ----------------------------------------------------------------------------
+
+Bitmap WindowShot(const HeadlessPlatform &host) {
+    const PixelRect &client = host.clientRect;
+    const int32_t width = client.right - client.left;
+    const int32_t height = client.bottom - client.top;
+    // Beyond the picture the window shows its background, the active border colour.
+    Bitmap shot(width, height, kHeadlessBorderColour);
+    const Bitmap &picture = host.lastPicture;
+    for (int32_t y = 0; y < std::min(height, picture.Height()); ++y)
+        for (int32_t x = 0; x < std::min(width, picture.Width()); ++x)
+            shot.SetPixel(x, y, picture.GetPixel(x, y));
+    // An open dialog is drawn on the window over every copy.
+    if (odfm != 0)
+        DrawODFM(shot);
+    return shot;
+}
+
+std::vector<uint8_t> EncodeBmp(const Bitmap &picture) {
+    constexpr uint32_t kFileHeader = 14;
+    constexpr uint32_t kInfoHeader = 40;
+    const uint32_t width = static_cast<uint32_t>(picture.Width());
+    const uint32_t height = static_cast<uint32_t>(picture.Height());
+    const uint32_t rowBytes = (width * 3 + 3) / 4 * 4;
+    const uint32_t imageBytes = rowBytes * height;
+    std::vector<uint8_t> out;
+    out.reserve(kFileHeader + kInfoHeader + imageBytes);
+    // The file header.
+    out.push_back('B');
+    out.push_back('M');
+    PutU32(out, kFileHeader + kInfoHeader + imageBytes);
+    PutU32(out, 0);
+    PutU32(out, kFileHeader + kInfoHeader);
+    // The info header: one plane of 24 bits, no compression, 72 dots per inch.
+    constexpr uint32_t kPixelsPerMetre = 2835;
+    PutU32(out, kInfoHeader);
+    PutU32(out, width);
+    PutU32(out, height);
+    PutU16(out, 1);
+    PutU16(out, 24);
+    PutU32(out, 0);
+    PutU32(out, imageBytes);
+    PutU32(out, kPixelsPerMetre);
+    PutU32(out, kPixelsPerMetre);
+    PutU32(out, 0);
+    PutU32(out, 0);
+    // The rows bottom-up, each pixel blue, green, red, each row padded to four bytes.
+    for (int32_t y = picture.Height() - 1; y >= 0; --y) {
+        for (int32_t x = 0; x < picture.Width(); ++x) {
+            const uint32_t c = picture.GetPixel(x, y);
+            out.push_back(static_cast<uint8_t>(BlueOf(c)));
+            out.push_back(static_cast<uint8_t>(GreenOf(c)));
+            out.push_back(static_cast<uint8_t>(RedOf(c)));
+        }
+        out.resize(out.size() + (rowBytes - width * 3), 0);
+    }
+    return out;
+}
+
+// ---- the tool ----------------------------------------------------------------------------
+
+int ReplayMain(std::span<const std::string_view> args, std::ostream &out, std::ostream &err) {
+    constexpr std::string_view kUsage = "usage: orvex-replay [--size WIDTHxHEIGHT] SCRIPT\n";
+    int32_t width = kDefaultWidth;
+    int32_t height = kDefaultHeight;
+    size_t i = 0;
+    if (args.size() == 3 && args[0] == "--size") {
+        const std::string_view size = args[1];
+        const size_t x = size.find('x');
+        std::string reason;
+        if (x == std::string_view::npos || x == 0 || x + 1 == size.size() ||
+            !ReadNumber(size.substr(0, x), 1, kLargestSide, width, reason) ||
+            !ReadNumber(size.substr(x + 1), 1, kLargestSide, height, reason)) {
+            err << "orvex-replay: --size " << size << ": "
+                << (reason.empty() ? "expected WIDTHxHEIGHT" : reason) << '\n'
+                << kUsage;
+            return kCannotRead;
+        }
+        i = 2;
+    }
+    if (args.size() != i + 1 || args[i].starts_with("--")) {
+        err << kUsage;
+        return kCannotRead;
+    }
+    const std::string path(args[i]);
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::error_code ec;
+    if (!file || std::filesystem::is_directory(path, ec)) {
+        err << "orvex-replay: cannot read " << Quoted(path) << '\n';
+        return kCannotRun;
+    }
+    Session session(width, height, out);
+    return session.Play(text.view(), path, err);
+}
+
+} // namespace orvex::replay

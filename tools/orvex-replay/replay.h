@@ -1,0 +1,146 @@
+#pragma once
+// The replay harness: the shell in a window of the headless platform, driven by an event
+// script, so that any behaviour can be reproduced, tested and looked at without a display.
+// The orvex-replay tool is its command line; the whole-program tests drive it directly.
+//
+// A script has one command a line; blank lines and lines starting with '#' are ignored:
+//   move X Y | down X Y | up X Y | click X Y | drag X1 Y1 X2 Y2 STEPS | press N
+//   key K | keydown K | keyup K   (K: Left Right Up Down Enter Backspace)
+//   type TEXT | char N | answer yes|no | font FAMILY PIXELS | font cancel
+//   resize W H | paint | shot FILE | dump FILE | state | rect N
+// What the user would see or hear is written as it happens: message boxes, beeps, title
+// changes and the opening of the font chooser.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/headless/headless.h"
+#include "shell/window.h"
+
+namespace orvex::replay {
+
+inline constexpr int32_t kDefaultWidth = 1600;
+inline constexpr int32_t kDefaultHeight = 1000;
+// The largest client side a script may ask for: both layers and their rasters are made at
+// the first size, and beyond this they would not fit in a test machine's memory.
+inline constexpr int32_t kLargestSide = 4096;
+// A position travels in 16 bits of a button message.
+inline constexpr int32_t kLeastCoordinate = -32768;
+inline constexpr int32_t kLargestCoordinate = 32767;
+inline constexpr int32_t kMostDragSteps = 10000;
+
+// The face a confirmed font choice names when the script queued none: the headless font.
+inline constexpr std::string_view kHeadlessFace = "Headless";
+
+// Exit statuses.
+inline constexpr int kRanToEnd = 0;
+inline constexpr int kCannotRun = 1;  // a file could not be read or written
+inline constexpr int kCannotRead = 2; // a script line or the command line was not understood
+
+enum class Op : uint8_t {
+    Move,
+    Down,
+    Up,
+    Click,
+    Drag,
+    Press,
+    KeyDown,
+    KeyUp,
+    Key,
+    Type,
+    Char,
+    Answer,
+    Font,
+    FontCancel,
+    Resize,
+    Paint,
+    Shot,
+    Dump,
+    State,
+    Rect,
+};
+
+// One script line, read: its numbers in order, and its text (typed 1254 bytes, a file name
+// or a font face).
+struct Command {
+    Op op = Op::Paint;
+    int32_t line = 0;
+    std::array<int32_t, 5> n{};
+    std::string text;
+};
+
+struct Script {
+    std::vector<Command> commands;
+    // The first line that could not be read: its number (0: none), text and why.
+    int32_t badLine = 0;
+    std::string badText;
+    std::string reason;
+};
+
+// Reads a whole script before anything of it runs.
+Script ReadScript(std::string_view text);
+
+// The headless platform of a replay: Yes/No boxes answer Yes and the font chooser confirms
+// the headless font unless the script queued otherwise, and everything the user would see or
+// hear is written to `out` as it happens.
+class ReplayPlatform final : public HeadlessPlatform {
+  public:
+    explicit ReplayPlatform(std::ostream &out) : out_(out) {}
+    MessageAnswer ShowMessage(std::string_view text, std::string_view caption,
+                              MessageButtons buttons) override;
+    void Beep() override;
+    void SetTitle(std::string_view text) override;
+    std::optional<FontId> ChooseFont() override;
+
+  private:
+    std::ostream &out_;
+};
+
+// A window driven by script commands. It is created, sized and painted once as the desktop
+// does at start-up; there is one at a time, since the shell's state is global.
+class Session {
+  public:
+    Session(int32_t width, int32_t height, std::ostream &out);
+    ~Session();
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    // Runs one command; false, with the reason in `error`, when a file could not be written.
+    bool Run(const Command &command, std::string &error);
+    // Runs a whole script: kRanToEnd, or the status of the first failure, whose reason goes to
+    // `err` naming `name` and the line.
+    int Play(std::string_view script, std::string_view name, std::ostream &err);
+
+    ReplayPlatform &host() { return host_; }
+
+  private:
+    void Deliver(const Command &command);
+    // After an event in which the shell moved the pointer, the desktop reports the move.
+    void FollowPointer(int32_t setsBefore);
+    void Move(int32_t x, int32_t y);
+    void WriteState();
+    void WriteRect(int32_t element);
+
+    std::ostream &out_;
+    ReplayPlatform host_;
+    WndProc window_;
+};
+
+// What the window shows now: the last picture copied to it over the window's background, at
+// the client size, with the open dialog drawn on top.
+Bitmap WindowShot(const HeadlessPlatform &host);
+
+// A picture as an uncompressed 24-bit BMP file.
+std::vector<uint8_t> EncodeBmp(const Bitmap &picture);
+
+// The tool: `[--size WIDTHxHEIGHT] SCRIPT`.
+int ReplayMain(std::span<const std::string_view> args, std::ostream &out, std::ostream &err);
+
+} // namespace orvex::replay
