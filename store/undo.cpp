@@ -1,0 +1,52 @@
+#include "store/undo.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "shell/commands.h"
+#include "shell/window.h"
+#include "store/arena.h"
+#include "view/inview.h"
+
+namespace orvex {
+
+uint32_t tempbytes = 0;
+uint32_t oldbytes = 0;
+
+void InitUndo() {
+    undoable = 0;
+    oldbytes = 0;
+    tempbytes = 0;
+}
+
+void trfu() {
+    // During a polyline, a living construction or the drags of Move Object the snapshot of
+    // their start is kept.
+    if (ppl != 0 || lcst != 0 || afg == kCmdMoveObject)
+        return;
+    tempbytes = pw - pf;
+    std::memcpy(memtemp, mem + pf, tempbytes);
+}
+
+void rfu() {
+    undoable = 1;
+    changed = 1;
+    std::memcpy(memold, memtemp, tempbytes);
+    oldbytes = tempbytes;
+}
+
+void ExchangeUndo() {
+    if (undoable == 0)
+        return;
+    WithRollback([] {
+        const uint32_t current = pw - pf;
+        std::swap_ranges(mem + pf, mem + pf + std::max(current, oldbytes), memold);
+        pw = pf + oldbytes;
+        oldbytes = current;
+        undoable = undoable == 1 ? 2 : 1;
+        // The in-view flags came back from the view of their time.
+        FIV();
+    });
+}
+
+} // namespace orvex
