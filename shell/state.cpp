@@ -10,6 +10,7 @@
 #include "shell/window.h"
 #include "store/arena.h"
 #include "store/selection.h"
+#include "store/undo.h"
 #include "view/frame.h"
 #include "view/layers.h"
 
@@ -37,7 +38,7 @@ void InitState() {
 
     // An empty drawing without a file and nothing to undo.
     InitArena();
-    undoable = 0;
+    InitUndo();
     changed = 0;
     hf = 0;
 
