@@ -2,15 +2,19 @@
 
 #include <algorithm>
 
+#include "curves/polyline.h"
 #include "platform/cp1254.h"
 #include "platform/platform.h"
+#include "shell/colour.h"
 #include "shell/commands.h"
+#include "shell/coordentry.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/operate.h"
 #include "shell/overlay.h"
 #include "shell/readouts.h"
 #include "shell/window.h"
+#include "store/selection.h"
 #include "view/drag.h"
 #include "view/frame.h"
 #include "view/layers.h"
@@ -52,13 +56,25 @@ AreaPress PressDrawingArea(int32_t x, int32_t y) {
         drag = 1;
         return AreaPress::Handled;
     }
+    // Selection reads the rasters of the last frame, whatever the projection.
+    if (IsSelection(af)) {
+        if (PCOS(x - voxd, voyd - y) == 1) {
+            dv1 = 1;
+            dv2 = 1;
+        }
+        return AreaPress::Handled;
+    }
     // A clicked pixel becomes a world point through the parallel projection only; the view
     // drags and the selections do not need one. A press with no function active only refreshes.
-    if (prsp == 1 && af != 0 && !IsSelection(af)) {
+    if (prsp == 1 && af != 0) {
         platform().ShowMessage(
             cp("Şu anda etkin olan çizim işlevi,perspektifli görünümde kulanılamaz."),
             cp("orvx - uyarı"), MessageButtons::Ok);
         return AreaPress::Refused;
+    }
+    if (af == kCmdLine) {
+        PressPL(x, y);
+        return AreaPress::Handled;
     }
     if (af == kCmdThreePointPlane) {
         PC3D(x, y);
@@ -77,6 +93,8 @@ void PressElement(int32_t x, int32_t y) {
 // The end of a button event: the requested redraws, then the copy if one was asked for, and
 // the open dialog drawn again over whatever the copy covered.
 void EndButtonEvent() {
+    // A step recorded by the press offers undo at once.
+    FollowUndoState();
     CarryOutRedraws();
     if (blt == 1)
         CopyToWindow();
@@ -180,12 +198,27 @@ void ProcessPointerMove(int32_t x, int32_t y) {
         if (onview == 0) {
             onview = 1;
             platform().SetCursorShape(CursorShape::Cross);
+            if (af == kCmdLine)
+                ShowPL(true);
+        }
+        if (drag == 0) {
+            // The rubber band follows the pointer while the line being entered shows.
+            if (PLShown()) {
+                PLmove(mx, my);
+                dv2 = 1;
+            }
+            if (ppl != 0)
+                blt = 1;
         }
         if (drag == 1)
             StepViewDrag();
     } else {
         platform().SetCursorShape(CursorShape::Arrow);
         blt = 2;
+        if (onview == 1 && PLShown()) {
+            HidePLOutside();
+            dv2 = 1;
+        }
         onview = 0;
     }
     // A redraw asks for the copy too; the readouts still belong to a pointer over the drawing
@@ -199,6 +232,15 @@ void ProcessPointerMove(int32_t x, int32_t y) {
 }
 
 void ProcessKeyDown(int32_t key) {
+    // Up and Down walk the colour dialog's fields.
+    if (odfm == kCmdColor && (key == kKeyUp || key == kKeyDown)) {
+        StepColourField(key == kKeyDown ? 1 : -1);
+        return;
+    }
+    if (odfm == kCoordinateEntry && (key == kKeyUp || key == kKeyDown)) {
+        StepCoordinateField(key);
+        return;
+    }
     // An open dialog keeps the keyboard to itself.
     if (odfm != 0)
         return;
@@ -228,6 +270,14 @@ void ProcessKeyUp(int32_t key) {
 }
 
 void ProcessCharacter(uint8_t character) {
+    if (odfm == kCmdColor) {
+        TypeColourDialog(character);
+        return;
+    }
+    if (odfm == kCoordinateEntry) {
+        TypeCoordinateEntry(character);
+        return;
+    }
     // The side count of a polygon not yet drawn is typed as one digit.
     if (af == kCmdPolygon && lcst == 0 && character >= '3' && character <= '9') {
         ngon = character - '0';

@@ -1,12 +1,18 @@
 #include "shell/operate.h"
 
+#include "curves/polyline.h"
 #include "platform/cp1254.h"
 #include "platform/platform.h"
+#include "shell/colour.h"
 #include "shell/commands.h"
+#include "shell/coordentry.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/window.h"
 #include "store/arena.h"
+#include "store/clipboard.h"
+#include "store/selection.h"
+#include "store/undo.h"
 #include "view/click.h"
 #include "view/frame.h"
 #include "view/layers.h"
@@ -85,22 +91,6 @@ void PressOrShow(int32_t i, bool pressed) {
         as[i] = pressed ? kPressed : kShown;
 }
 
-// Undo and redo show one at a time; the one that goes away must not leave its picture behind.
-void ShowUndoRedo() {
-    if (undoable != 1)
-        as[kUndoButton] = kHidden;
-    if (undoable != 2)
-        as[kRedoButton] = kHidden;
-    for (const int32_t i : {kUndoButton, kRedoButton}) {
-        for (Bitmap *b : {&hbm1, &hbm2}) {
-            if (as[i] != kHidden)
-                DrawIR(*b, i, kRaised);
-            else
-                b->FillRect({ar[i].left, ar[i].top, ar[i].right + 1, ar[i].bottom + 1}, hbrbor);
-        }
-    }
-}
-
 void ChooseDefaultModes() {
     if (af == kCmdLine && acm == 0)
         acm = 270;
@@ -169,6 +159,8 @@ void ChooseDepthOfClick(int32_t code) {
     ChooseMode(acm, code);
     if (acm == kClickObjectPoint)
         ShowEndPoints(2);
+    if (acm == kClickKeyboard)
+        OpenCoordinateEntry();
 }
 
 // What follows the action of a command.
@@ -176,7 +168,38 @@ enum class Next : uint8_t {
     Nothing, // not even a refresh
     Refresh, // only the interface refresh
     Choose,  // leave the active function, choose the next one, then the state rules
+    Rules,   // only the state rules, then the refresh
 };
+
+// Undo and redo share the work: whatever is in progress is finished first, then the record area
+// is exchanged with the undo state and nothing is left selected or active.
+void UndoRedo() {
+    if (ppl != 0)
+        EndPL();
+    // The exchange changes the drawing as much as the step it takes back.
+    if (undoable != 0)
+        changed = 1;
+    ExchangeUndo();
+    UnselectAll();
+    RequestBothLayers();
+    blt = 1;
+    af = afg = 0;
+}
+
+// Cut, paste and delete are one step of undo each. The step is recorded only when the arena
+// changed: one that did nothing (nothing selected, nothing to paste, a refused paste) keeps the
+// step before it undoable.
+void EditSelection(int32_t mode) {
+    if (ppl != 0)
+        EndPL();
+    trfu();
+    const uint32_t used = pw;
+    EditOp(mode);
+    if (pw != used)
+        rfu();
+    trfu();
+    RequestBothLayers();
+}
 
 // The commands that act at once. Every other code is a function, a submenu or an element
 // without a command of its own.
@@ -193,6 +216,37 @@ Next RunImmediate(int32_t code) {
         // The list is drawn over the picture by the end of the press.
         odfm = code;
         return Next::Nothing;
+    case kCmdColor:
+        OpenColourDialog();
+        return Next::Nothing;
+    case kCmdUndo:
+    case kCmdRedo:
+        UndoRedo();
+        return Next::Rules;
+    case kCmdCopy:
+        EditOp(kEditCopy);
+        return Next::Refresh;
+    case kCmdCut:
+        EditSelection(kEditCut);
+        return Next::Refresh;
+    case kCmdPaste:
+        EditSelection(kEditPaste);
+        blt = 1;
+        return Next::Refresh;
+    case kCmdDelete:
+        EditSelection(kEditDelete);
+        UnselectAll();
+        return Next::Refresh;
+    case kCmdFinishLine:
+        // The chain as it stands becomes one step of undo.
+        if (ppl != 0) {
+            EndPL();
+            rfu();
+            ShowUndoRedo();
+            trfu();
+        }
+        dv2 = 1;
+        return Next::Refresh;
     case kCmdScaleCoarser:
         ScaleCoarser();
         RequestBothLayers();
@@ -244,6 +298,8 @@ void LeaveFunction() {
         WithRollback([] { ClearThreePointPlane(); });
         break;
     case kCmdLine:
+        // An open chain waits, out of the picture, until the Line function is chosen again.
+        HidePL();
         if (acm == kClickObjectPoint)
             ShowEndPoints(-1);
         break;
@@ -298,12 +354,23 @@ void ChooseFunction(int32_t code) {
     case kCmdLine:
         af = kCmdLine;
         afg = kCmdLines;
+        // A new chain is one step of undo from here; an open one shows again.
+        if (ppl == 0)
+            trfu();
+        else
+            ShowPL(false);
         if (acm == kClickObjectPoint)
             ShowEndPoints(2);
         return;
     case kCmdSurfaceMenu:
+        trfu();
         af = kCmdSurfaceSelection;
         afg = kCmdSurfaceMenu;
+        return;
+    case kCmdSelectAll:
+        af = afg = 0;
+        SelectAll();
+        RequestBothLayers();
         return;
     case kCmdRegularShapes:
         af = kCmdQuadrangle;
@@ -317,7 +384,35 @@ void ChooseFunction(int32_t code) {
         af = code;
 }
 
+// Undo and redo show one at a time: undo while a step can be taken back, redo after it was.
+bool Offered(int32_t button) {
+    return at[button] >= kElemPanel && at[button] <= kElemField &&
+           undoable == (button == kUndoButton ? 1 : 2);
+}
+
 } // namespace
+
+void ShowUndoRedo() {
+    for (const int32_t i : {kUndoButton, kRedoButton}) {
+        const bool offered = Offered(i);
+        as[i] = offered ? kShown : kHidden;
+        for (Bitmap *b : {&hbm1, &hbm2}) {
+            b->FillRect({ar[i].left, ar[i].top, ar[i].right + 1, ar[i].bottom + 1}, hbrbor);
+            if (offered) {
+                DrawIR(*b, i, kRaised);
+                DrawLabel(i, *b);
+            }
+        }
+    }
+}
+
+void FollowUndoState() {
+    if ((as[kUndoButton] != kHidden) == Offered(kUndoButton) &&
+        (as[kRedoButton] != kHidden) == Offered(kRedoButton))
+        return;
+    ShowUndoRedo();
+    blt = 1;
+}
 
 void ApplyStateRules() {
     for (int32_t i = 1; i < kElementStates; ++i)
@@ -358,6 +453,8 @@ void OperateI(int32_t code) {
         case Next::Choose:
             LeaveFunction();
             ChooseFunction(code);
+            break;
+        case Next::Rules:
             break;
         }
     }

@@ -14,4 +14,12 @@ void OperateI(int32_t code);
 // their default choices.
 void ApplyStateRules();
 
+// Shows the undo button while an undo is offered and the redo button while a redo is, at once in
+// both layers; the other one goes, its place filled with the interface colour.
+void ShowUndoRedo();
+
+// After a step was recorded (or an undo state changed) by an event: the undo and redo buttons
+// are shown again as above if they no longer match, with a copy to the window requested.
+void FollowUndoState();
+
 } // namespace orvex

@@ -1,7 +1,9 @@
 #include "shell/overlay.h"
 
 #include "platform/platform.h"
+#include "shell/colour.h"
 #include "shell/commands.h"
+#include "shell/coordentry.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/readouts.h"
@@ -113,6 +115,12 @@ void DrawODFM(Bitmap &window) {
     case kPresetListCode:
         DrawDropDown(window, kPresetList);
         break;
+    case kCmdColor:
+        DrawColourDialog(window);
+        break;
+    case kCoordinateEntry:
+        DrawCoordinateEntry(window);
+        break;
     default:
         break;
     }
@@ -141,6 +149,12 @@ void PCODFM(int32_t x, int32_t y) {
         break;
     case kPresetListCode:
         PressPresetList(x, y);
+        break;
+    case kCmdColor:
+        PressColourDialog(x, y);
+        break;
+    case kCoordinateEntry:
+        PressCoordinateEntry(x, y);
         break;
     default:
         break;
