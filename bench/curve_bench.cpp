@@ -22,14 +22,7 @@ uint32_t NewEndDot(Vec3 p) { return NewDot(kKindEndPoint, p.x, p.y, p.z).off; }
 
 // A line between two end dots as line entry makes it, then shaped as curve setting leaves it.
 uint32_t NewCurve(uint32_t endA, uint32_t endB, Vec3 s1, Vec3 s2, int8_t mode) {
-    pd1 = endA;
-    pd2 = endB;
-    pl1 = NewLinecurve().off;
-    Linecurve{pl1}.SetEndA(pd1);
-    Linecurve{pl1}.SetEndB(pd2);
-    AddListEntry(pd1, pl1);
-    AddListEntry(pd2, pl1);
-    CompleteLC(pl1, 1);
+    pl1 = NewLineBetween(endA, endB);
     SetDotPoint(Linecurve{pl1}.SectionA(), s1);
     SetDotPoint(Linecurve{pl1}.SectionB(), s2);
     CompleteLC(pl1, 2);

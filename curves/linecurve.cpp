@@ -97,6 +97,21 @@ void PlaceDerivedDots(const Linecurve &l) {
 
 } // namespace
 
+uint32_t NewLineBetween(uint32_t endA, uint32_t endB) {
+    Handle a, b, line;
+    a = endA;
+    b = endB;
+    const bool done = WithRollback([&] {
+        line = NewLinecurve().off;
+        Linecurve{line}.SetEndA(a);
+        Linecurve{line}.SetEndB(b);
+        AddListEntry(a, line);
+        AddListEntry(b, line);
+        CompleteLC(line, 1);
+    });
+    return done ? uint32_t{line} : 0u;
+}
+
 void CompleteLC(uint32_t line, uint8_t how) {
     if (how < 1 || how > 3)
         return;

@@ -72,6 +72,11 @@ CurveShape LineShape(const Linecurve &line);
 // of the same kind). A refused append leaves the arena as it was.
 void CompleteLC(uint32_t line, uint8_t how);
 
+// A new straight line between two different end-points, listed in both, with its fifteen
+// setting dots. Returns its offset, good until the next shift; the caller's handles are left
+// alone. A refused growth leaves the arena as it was and returns 0.
+uint32_t NewLineBetween(uint32_t endA, uint32_t endB);
+
 // An elliptic line (state 2) shows its green point 5 pixels beyond P1 on the ray from A.
 void PlaceAdf(uint32_t line);
 

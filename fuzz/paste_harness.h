@@ -28,20 +28,6 @@ inline constexpr PixelRect kPasteArea{180, 75, 1419, 1014};
 
 inline uint32_t NewEndDot(Vec3 p) { return NewDot(kKindEndPoint, p.x, p.y, p.z).off; }
 
-// A new straight line between two end dots, as line entry makes it: listed in both, with its
-// fifteen setting dots.
-inline uint32_t NewLineBetween(uint32_t a, uint32_t b) {
-    pd1 = a;
-    pd2 = b;
-    pl1 = NewLinecurve().off;
-    Linecurve{pl1}.SetEndA(pd1);
-    Linecurve{pl1}.SetEndB(pd2);
-    AddListEntry(pd1, pl1);
-    AddListEntry(pd2, pl1);
-    CompleteLC(pl1, 1);
-    return pl1;
-}
-
 struct PasteOutcome {
     std::string fault; // empty when the paste behaved
     bool pasted = false;
@@ -54,10 +40,10 @@ class PasteHarness {
         SetPlatform(&host_);
         InitState();
         SetDrawingArea(kPasteArea);
-        const uint32_t a = NewEndDot({-300, 0, 0});
-        const uint32_t b = NewEndDot({0, 200, 0});
+        pd1 = NewEndDot({-300, 0, 0});
+        pd2 = NewEndDot({0, 200, 0});
         pd3 = NewEndDot({400, -100, -50});
-        pl2 = NewLineBetween(a, b);
+        pl2 = NewLineBetween(pd1, pd2);
         NewLineBetween(pd2, pd3);
         NewLineBetween(NewEndDot({-100, -400, 0}), NewEndDot({100, -450, 20}));
         CCG();

@@ -16,38 +16,17 @@ constexpr double kTurnPerPixel = 3.141592 / 360;
 // The orbit turns about a centre this far behind the drawing plane, one millimetre per pixel.
 constexpr double kOrbitRadius = 200;
 
-struct Frame {
-    Vec3 t, u, v, origin;
-};
-
-Frame Current() { return {{xt, yt, zt}, {xu, yu, zu}, {xv, yv, zv}, {xs, ys, zs}}; }
-
-void Store(const Frame &f) {
-    xt = f.t.x;
-    yt = f.t.y;
-    zt = f.t.z;
-    xu = f.u.x;
-    yu = f.u.y;
-    zu = f.u.z;
-    xv = f.v.x;
-    yv = f.v.y;
-    zv = f.v.z;
-    xs = f.origin.x;
-    ys = f.origin.y;
-    zs = f.origin.z;
-    ComputeViewOrigin();
-}
 
 // Rounding in thousands of small turns would otherwise let the axes drift apart and skew the
 // picture. v is kept as the steps set it (it decides what the drawing plane cuts), t is made
 // perpendicular to it, and u completes the right-handed frame (t x u = v).
-void Orthonormalise(Frame &f) {
+void Orthonormalise(ViewFrame &f) {
     f.v = Unit(f.v);
     f.t = Unit(f.t - DotProduct(f.t, f.v) * f.v);
     f.u = Cross(f.v, f.t);
 }
 
-void Orbit(Frame &f, int32_t dx, int32_t dy) {
+void Orbit(ViewFrame &f, int32_t dx, int32_t dy) {
     const Vec3 centre = f.origin - kOrbitRadius * f.v;
     Vec3 p = f.origin + static_cast<double>(-dx) * f.t;
     f.v = Unit(p - centre);
@@ -73,8 +52,8 @@ void StartViewDrag() {
 void DragView(int32_t function, PixelPoint previous, PixelPoint current) {
     const int32_t dx = current.x - previous.x;
     const int32_t dy = current.y - previous.y;
-    Frame f = Current();
-    const Frame old = f;
+    ViewFrame f = CurrentViewFrame();
+    const ViewFrame old = f;
     switch (function) {
     case kMoveDrawingPlane: // dragging down brings the plane toward the viewer
         f.origin = f.origin + (dy * mmpsd) * f.v;
@@ -112,7 +91,7 @@ void DragView(int32_t function, PixelPoint previous, PixelPoint current) {
         return;
     }
     Orthonormalise(f);
-    Store(f);
+    SetViewFrame(f);
 }
 
 void EndViewDrag() { FIV(); }

@@ -72,6 +72,26 @@ void ComputeViewOrigin() {
     vs = -(xs * xv + ys * yv + zs * zv);
 }
 
+ViewFrame CurrentViewFrame() {
+    return {{xt, yt, zt}, {xu, yu, zu}, {xv, yv, zv}, {xs, ys, zs}};
+}
+
+void SetViewFrame(const ViewFrame &f) {
+    xt = f.t.x;
+    yt = f.t.y;
+    zt = f.t.z;
+    xu = f.u.x;
+    yu = f.u.y;
+    zu = f.u.z;
+    xv = f.v.x;
+    yv = f.v.y;
+    zv = f.v.z;
+    xs = f.origin.x;
+    ys = f.origin.y;
+    zs = f.origin.z;
+    ComputeViewOrigin();
+}
+
 void SetDrawingArea(const PixelRect &area) {
     voxm = (area.right - area.left) / 2;
     voym = (area.bottom - area.top) / 2;
@@ -114,19 +134,10 @@ bool SetViewPreset(int32_t preset) {
     for (const PresetFrame &f : kPresets) {
         if (f.preset != preset)
             continue;
-        xt = f.t[0];
-        yt = f.t[1];
-        zt = f.t[2];
-        xu = f.u[0];
-        yu = f.u[1];
-        zu = f.u[2];
-        xv = f.v[0];
-        yv = f.v[1];
-        zv = f.v[2];
-        xs = f.origin[0];
-        ys = f.origin[1];
-        zs = f.origin[2];
-        ComputeViewOrigin();
+        SetViewFrame({{f.t[0], f.t[1], f.t[2]},
+                      {f.u[0], f.u[1], f.u[2]},
+                      {f.v[0], f.v[1], f.v[2]},
+                      {f.origin[0], f.origin[1], f.origin[2]}});
         cv = preset;
         FIV();
         return true;

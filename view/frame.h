@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "curves/vec3.h"
 #include "platform/bitmap.h"
 
 namespace orvex {
@@ -67,6 +68,14 @@ void InitView();
 
 // ts, us, vs from the axes and the origin.
 void ComputeViewOrigin();
+
+// The view frame as vectors: its three axes and its origin, in world millimetres.
+struct ViewFrame {
+    Vec3 t, u, v, origin;
+};
+ViewFrame CurrentViewFrame();
+// Writes all twelve components and recomputes ts, us, vs.
+void SetViewFrame(const ViewFrame &f);
 
 // Lays the view over the drawing-area rectangle (window pixels, right and bottom just outside
 // as for every PixelRect) and recomputes the in-view flags.

@@ -29,14 +29,11 @@ Vec3 PointOf(uint32_t dot) {
     return {d.X(), d.Y(), d.Z()};
 }
 
-struct PlaneFrame {
-    Vec3 t, u, v, origin;
-};
 
 // The frame of the plane through three points: origin at their centroid, t toward the point
 // furthest right, u on the side of the higher of the other two. Nothing when the points lie on
 // one line.
-bool FrameThrough(const Vec3 (&points)[3], PlaneFrame &frame) {
+bool FrameThrough(const Vec3 (&points)[3], ViewFrame &frame) {
     double t[3], u[3];
     for (int i = 0; i < 3; ++i) {
         const ViewPoint p = WorldToView({points[i].x, points[i].y, points[i].z});
@@ -63,22 +60,6 @@ bool FrameThrough(const Vec3 (&points)[3], PlaneFrame &frame) {
     return true;
 }
 
-void StoreFrame(const PlaneFrame &f) {
-    xt = f.t.x;
-    yt = f.t.y;
-    zt = f.t.z;
-    xu = f.u.x;
-    yu = f.u.y;
-    zu = f.u.z;
-    xv = f.v.x;
-    yv = f.v.y;
-    zv = f.v.z;
-    xs = f.origin.x;
-    ys = f.origin.y;
-    zs = f.origin.z;
-    ComputeViewOrigin();
-    cv = kViewRandom;
-}
 
 } // namespace
 
@@ -119,12 +100,13 @@ void PC3D(int32_t px, int32_t py) {
     }
     if (held == 2) {
         points[2] = clicked;
-        PlaneFrame frame;
+        ViewFrame frame;
         if (!FrameThrough(points, frame)) {
             platform().Beep();
             return;
         }
-        StoreFrame(frame);
+        SetViewFrame(frame);
+        cv = kViewRandom;
         ClearThreePointPlane();
         FIV();
         dv1 = 1;

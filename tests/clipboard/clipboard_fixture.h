@@ -28,7 +28,6 @@
 namespace orvex::testing {
 
 using fuzzing::NewEndDot;
-using fuzzing::NewLineBetween;
 
 inline uint32_t NewLine(Vec3 a, Vec3 b) { return NewLineBetween(NewEndDot(a), NewEndDot(b)); }
 

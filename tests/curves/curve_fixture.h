@@ -32,20 +32,6 @@ class CurveTest : public ::testing::Test {
     Bitmap unused; // DrawLC's sampling and measuring modes draw nothing
 };
 
-// A new straight line between two existing end dots; returns its offset, valid until the next
-// list entry is added in front of it.
-inline uint32_t NewLineBetween(uint32_t endA, uint32_t endB) {
-    pd1 = endA;
-    pd2 = endB;
-    pl1 = NewLinecurve().off;
-    Linecurve{pl1}.SetEndA(pd1);
-    Linecurve{pl1}.SetEndB(pd2);
-    AddListEntry(pd1, pl1);
-    AddListEntry(pd2, pl1);
-    CompleteLC(pl1, 1);
-    return pl1;
-}
-
 inline uint32_t NewEndDot(Vec3 p) { return NewDot(kKindEndPoint, p.x, p.y, p.z).off; }
 
 inline uint32_t NewLine(Vec3 a, Vec3 b) {
