@@ -53,6 +53,7 @@ enum CommandCode : int32_t {
     kCmdCurveSetting = 139,
     kCmdSurfaceCurveSetting = 140,
     kCmdSlopeContinuity = 141,
+    kCmdLinePartition = 142,
     kCmdSurfaceMenu = 148,
     kCmdPointIntegration = 155,
     kCmdRegularShapes = 160,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "curves/partition.h"
+#include "curves/curveset.h"
 #include "curves/polyline.h"
 #include "platform/cp1254.h"
 #include "platform/platform.h"
@@ -14,9 +16,13 @@
 #include "shell/overlay.h"
 #include "shell/readouts.h"
 #include "shell/window.h"
+#include "store/arena.h"
+#include "store/integrate.h"
 #include "store/selection.h"
+#include "store/undo.h"
 #include "view/drag.h"
 #include "view/frame.h"
+#include "view/inview.h"
 #include "view/layers.h"
 #include "view/threepoint.h"
 
@@ -36,6 +42,10 @@ constexpr int32_t kLongestArrowStep = 5;
 
 bool IsViewDrag(int32_t function) {
     return function >= kCmdMoveDrawingPlane && function <= kCmdOrbit;
+}
+
+bool IsCurveSetting(int32_t function) {
+    return function == kCmdCurveSetting || function == kCmdSurfaceCurveSetting;
 }
 
 bool IsSelection(int32_t function) {
@@ -76,8 +86,40 @@ AreaPress PressDrawingArea(int32_t x, int32_t y) {
         PressPL(x, y);
         return AreaPress::Handled;
     }
+    if (af == kCmdLinePartition) {
+        trfu();
+        if (PCSLC(x - voxd, voyd - y) == 1) {
+            rfu();
+            trfu();
+            dv1 = 1;
+            dv2 = 1;
+            FIV();
+        }
+        return AreaPress::Handled;
+    }
+    if (af == kCmdPointIntegration) {
+        int32_t changed = 0;
+        WithRollback([&] { changed = PCPC(x - voxd, voyd - y); });
+        // Each integration or separation is one step of undo.
+        if (changed == 1) {
+            dv1 = 1;
+            dv2 = 1;
+            rfu();
+            trfu();
+        }
+        return AreaPress::Handled;
+    }
+    if (af == kCmdSlopeContinuity) {
+        WithRollback([&] { PCpartner(x - voxd, voyd - y); });
+        dv2 = 1;
+        return AreaPress::Handled;
+    }
     if (af == kCmdThreePointPlane) {
         PC3D(x, y);
+        return AreaPress::Handled;
+    }
+    if (IsCurveSetting(af)) {
+        PCCF(x, y);
         return AreaPress::Handled;
     }
     return AreaPress::NotHandled;
@@ -175,6 +217,11 @@ void ProcessWMLBD(int32_t x, int32_t y) {
 void ProcessWMLBU(int32_t, int32_t) {
     if (drag == 1)
         FinishViewDrag();
+    if (drag > 1 && IsCurveSetting(af)) {
+        drag = 0;
+        ReleaseCF();
+        dv2 = 1;
+    }
     EndButtonEvent();
 }
 
@@ -212,6 +259,10 @@ void ProcessPointerMove(int32_t x, int32_t y) {
         }
         if (drag == 1)
             StepViewDrag();
+        if (drag > 1 && IsCurveSetting(af)) {
+            MoveCF((mx - voxd) * mmpsd, (voyd - my) * mmpsd);
+            dv3 = 1;
+        }
     } else {
         platform().SetCursorShape(CursorShape::Arrow);
         blt = 2;

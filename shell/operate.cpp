@@ -1,5 +1,6 @@
 #include "shell/operate.h"
 
+#include "curves/curveset.h"
 #include "curves/polyline.h"
 #include "platform/cp1254.h"
 #include "platform/platform.h"
@@ -11,6 +12,7 @@
 #include "shell/window.h"
 #include "store/arena.h"
 #include "store/clipboard.h"
+#include "store/integrate.h"
 #include "store/selection.h"
 #include "store/undo.h"
 #include "view/click.h"
@@ -297,6 +299,16 @@ void LeaveFunction() {
     case kCmdThreePointPlane:
         WithRollback([] { ClearThreePointPlane(); });
         break;
+    case kCmdPointIntegration:
+        pd2 = 0;
+        WithRollback([] { PrepareC(0); });
+        dv2 = 1;
+        break;
+    case kCmdCurveSetting:
+    case kCmdSurfaceCurveSetting:
+        WithRollback([] { PrepareCF(-1); });
+        dv2 = 1;
+        break;
     case kCmdLine:
         // An open chain waits, out of the picture, until the Line function is chosen again.
         HidePL();
@@ -344,6 +356,22 @@ void ChooseFunction(int32_t code) {
         af = code;
         WithRollback([] { ClearThreePointPlane(); });
         return;
+    case kCmdPointIntegration:
+        af = code;
+        afg = 0;
+        trfu();
+        pd2 = 0;
+        WithRollback([] {
+            UnselectAll();
+            PrepareC(1);
+        });
+        RequestBothLayers();
+        return;
+    case kCmdSlopeContinuity:
+        // A new pair of lines every time the function is chosen.
+        pl1 = pl2 = 0;
+        dv2 = 1;
+        break;
     case kCmdMoveObject:
     case kCmdShifting:
         af = kCmdShifting;
@@ -361,6 +389,14 @@ void ChooseFunction(int32_t code) {
             ShowPL(false);
         if (acm == kClickObjectPoint)
             ShowEndPoints(2);
+        return;
+    case kCmdCurveSetting:
+    case kCmdSurfaceCurveSetting:
+        // The markers of the lines already selected show at once.
+        af = code;
+        ftb = ltb = 0;
+        WithRollback([] { PrepareCF(2); });
+        dv2 = 1;
         return;
     case kCmdSurfaceMenu:
         trfu();

@@ -1,0 +1,108 @@
+// One pointer move of curve setting on an end-point shared by eight lines, next to the floor of
+// moving the same dots by the same step directly. The step runs under WithRollback, whose
+// copy of the whole arena is measured on its own as a second floor.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <cmath>
+#include <vector>
+
+#include "curves/curveset.h"
+#include "curves/linecurve.h"
+#include "platform/headless/headless.h"
+#include "shell/commands.h"
+#include "shell/window.h"
+#include "store/arena.h"
+#include "store/records.h"
+#include "store/selection.h"
+#include "store/undo.h"
+#include "view/frame.h"
+
+namespace orvex {
+namespace {
+
+// Eight lines from the origin to a circle of 300 mm, every one selected.
+void BuildStar() {
+    InitArena();
+    SetDrawingArea({180, 75, 1419, 1014});
+    InitView();
+    InitUndo();
+    WithRollback([] {
+        pd1 = NewDot(kKindEndPoint, 0, 0, 0).off;
+        for (int i = 0; i < 8; ++i) {
+            const double angle = i * M_PI / 4;
+            pd2 = NewDot(kKindEndPoint, 300 * std::cos(angle), 300 * std::sin(angle), 0).off;
+            pl1 = NewLineBetween(pd1, pd2);
+            SelectLC(pl1, kSelectMulti);
+        }
+    });
+}
+
+// The dots a drag of the shared end-point moves: itself, and per line the section end next to
+// it, the green point and the eight side inner points.
+std::vector<uint32_t> MovedDots() {
+    std::vector<uint32_t> dots{pd1};
+    const Dot end{pd1};
+    for (int32_t i = 0; i < end.Count(); ++i) {
+        const Linecurve l{end.Line(i)};
+        dots.push_back(l.EndA() == pd1 ? l.SectionA() : l.SectionB());
+        dots.push_back(l.GreenPoint());
+        for (int k = 0; k < Linecurve::kSurfacePointCount; ++k)
+            dots.push_back(l.SurfacePoint(k));
+    }
+    return dots;
+}
+
+void BM_CurveSettingDragStep(benchmark::State &state) {
+    HeadlessPlatform headless;
+    SetPlatform(&headless);
+    BuildStar();
+    af = kCmdCurveSetting;
+    adm = 255;
+    drag = static_cast<int32_t>(uint32_t{pd1});
+    StartCF(pd1);
+    const std::vector<uint32_t> dots = MovedDots();
+    using Clock = std::chrono::steady_clock;
+    std::vector<uint8_t> scratch(kArenaSize);
+    Clock::duration stepTime{}, floorTime{}, copyTime{};
+    double t = 0;
+    for (auto _ : state) {
+        t = t == 0 ? 10 : 0;
+        auto t0 = Clock::now();
+        MoveCF(t, 5);
+        auto t1 = Clock::now();
+        // The floor: every moved dot read and written once.
+        for (const uint32_t d : dots)
+            SetDotPoint(d, DotPoint(d) + Vec3{1e-9, 0, 0});
+        benchmark::ClobberMemory();
+        auto t2 = Clock::now();
+        std::memcpy(scratch.data(), mem, kArenaSize);
+        benchmark::ClobberMemory();
+        auto t3 = Clock::now();
+        stepTime += t1 - t0;
+        floorTime += t2 - t1;
+        copyTime += t3 - t2;
+    }
+    ReleaseCF();
+    drag = 0;
+    const double step = std::chrono::duration<double, std::nano>(stepTime).count();
+    const double floor = std::chrono::duration<double, std::nano>(floorTime).count();
+    const double copy = std::chrono::duration<double, std::nano>(copyTime).count();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["dots"] = static_cast<double>(dots.size());
+    state.counters["step_ns"] = step / n;
+    state.counters["floor_ns"] = floor / n;
+    state.counters["arena_copy_ns"] = copy / n;
+    state.counters["ratio"] = step / floor;
+    // What the step costs beyond the rollback copy, against the dot floor.
+    state.counters["ratio_beyond_copy"] = (step - copy) / floor;
+    SetPlatform(nullptr);
+}
+BENCHMARK(BM_CurveSettingDragStep)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace orvex
+
+BENCHMARK_MAIN();

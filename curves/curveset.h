@@ -1,0 +1,44 @@
+#pragma once
+// Curve setting and surface-curve setting: the user shapes selected lines by dragging their
+// setting dots. Red dots (end-points, section ends) move in the chosen motion way; green
+// dots slide along their sections; the inner points of a line's adjustable surface move in the
+// plane that holds their side's chord and stands on the surface's base plane.
+//
+// A drag is PrepareCF(2) (markers shown), StartCF(dot) at the press (for kinds below 11),
+// MoveCF(t, u) per pointer move, ReleaseCF() at the release.
+
+#include <cstdint>
+
+namespace orvex {
+
+// The object frame: axes P, Q, R and origin S, with PS = -S.P and so on. World components for
+// red dots, view components for side inner points. Moving's rotation uses it too.
+extern double TP, UP, VP, TQ, UQ, VQ, TR, UR, VR;
+extern double TS, US, VS;
+extern double PS, QS, RS;
+// For a side inner point: the length of its side's chord.
+extern double plimit;
+// First and last byte of the dependent-dot table behind the last record (equal when it is
+// empty); 0 = no table. Moving keeps its table of deformed lines here too.
+extern uint32_t ftb, ltb;
+
+// how -1 hides every setting-point marker; how 2 shows those of the selected lines for the
+// active function (139 or 140).
+void PrepareCF(int32_t how);
+
+// Prepares the drag of `dot` (kind 0 to 10), already in `drag`. A refused drag beeps and sets `drag`
+// to 0.
+void StartCF(uint32_t dot);
+
+// Moves the dragged dot to follow the pointer at view-plane millimetres (t, u).
+void MoveCF(double t, double u);
+
+// The end of a drag: the table is dropped and the undo step recorded.
+void ReleaseCF();
+
+// A press at window pixel (x, y) while curve setting is active: on a marker it starts that
+// dot's drag (with the undo snapshot); elsewhere it chooses the line or surface to set and
+// shows its markers.
+void PCCF(int32_t x, int32_t y);
+
+} // namespace orvex

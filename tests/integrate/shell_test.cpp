@@ -1,0 +1,41 @@
+// The two functions as a person uses them: chosen from the Drawing Menu, clicked in the picture.
+
+#include "store/integrate.h"
+#include "store/undo.h"
+#include "tests/polyline/polyline_fixture.h"
+
+namespace orvex::testing {
+namespace {
+
+class IntegrateShellTest : public PolylineTest {};
+
+TEST_F(IntegrateShellTest, ClickingTwoShownEndPointsIntegratesThemAsOneStepOfUndo) {
+    DrawChain({{0, 0, 0}, {1000, 0, 0}});
+    DrawChain({{2000, 1000, 0}, {3000, 1000, 0}});
+    const auto lines = FixedLines();
+    ASSERT_EQ(lines.size(), 2u);
+    Handle a, b;
+    a = lines[0];
+    b = lines[1];
+
+    Press(kCmdPointIntegration);
+    EXPECT_EQ(Dot{Linecurve{b}.EndA()}.Disp(), 2) << "every end-point is shown";
+    ClickAtWorld(1000, 0);
+    ClickAtWorld(2000, 1000);
+
+    EXPECT_EQ(Linecurve{b}.EndA(), Linecurve{a}.EndB());
+    EXPECT_TRUE(Near(EndB(b), {2000, 0, 0}));
+    EXPECT_EQ(Records(kTagGroup).size(), 1u);
+
+    // Undo brings the two lines back apart.
+    ExchangeUndo();
+    Check();
+    EXPECT_TRUE(Records(kTagGroup).empty());
+    EXPECT_EQ(Records(kTagLinecurve).size(), 2u);
+
+    Press(kCmdPointIntegration);
+    EXPECT_EQ(Dot{Linecurve{FixedLines()[0]}.EndA()}.Disp(), 0) << "leaving hides them again";
+}
+
+} // namespace
+} // namespace orvex::testing
