@@ -9,6 +9,7 @@
 #include "shell/commands.h"
 #include "shell/window.h"
 #include "store/arena.h"
+#include "store/integrate.h"
 #include "store/records.h"
 #include "store/selection.h"
 #include "store/undo.h"
@@ -53,7 +54,9 @@ Vec3 ToWorld(Vec3 v) {
     return {p.x, p.y, p.z};
 }
 // A world direction in view components.
-Vec3 DirToView(Vec3 d) { return {DotProduct(d, AxisT()), DotProduct(d, AxisU()), DotProduct(d, AxisV())}; }
+Vec3 DirToView(Vec3 d) {
+    return {DotProduct(d, AxisT()), DotProduct(d, AxisU()), DotProduct(d, AxisV())};
+}
 
 void SetFrame(Vec3 p, Vec3 q, Vec3 r, Vec3 s) {
     TP = p.x, UP = p.y, VP = p.z;
@@ -84,10 +87,14 @@ SideFrame SideOf(const Linecurve &l, int side) {
     const Vec3 s2 = DotPoint(l.SectionB());
     const Vec3 b = DotPoint(l.EndB());
     switch (side) {
-    case 0: return {a, s1, b};
-    case 1: return {s1, s2, a};
-    case 2: return {b, s2, a};
-    default: return {a, b, s1};
+    case 0:
+        return {a, s1, b};
+    case 1:
+        return {s1, s2, a};
+    case 2:
+        return {b, s2, a};
+    default:
+        return {a, b, s1};
     }
 }
 // The unit normal of the side's base plane: the direction across the chord in which its
@@ -217,16 +224,22 @@ void SetRedFrame(const Dot &d) {
 // line of sight, or the object plane is seen edge-on.
 bool WayAlongSight() {
     switch (adm) {
-    case kWayDrawingPlane: return false;
-    case kWayX: return std::abs(yv) < kTiny && std::abs(zv) < kTiny;
-    case kWayY: return std::abs(xv) < kTiny && std::abs(zv) < kTiny;
-    case kWayZ: return std::abs(xv) < kTiny && std::abs(yv) < kTiny;
-    case kWayObjectPlane: return std::abs(DotProduct(AxisV(), FrameR())) < kTiny;
+    case kWayDrawingPlane:
+        return false;
+    case kWayX:
+        return std::abs(yv) < kTiny && std::abs(zv) < kTiny;
+    case kWayY:
+        return std::abs(xv) < kTiny && std::abs(zv) < kTiny;
+    case kWayZ:
+        return std::abs(xv) < kTiny && std::abs(yv) < kTiny;
+    case kWayObjectPlane:
+        return std::abs(DotProduct(AxisV(), FrameR())) < kTiny;
     case kWayObjectNormal: {
         const Vec3 r = DirToView(FrameR());
         return std::hypot(r.x, r.y) < kTiny;
     }
-    default: return true;
+    default:
+        return true;
     }
 }
 
@@ -264,7 +277,8 @@ Vec3 RedTarget(Vec3 p, double t, double u) {
     const Vec3 pv = ToView(p);
     const auto along = [&](double v) { return ToWorld({t, u, v}); };
     switch (adm) {
-    case kWayDrawingPlane: return along(pv.z);
+    case kWayDrawingPlane:
+        return along(pv.z);
     case kWayX: {
         const double v = std::abs(yv) >= kTiny ? (p.y - t * yt - u * yu - ys) / yv
                                                : (p.z - t * zt - u * zu - zs) / zv;
@@ -345,11 +359,18 @@ void MoveRed(const Dot &d, double t, double u) {
         SetDotPoint(dep.off, f.o + along * (f.e - f.o) + across * BaseNormal(f));
         PlaceSideGreen(l, side);
     }
-    if (d.Kind() == kKindEndPoint)
+    if (d.Kind() == kKindEndPoint) {
         for (int32_t i = 0; i < d.Count(); ++i)
             RePlaceSides(Linecurve{d.Line(i)});
-    else
-        RePlaceSides(Linecurve{d.Owner()});
+        return;
+    }
+    const Linecurve owner{d.Owner()};
+    RePlaceSides(owner);
+    // The lines joined to this end with slope continuity turn with the moved section end.
+    const Dot joint{d.Kind() == kKindSectionEndA ? owner.EndA() : owner.EndB()};
+    KeepJointSlope(owner.off, joint.off);
+    for (int32_t i = 0; i < joint.Count(); ++i)
+        PlaceAdf(joint.Line(i));
 }
 
 void MoveSideInner(const Dot &d, double t, double u) {

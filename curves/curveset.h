@@ -26,8 +26,8 @@ extern uint32_t ftb, ltb;
 // active function (139 or 140).
 void PrepareCF(int32_t how);
 
-// Prepares the drag of `dot` (kind 0 to 10), already in `drag`. A refused drag beeps and sets `drag`
-// to 0.
+// Prepares the drag of `dot` (kind 0 to 10), already in `drag`. A refused drag beeps and sets
+// `drag` to 0.
 void StartCF(uint32_t dot);
 
 // Moves the dragged dot to follow the pointer at view-plane millimetres (t, u).

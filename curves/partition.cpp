@@ -105,8 +105,8 @@ void TakeOverMargin(uint32_t surface, uint32_t old, uint32_t l1, uint32_t l2, ui
     if (j == s.N())
         return;
     s.SetEntry(j, l1);
-    const bool after = j == 0 ? s.N() > 1 && Touches(s.Margin(1), endB)
-                              : Touches(s.Margin(j - 1), endA);
+    const bool after =
+        j == 0 ? s.N() > 1 && Touches(s.Margin(1), endB) : Touches(s.Margin(j - 1), endA);
     Handle sf, first, second;
     sf = surface;
     first = l1;
@@ -210,8 +210,8 @@ bool SeparateLC(uint32_t line, int32_t T, int32_t U) {
 }
 
 int32_t PCSLC(int32_t T, int32_t U) {
-    const PixelPoint cell = RasterCell({static_cast<double>(T), static_cast<double>(U)},
-                                       PixelRounding::Floor);
+    const PixelPoint cell =
+        RasterCell({static_cast<double>(T), static_cast<double>(U)}, PixelRounding::Floor);
     const size_t i = CellIndex(cell.x, cell.y);
     const auto lineAt = [](int32_t id) {
         const uint32_t off = static_cast<uint32_t>(id);

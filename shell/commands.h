@@ -47,6 +47,7 @@ enum CommandCode : int32_t {
     kCmdDelete = 121,
     kCmdMoveObject = 125,
     kCmdShifting = 127,
+    kCmdRotation = 128,
     kCmdLines = 135,
     kCmdLine = 137,
     kCmdFinishLine = 138,

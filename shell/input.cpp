@@ -1,6 +1,7 @@
 #include "shell/input.h"
 
 #include <algorithm>
+#include <string>
 
 #include "curves/partition.h"
 #include "curves/curveset.h"
@@ -18,11 +19,14 @@
 #include "shell/window.h"
 #include "store/arena.h"
 #include "store/integrate.h"
+#include "store/move.h"
+#include "store/records.h"
 #include "store/selection.h"
 #include "store/undo.h"
 #include "view/drag.h"
 #include "view/frame.h"
 #include "view/inview.h"
+#include "view/raster.h"
 #include "view/layers.h"
 #include "view/threepoint.h"
 
@@ -36,6 +40,7 @@ constexpr int32_t kCmdSurfaceSelection = 149;
 
 constexpr uint32_t kWhite = Rgb(255, 255, 255);
 constexpr int32_t kPresetField = 65;
+constexpr int32_t kAngleField = 297;
 constexpr int32_t kIndications[] = {226, 227, 228, 236, 237, 238, 246, 247, 248};
 constexpr int8_t kMostArrowPresses = 4;
 constexpr int32_t kLongestArrowStep = 5;
@@ -46,6 +51,23 @@ bool IsViewDrag(int32_t function) {
 
 bool IsCurveSetting(int32_t function) {
     return function == kCmdCurveSetting || function == kCmdSurfaceCurveSetting;
+}
+
+bool IsMoving(int32_t function) { return function == kCmdShifting || function == kCmdRotation; }
+
+// The rotation angle in the Coordinate Menu's angle field, its first four characters; an empty
+// text clears the field.
+void ShowAngle(const std::string &text) {
+    const ElementRect &r = ar[kAngleField];
+    for (Bitmap *b : {&hbm1, &hbm2}) {
+        b->FillRect({r.left + 1, r.top + 1, r.right, r.bottom}, hbrdisp);
+        TextRequest request;
+        request.colour = 0; // black
+        request.origin = {r.left, r.top};
+        request.clip = r;
+        request.align = TextAlign::Centre;
+        platform().DrawText(*b, request, text.substr(0, 4));
+    }
 }
 
 bool IsSelection(int32_t function) {
@@ -120,6 +142,17 @@ AreaPress PressDrawingArea(int32_t x, int32_t y) {
     }
     if (IsCurveSetting(af)) {
         PCCF(x, y);
+        return AreaPress::Handled;
+    }
+    if (IsMoving(af)) {
+        // Only a dot of the dynamic layer starts a drag: the handles are drawn there.
+        const PixelPoint cell = RasterCell(
+            {static_cast<double>(x - voxd), static_cast<double>(voyd - y)}, PixelRounding::Floor);
+        if (const size_t i = CellIndex(cell.x, cell.y); i != kNoCell) {
+            const uint32_t id = static_cast<uint32_t>(dvoo[i]);
+            if (dvoo[i] > 0 && id >= floc && id < pw && Record{id}.Tag() == kTagDot)
+                drag = dvoo[i];
+        }
         return AreaPress::Handled;
     }
     return AreaPress::NotHandled;
@@ -222,6 +255,16 @@ void ProcessWMLBU(int32_t, int32_t) {
         ReleaseCF();
         dv2 = 1;
     }
+    if (drag > 1 && IsMoving(af)) {
+        drag = 0;
+        rfu();
+        if (af == kCmdRotation) {
+            PrepareOM(kMoveRotate);
+            ShowAngle("");
+        }
+        dv1 = 1;
+        dv2 = 1;
+    }
     EndButtonEvent();
 }
 
@@ -262,6 +305,17 @@ void ProcessPointerMove(int32_t x, int32_t y) {
         if (drag > 1 && IsCurveSetting(af)) {
             MoveCF((mx - voxd) * mmpsd, (voyd - my) * mmpsd);
             dv3 = 1;
+        }
+        if (drag > 1 && IsMoving(af)) {
+            MoveStep step = MoveStep::Ended;
+            WithRollback([&] {
+                step = MoveO(static_cast<uint32_t>(drag), (mx - voxd) * mmpsd, (voyd - my) * mmpsd);
+            });
+            if (step == MoveStep::Ended)
+                drag = 0;
+            if (step == MoveStep::Rotated)
+                ShowAngle(std::to_string(rotationAngle));
+            dv4 = 1;
         }
     } else {
         platform().SetCursorShape(CursorShape::Arrow);

@@ -13,6 +13,7 @@
 #include "store/arena.h"
 #include "store/clipboard.h"
 #include "store/integrate.h"
+#include "store/move.h"
 #include "store/selection.h"
 #include "store/undo.h"
 #include "view/click.h"
@@ -181,7 +182,13 @@ void UndoRedo() {
     // The exchange changes the drawing as much as the step it takes back.
     if (undoable != 0)
         changed = 1;
+    // Setting markers belong to the function, not to either state of the drawing.
+    const bool curveSetting = af == kCmdCurveSetting || af == kCmdSurfaceCurveSetting;
+    if (curveSetting)
+        WithRollback([] { PrepareCF(-1); });
     ExchangeUndo();
+    if (curveSetting)
+        WithRollback([] { PrepareCF(-1); });
     UnselectAll();
     RequestBothLayers();
     blt = 1;
@@ -194,6 +201,10 @@ void UndoRedo() {
 void EditSelection(int32_t mode) {
     if (ppl != 0)
         EndPL();
+    if (af == kCmdCurveSetting || af == kCmdSurfaceCurveSetting) {
+        WithRollback([] { PrepareCF(-1); });
+        af = 0;
+    }
     trfu();
     const uint32_t used = pw;
     EditOp(mode);
@@ -374,8 +385,18 @@ void ChooseFunction(int32_t code) {
         break;
     case kCmdMoveObject:
     case kCmdShifting:
+        // The whole session of moves is one step of undo from the submenu's opening.
+        if (code == kCmdMoveObject)
+            trfu();
         af = kCmdShifting;
         afg = kCmdMoveObject;
+        PrepareOM(kMoveShift);
+        RequestBothLayers();
+        return;
+    case kCmdRotation:
+        af = kCmdRotation;
+        afg = kCmdMoveObject;
+        PrepareOM(kMoveRotate);
         RequestBothLayers();
         return;
     case kCmdLines:
@@ -479,6 +500,12 @@ void ApplyStateRules() {
 
 void OperateI(int32_t code) {
     if (code != 0) {
+        // The move handles and tables must go before anything else may change the arena; only
+        // the motion ways keep the function.
+        if (mftb != 0 && !Between(code, kCmdFirstMotionWay, kCmdFirstMotionWay + 3)) {
+            PrepareOM(kMoveEnd);
+            RequestBothLayers();
+        }
         ShowPressFeedback(code);
         switch (RunImmediate(code)) {
         case Next::Nothing:

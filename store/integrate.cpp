@@ -117,11 +117,20 @@ uint32_t WholeOf(uint32_t dot) {
 
 void MoveWhole(uint32_t whole, int32_t mode, double dx, double dy, double dz) {
     switch (Record{whole}.Tag()) {
-    case kTagLinecurve: MoveLCDT(whole, mode, dx, dy, dz); break;
-    case kTagSurface: MoveSFDT(whole, mode, dx, dy, dz); break;
-    case kTagBody: MoveBDDT(whole, mode, dx, dy, dz); break;
-    case kTagGroup: MoveGPDT(whole, mode, dx, dy, dz); break;
-    default: break;
+    case kTagLinecurve:
+        MoveLCDT(whole, mode, dx, dy, dz);
+        break;
+    case kTagSurface:
+        MoveSFDT(whole, mode, dx, dy, dz);
+        break;
+    case kTagBody:
+        MoveBDDT(whole, mode, dx, dy, dz);
+        break;
+    case kTagGroup:
+        MoveGPDT(whole, mode, dx, dy, dz);
+        break;
+    default:
+        break;
     }
 }
 
@@ -157,6 +166,9 @@ void Integrate() {
             } else {
                 AddToG(wholeA, wholeB);
             }
+        } else {
+            // A point on no line joins the whole of the lines it takes over.
+            Dot{pd2}.SetGroup(Dot{pd3}.Group());
         }
     } else {
         Dot{pd3}.SetX(Dot{pd2}.X());
@@ -448,8 +460,10 @@ void PCpartner(int32_t T, int32_t U) {
         if (Body{picked}.Sel() != 1)
             SelectB(picked, 1);
         return;
-    case kTagLinecurve: break;
-    default: return;
+    case kTagLinecurve:
+        break;
+    default:
+        return;
     }
     if (pl1 == 0 || pl2 != 0 || !Is(pl1, kTagLinecurve)) {
         pl1 = picked;

@@ -96,8 +96,8 @@ void StoreFrameCoordinates(uint32_t entry, Vec3 w) {
     WriteAt<double>(entry + 20, DotProduct(w, FrameR()) + RS);
 }
 Vec3 FromFrame(uint32_t entry) {
-    return FrameS() + ReadAt<double>(entry + 4) * FrameP() +
-           ReadAt<double>(entry + 12) * FrameQ() + ReadAt<double>(entry + 20) * FrameR();
+    return FrameS() + ReadAt<double>(entry + 4) * FrameP() + ReadAt<double>(entry + 12) * FrameQ() +
+           ReadAt<double>(entry + 20) * FrameR();
 }
 
 // Calls dot(offset) for every table dot and text(offset, first entry) for every writing.
@@ -290,10 +290,9 @@ MoveStep Shift(uint32_t h, double t, double u) {
     if (!step)
         return Refuse();
     const Vec3 d = *step;
-    ForEachEntry([d](uint32_t dot, uint32_t) { SetDotPoint(dot, DotPoint(dot) + d); },
-                 [d](uint32_t text, uint32_t) {
-                     SetTextCorner(Text{text}, TextCorner(Text{text}) + d);
-                 });
+    ForEachEntry(
+        [d](uint32_t dot, uint32_t) { SetDotPoint(dot, DotPoint(dot) + d); },
+        [d](uint32_t text, uint32_t) { SetTextCorner(Text{text}, TextCorner(Text{text}) + d); });
     BendDeformedLines();
     return MoveStep::Moved;
 }

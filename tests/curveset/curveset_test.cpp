@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "curveset_fixture.h"
 #include "view/frame.h"
@@ -68,10 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
         // 5 pixels of 10 mm beyond P1; g is kept.
         GreenCase{"BeyondP1", kModeCurve, {150, 30, 0}, kModeElliptic, -4, {150, 0, 0}},
         GreenCase{"BackInside", kModeElliptic, {40, 30, 0}, kModeCurve, -3.6, {40, 0, 0}},
-        GreenCase{"SurfaceBeyond", kModeSurfaceOverCurve, {120, 0, 0}, kModeSurfaceOverElliptic,
-                  -4, {150, 0, 0}},
-        GreenCase{"PendingBack", kModeSurfaceOverEllipticPending, {70, 0, 0},
-                  kModeSurfaceOverCurvePending, -1.8, {70, 0, 0}},
+        GreenCase{"SurfaceBeyond",
+                  kModeSurfaceOverCurve,
+                  {120, 0, 0},
+                  kModeSurfaceOverElliptic,
+                  -4,
+                  {150, 0, 0}},
+        GreenCase{"PendingBack",
+                  kModeSurfaceOverEllipticPending,
+                  {70, 0, 0},
+                  kModeSurfaceOverCurvePending,
+                  -1.8,
+                  {70, 0, 0}},
         // Behind A the foot point jumps to 5 mm from A.
         GreenCase{"BehindA", kModeCurve, {-20, 0, 0}, kModeCurve, -5.7, {5, 0, 0}}),
     NameOf());
@@ -185,9 +194,7 @@ TEST_F(CurveSetTest, EndPointInObjectPlaneWayIsRefused) {
 // is z, so the pointer's height moves the section end up and down.
 TEST_F(CurveSetTest, SectionEndMovesInOrAcrossTheLinesPlane) {
     const Linecurve l{SetLine({0, 0, 0}, {300, 0, 0})};
-    ASSERT_TRUE(WithRollback([&] {
-        ShapeLine(l.off, {100, 100, 0}, {200, 100, 0}, kModeCurve);
-    }));
+    ASSERT_TRUE(WithRollback([&] { ShapeLine(l.off, {100, 100, 0}, {200, 100, 0}, kModeCurve); }));
     ASSERT_TRUE(SetViewPreset(kViewFront));
     adm = 260;
     Drag(l.SectionA(), {{170, 60, 0}});
@@ -215,9 +222,7 @@ TEST_P(InnerPointTest, SideInnerPointIsClampedToItsChord) {
     const InnerCase &c = GetParam();
     af = kCmdSurfaceCurveSetting;
     const Linecurve l{SetLine({0, 0, 0}, {300, 0, 0})};
-    ASSERT_TRUE(WithRollback([&] {
-        ShapeLine(l.off, {100, 100, 0}, {200, 100, 0}, kModeCurve);
-    }));
+    ASSERT_TRUE(WithRollback([&] { ShapeLine(l.off, {100, 100, 0}, {200, 100, 0}, kModeCurve); }));
     ASSERT_TRUE(SetViewPreset(kViewFront));
     PrepareCF(2);
     Check();
@@ -228,8 +233,8 @@ TEST_P(InnerPointTest, SideInnerPointIsClampedToItsChord) {
     EXPECT_EQ(l.Mode(), kModeSurfaceOverCurve);
     EXPECT_EQ(l.SideState(3), 1);
     EXPECT_EQ(Dot{l.SideGreenPoint(3)}.Disp(), 2);
-    EXPECT_TRUE(Near(DotPoint(l.SideGreenPoint(3)), GreenPoint({0, 0, 0}, c.at, l.SideGreen(3)),
-                     kEps));
+    EXPECT_TRUE(
+        Near(DotPoint(l.SideGreenPoint(3)), GreenPoint({0, 0, 0}, c.at, l.SideGreen(3)), kEps));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InnerPointTest,
@@ -241,9 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InnerPointTest,
 TEST_F(CurveSetTest, SideInnerPointSeenEdgeOnIsRefused) {
     af = kCmdSurfaceCurveSetting;
     const Linecurve l{SetLine({0, 0, 0}, {300, 0, 0})};
-    ASSERT_TRUE(WithRollback([&] {
-        ShapeLine(l.off, {100, 100, 0}, {200, 100, 0}, kModeCurve);
-    }));
+    ASSERT_TRUE(WithRollback([&] { ShapeLine(l.off, {100, 100, 0}, {200, 100, 0}, kModeCurve); }));
     const std::vector<uint8_t> before = RecordBytes();
     Drag(l.SurfacePoint(6), {{150, 30, 0}}); // from the top the motion plane is a line
     EXPECT_EQ(host.BeepCount(), 1);
@@ -258,6 +261,48 @@ TEST_F(CurveSetTest, HidingMarkersHidesEverySettingDot) {
     Check();
     for (int i = 0; i < Linecurve::kOwnedDotLinks; ++i)
         EXPECT_EQ(Dot{l.DotLink(i)}.Disp(), -1) << "dot link " << i;
+}
+
+} // namespace
+} // namespace orvex
+
+namespace orvex {
+namespace {
+
+using testing::CurveSetTest;
+using testing::Near;
+
+// Two lines meeting at (300, 0, 0) in a joint pair of partner records, as slope continuity
+// leaves them: one on each side of the tangent line.
+TEST_F(CurveSetTest, SectionEndDragKeepsSlopeContinuityAtTheJoint) {
+    Handle a, m, c, line1, line2, p1, p2;
+    ASSERT_TRUE(WithRollback([&] {
+        a = testing::NewEndDot({0, 0, 0});
+        m = testing::NewEndDot({300, 0, 0});
+        c = testing::NewEndDot({600, 0, 0});
+    }));
+    line1 = SetLine(a, m);
+    line2 = SetLine(m, c);
+    ASSERT_TRUE(WithRollback([&] {
+        for (const auto &[partner, line] : {std::pair{&p1, &line1}, std::pair{&p2, &line2}}) {
+            *partner = NewPartner().off;
+            Partner{*partner}.SetJoint(m);
+            AppendEntryToLast(*partner, *line);
+        }
+        Partner{p1}.SetTwin(p2);
+        Partner{p2}.SetTwin(p1);
+        Linecurve{line1}.SetPartnerB(p1);
+        Linecurve{line2}.SetPartnerA(p2);
+    }));
+    Check();
+    const Linecurve l1{line1};
+    const Linecurve l2{line2};
+    Drag(l1.SectionB(), {{200, 50, 0}});
+    // l2's section end lies on the other side of the joint on the same line, still 100 away.
+    const Vec3 joint{300, 0, 0};
+    const Vec3 expected = joint - 100 * Unit(Vec3{200, 50, 0} - joint);
+    EXPECT_TRUE(Near(DotPoint(l2.SectionA()), expected, 1e-3));
+    EXPECT_TRUE(Near(DotPoint(l2.SectionB()), {500, 0, 0}, 1e-9));
 }
 
 } // namespace

@@ -123,6 +123,18 @@ TEST_F(SlopeTest, JointsFollowIntegrationAndLoseASeparatedLine) {
     EXPECT_EQ(Linecurve{first}.PartnerB(), 0u);
 }
 
+TEST_F(SlopeTest, LinesSharingBothEndsJoinAtTheFirstLinesEndB) {
+    Handle twin;
+    twin = NewLineBetween(Linecurve{first}.EndA(), j);
+    CCG();
+    ClickLine(first);
+    ClickLine(twin);
+    ASSERT_NE(Linecurve{first}.PartnerB(), 0u);
+    EXPECT_EQ(Linecurve{first}.PartnerA(), 0u);
+    EXPECT_EQ(Partner{Linecurve{first}.PartnerB()}.Joint(), Linecurve{first}.EndB());
+    EXPECT_EQ(Linecurve{twin}.PartnerB(), Partner{Linecurve{first}.PartnerB()}.Twin());
+}
+
 TEST_F(SlopeTest, ChangePEStepsThePointShapedSideFromThreeToOneToTwoAndBack) {
     // A triangle P, Q, R with lines a = PQ, b = QR, c = RP; its point-shaped side 3 is P.
     Handle p, q, r, a, b, c, s;

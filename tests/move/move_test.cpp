@@ -9,6 +9,9 @@
 
 #include "curves/linecurve.h"
 #include "shell/commands.h"
+#include "shell/draw.h"
+#include "shell/layout.h"
+#include "shell/window.h"
 #include "store/arena.h"
 #include "store/check.h"
 #include "store/move.h"
@@ -16,6 +19,7 @@
 #include "store/selection.h"
 #include "tests/polyline/polyline_fixture.h"
 #include "view/frame.h"
+#include "view/layers.h"
 
 namespace orvex::testing {
 namespace {
@@ -165,6 +169,65 @@ TEST_F(MoveTest, NothingSelectedMakesNoHandle) {
     Prepare(kMoveShift);
     EXPECT_EQ(pmh[0], 0u);
     EXPECT_EQ(RecordBytes(), before);
+}
+
+TEST_F(MoveTest, DraggingTheShiftingPointWithThePointerMovesTheLineAsOneUndoStep) {
+    DrawChain({{0, 0, 0}, {100, 0, 0}});
+    const uint32_t line = FixedLines()[0];
+    SelectAlone(line);
+    Press(kCmdMoveObject);
+    ASSERT_EQ(af, kCmdShifting);
+    ASSERT_NE(pmh[0], 0u);
+    const PixelPoint from = PixelAt(50, 0), to = PixelAt(50, 200);
+    MoveTo(from.x, from.y);
+    window.OnLeftDown(from.x, from.y);
+    EXPECT_EQ(drag, static_cast<int32_t>(pmh[0]));
+    MoveTo(to.x, to.y);
+    Check();
+    window.OnLeftUp(to.x, to.y);
+    Check();
+    EXPECT_EQ(drag, 0);
+    EXPECT_TRUE(Close(EndA(line), {0, 200, 0}));
+    EXPECT_TRUE(Close(EndB(line), {100, 200, 0}));
+    EXPECT_EQ(undoable, 1);
+    // Undo ends the function first: the handle goes, and the line is back.
+    Press(kCmdUndo);
+    EXPECT_EQ(mftb, 0u);
+    EXPECT_TRUE(Close(EndA(FixedLines()[0]), {0, 0, 0}));
+}
+
+// The inner pixels of the angle field in the dynamic layer that are not the display brush.
+int32_t AngleFieldInk() {
+    const ElementRect &r = ar[297];
+    int32_t ink = 0;
+    for (int32_t x = r.left + 1; x < r.right; ++x)
+        for (int32_t y = r.top + 1; y < r.bottom; ++y)
+            ink += hbm2.GetPixel(x, y) != hbrdisp;
+    return ink;
+}
+
+TEST_F(MoveTest, RotationDragShowsTheAngleAndTheReleaseReBasesAndClearsIt) {
+    DrawChain({{0, 0, 0}, {100, 0, 0}});
+    const uint32_t line = FixedLines()[0];
+    SelectAlone(line);
+    Press(kCmdMoveObject);
+    Press(kCmdRotation);
+    ASSERT_EQ(af, kCmdRotation);
+    ASSERT_NE(pmh[3], 0u);
+    const PixelPoint from = PixelAt(50 + 40 * mmpsd, 0), to = PixelAt(50, 40 * mmpsd);
+    MoveTo(from.x, from.y);
+    window.OnLeftDown(from.x, from.y);
+    ASSERT_EQ(drag, static_cast<int32_t>(pmh[3]));
+    MoveTo(to.x, to.y);
+    Check();
+    EXPECT_NEAR(rotationAngle, 90, 1e-3);
+    EXPECT_GT(AngleFieldInk(), 0);
+    EXPECT_TRUE(Close(EndA(line), {50, -50, 0}));
+    window.OnLeftUp(to.x, to.y);
+    Check();
+    EXPECT_EQ(AngleFieldInk(), 0);
+    EXPECT_TRUE(Close(DotPoint(pmh[3]), {50 + 40 * mmpsd, 0, 0}));
+    EXPECT_EQ(undoable, 1);
 }
 
 } // namespace

@@ -137,8 +137,8 @@ TEST_F(PartitionTest, MarginLineSplitKeepsTheSideAChainInOrder) {
         ASSERT_EQ(s.N(), 5);
         EXPECT_EQ(s.SideCount(c.index), 2);
         EXPECT_TRUE(ChainInOrder(s));
-        for (const uint32_t half : {static_cast<uint32_t>(pseplc[0]),
-                                    static_cast<uint32_t>(pseplc[1])}) {
+        for (const uint32_t half :
+             {static_cast<uint32_t>(pseplc[0]), static_cast<uint32_t>(pseplc[1])}) {
             ASSERT_EQ(Linecurve{half}.N(), 1);
             EXPECT_EQ(Linecurve{half}.Surface(0), surface);
         }
@@ -165,6 +165,30 @@ TEST_F(PartitionTest, ClickWithLinePartitionSplitsTheLineAndOffersUndo) {
     EXPECT_EQ(undoable, 1);
     Press(kCmdUndo);
     EXPECT_EQ(FixedLines().size(), 1u);
+}
+
+TEST_F(PartitionTest, CurvedAndEllipticLinesSplitIntoPlainCurvesThroughTheOldCurve) {
+    for (const int8_t mode : {kModeCurve, kModeElliptic}) {
+        SCOPED_TRACE(::testing::Message() << "mode " << int{mode});
+        NewWindow();
+        DrawChain({{0, 0, 0}, {100, 0, 0}});
+        Handle line;
+        line = FixedLines()[0];
+        ASSERT_TRUE(WithRollback([&] {
+            Linecurve{line}.SetMode(mode);
+            SetDotPoint(Linecurve{line}.SectionA(), {20, 40, 0});
+            SetDotPoint(Linecurve{line}.SectionB(), {80, 40, 0});
+            CompleteLC(line, 2);
+        }));
+        Check();
+        const Vec3 top = EvaluateCurve(LineShape(Linecurve{line}), 0.5).x;
+        ASSERT_TRUE(
+            Split(line, static_cast<int32_t>(top.x / mmpsd), static_cast<int32_t>(top.y / mmpsd)));
+        EXPECT_EQ(Linecurve{pseplc[0]}.Mode(), kModeCurve);
+        EXPECT_EQ(Linecurve{pseplc[1]}.Mode(), kModeCurve);
+        // The split point lies on the old curve, near the clicked pixel.
+        EXPECT_LT(Norm(EndB(pseplc[0]) - top), mmpsd);
+    }
 }
 
 } // namespace
