@@ -1,0 +1,137 @@
+// Surface points and derivatives from the margins, for both surface types.
+
+#include <cmath>
+
+#include "surfgeom_fixture.h"
+
+namespace orvex::testing {
+namespace {
+
+constexpr uint8_t kTypes[] = {kSurfaceRegular, kSurfaceConstantDeviated};
+
+// Four corner dots of a square of side 100 in the plane z = 0, and its four sides; handles,
+// since every new line shifts the records after its end dots.
+struct Square {
+    Square() {
+        a = NewEndDot({0, 0, 0});
+        b = NewEndDot({100, 0, 0});
+        c = NewEndDot({100, 100, 0});
+        d = NewEndDot({0, 100, 0});
+    }
+    Handle a, b, c, d;
+    Handle side[4];
+};
+
+// The square's four straight sides, the lines made in mixed directions so that sides 1 and 3
+// are walked from their end B.
+uint32_t FlatSquare(uint8_t type) {
+    Square q;
+    q.side[0] = NewLineBetween(q.a, q.b);
+    q.side[1] = NewLineBetween(q.c, q.b);
+    q.side[2] = NewLineBetween(q.d, q.c);
+    q.side[3] = NewLineBetween(q.a, q.d);
+    return NewSurfaceOver({{{q.side[0]}}, {{q.side[1]}}, {{q.side[2]}}, {{q.side[3]}}}, type);
+}
+
+TEST_F(SurfaceGeometryTest, FlatSquareIsTheBilinearPatchForBothTypes) {
+    for (const uint8_t type : kTypes) {
+        SCOPED_TRACE(int{type});
+        InitArena();
+        SurfaceWalk walk = PrepareWalk(FlatSquare(type));
+        for (const double rac : {0.0, 0.25, 0.5, 0.9, 1.0})
+            for (const double rbd : {0.0, 0.3, 0.5, 1.0}) {
+                const SurfacePointAt p = walk.At(rac, rbd);
+                EXPECT_TRUE(Near(p.s, View({100 * rac, 100 * rbd, 0}), 1e-6)) << rac << " " << rbd;
+                EXPECT_TRUE(Near(p.dRac, ViewDirection({100, 0, 0}), 1e-6)) << rac << " " << rbd;
+                EXPECT_TRUE(Near(p.dRbd, ViewDirection({0, 100, 0}), 1e-6)) << rac << " " << rbd;
+            }
+    }
+}
+
+// A square whose four sides all bend, symmetrically about their middles: side 0 and side 2
+// out of the plane, sides 1 and 3 within it, outward. Side 1 is walked from its end B.
+uint32_t CurvedSquare(uint8_t type) {
+    Square q;
+    q.side[0] = NewLineBetween(q.a, q.b);
+    q.side[1] = NewLineBetween(q.c, q.b);
+    q.side[2] = NewLineBetween(q.c, q.d);
+    q.side[3] = NewLineBetween(q.d, q.a);
+    BendLine(q.side[0], {30, 0, 25}, {70, 0, 25});
+    BendLine(q.side[1], {120, 70, 0}, {120, 30, 0});
+    BendLine(q.side[2], {70, 100, -20}, {30, 100, -20});
+    BendLine(q.side[3], {-15, 70, 0}, {-15, 30, 0});
+    return NewSurfaceOver({{{q.side[0]}}, {{q.side[1]}}, {{q.side[2]}}, {{q.side[3]}}}, type);
+}
+
+TEST_F(SurfaceGeometryTest, RegularSurfacePassesThroughItsCurvedSidesAndCorners) {
+    const uint32_t s = CurvedSquare(kSurfaceRegular);
+    SurfaceWalk walk = PrepareWalk(s);
+    const Surface sf{s};
+    const Vec3 corners[4] = {View({0, 0, 0}), View({100, 0, 0}), View({100, 100, 0}),
+                             View({0, 100, 0})};
+    const double at[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(Near(walk.At(at[i][0], at[i][1]).s, corners[i], 1e-9)) << i;
+    for (const double x : {0.1, 0.37, 0.5, 0.8}) {
+        EXPECT_TRUE(Near(walk.At(x, 0).s, walk.Side(0, x * walk.SideLength(0)).e, 1e-9)) << x;
+        EXPECT_TRUE(Near(walk.At(1, x).s, walk.Side(1, x * walk.SideLength(1)).e, 1e-9)) << x;
+        EXPECT_TRUE(Near(walk.At(x, 1).s, walk.Side(2, x * walk.SideLength(2)).e, 1e-9)) << x;
+        EXPECT_TRUE(Near(walk.At(0, x).s, walk.Side(3, x * walk.SideLength(3)).e, 1e-9)) << x;
+    }
+    // Halfway along each side's arc lies the middle of its curve.
+    EXPECT_TRUE(Near(walk.At(0.5, 0).s, LinePoint(sf.Margin(0), 0.5), 0.02));
+    EXPECT_TRUE(Near(walk.At(1, 0.5).s, LinePoint(sf.Margin(1), 0.5), 0.02));
+    EXPECT_TRUE(Near(walk.At(0.5, 1).s, LinePoint(sf.Margin(2), 0.5), 0.02));
+    EXPECT_TRUE(Near(walk.At(0, 0.5).s, LinePoint(sf.Margin(3), 0.5), 0.02));
+}
+
+TEST_F(SurfaceGeometryTest, SideLookUpDoesNotDependOnTheOrderOfQueries) {
+    const SurfaceWalk prepared = PrepareWalk(CurvedSquare(kSurfaceRegular));
+    SurfaceWalk jumping = prepared;
+    // Forward, back to the start, past the end and back into the middle.
+    const double positions[] = {0.0, 3.5, 40.0, 41.0, 99.0, 0.2, 130.0, 60.0, 59.9, 75.0};
+    for (const double s : positions)
+        for (int side = 0; side < 4; ++side) {
+            SurfaceWalk fresh = prepared;
+            const SidePoint want = fresh.Side(side, s), got = jumping.Side(side, s);
+            EXPECT_TRUE(Near(got.e, want.e, 1e-12)) << side << " at " << s;
+            EXPECT_TRUE(Near(got.t, want.t, 1e-12)) << side << " at " << s;
+        }
+}
+
+TEST_F(SurfaceGeometryTest, RegularDerivativesFollowTheCurvedSurface) {
+    SurfaceWalk walk = PrepareWalk(CurvedSquare(kSurfaceRegular));
+    const double step = 0.01;
+    for (const double rac : {0.2, 0.5, 0.7})
+        for (const double rbd : {0.3, 0.5, 0.85}) {
+            const SurfacePointAt p = walk.At(rac, rbd);
+            const Vec3 alongRac =
+                (walk.At(rac + step, rbd).s - walk.At(rac - step, rbd).s) / (2 * step);
+            const Vec3 alongRbd =
+                (walk.At(rac, rbd + step).s - walk.At(rac, rbd - step).s) / (2 * step);
+            EXPECT_TRUE(Near(p.dRac, alongRac, 0.3)) << rac << " " << rbd;
+            EXPECT_TRUE(Near(p.dRbd, alongRbd, 0.3)) << rac << " " << rbd;
+        }
+}
+
+TEST_F(SurfaceGeometryTest, VanishingSampledDerivativeLeavesTheSideAlongItsSamples) {
+    for (const uint8_t type : kTypes) {
+        SCOPED_TRACE(int{type});
+        InitArena();
+        SurfaceWalk walk = PrepareWalk(FlatSquare(type));
+        // Two neighbouring samples of side 0 whose derivatives cancel halfway between them.
+        const int n = 40;
+        dtdrsera[0][n] = -dtdrsera[0][n - 1];
+        dudrsera[0][n] = -dudrsera[0][n - 1];
+        dvdrsera[0][n] = -dvdrsera[0][n - 1];
+        const double s = (seraL[0][n - 1] + seraL[0][n]) / 2;
+        const SidePoint e = walk.Side(0, s);
+        EXPECT_TRUE(Near(e.t, ViewDirection({1, 0, 0}), 1e-9));
+        const SurfacePointAt p = walk.At(s / walk.SideLength(0), 0);
+        EXPECT_TRUE(Near(p.s, View({s, 0, 0}), 1e-6));
+        EXPECT_TRUE(Near(p.dRac, ViewDirection({100, 0, 0}), 1e-6));
+    }
+}
+
+} // namespace
+} // namespace orvex::testing

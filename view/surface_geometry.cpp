@@ -1,0 +1,198 @@
+#include "view/surface_geometry.h"
+
+#include "curves/linecurve.h"
+#include "platform/bitmap.h"
+#include "store/records.h"
+#include "view/frame.h"
+
+namespace orvex {
+
+double seraEL[kSeriesCount];
+
+namespace {
+
+// The difference step of the constant deviated type's derivatives, in parameter units.
+constexpr double kDifferenceStep = 0.1;
+
+Vec3 ViewOf(uint32_t dot) {
+    const Vec3 p = DotPoint(dot);
+    const ViewPoint v = WorldToView({p.x, p.y, p.z});
+    return {v.t, v.u, v.v};
+}
+
+Vec3 SeriesPoint(int n, int32_t i) { return {tsera[n][i], usera[n][i], vsera[n][i]}; }
+Vec3 SeriesSlope(int n, int32_t i) { return {dtdrsera[n][i], dudrsera[n][i], dvdrsera[n][i]}; }
+
+// dir(w)·m, the zero vector where w has no length.
+Vec3 Along(Vec3 w, double m) { return m * Unit(w); }
+
+// A deviation's length and its direction da / |da|, where the direction may have lost the
+// components that the small-deviation rule dropped.
+struct Deviation {
+    Vec3 u;
+    double m = 0;
+};
+
+Deviation Measure(Vec3 d, bool dropSmall) {
+    const double m = Norm(d);
+    if (dropSmall) {
+        const double limit = mmpsd / 10;
+        for (double *c : {&d.x, &d.y, &d.z})
+            if (std::abs(*c) < limit)
+                *c = 0;
+    }
+    return {m > 0 ? d / m : Vec3{}, m};
+}
+
+// The blend of two opposite deviations: direction and length blended separately.
+Vec3 BlendDeviations(const Deviation &p, const Deviation &q, double k) {
+    return Along((1 - k) * p.u + k * q.u, (1 - k) * p.m + k * q.m);
+}
+
+} // namespace
+
+SurfaceWalk::SurfaceWalk(uint32_t surface) {
+    const Surface sf{surface};
+    type_ = sf.Type() == kSurfaceConstantDeviated ? kSurfaceConstantDeviated : kSurfaceRegular;
+    int32_t first[4], count[4];
+    int32_t entry = 0;
+    for (int k = 0; k < 4; ++k) {
+        first[k] = entry;
+        count[k] = sf.SideCount(k);
+        entry += count[k];
+        pointShaped_[k] = sf.SideOfLines(k) == 0 || count[k] == 0;
+        dot_[k] = pointShaped_[k] && count[k] > 0 ? ViewOf(sf.Margin(first[k])) : Vec3{};
+    }
+    // The corner between side k - 1 and side k, as a dot.
+    uint32_t cornerDot[4];
+    for (int k = 0; k < 4; ++k) {
+        const int before = (k + 3) & 3;
+        if (pointShaped_[k] || pointShaped_[before]) {
+            const int side = pointShaped_[k] ? k : before;
+            cornerDot[k] = count[side] > 0 ? sf.Margin(first[side]) : 0;
+            continue;
+        }
+        const Linecurve f{sf.Margin(first[k])};
+        const Linecurve l{sf.Margin(first[before] + count[before] - 1)};
+        // Lines that do not meet leave the corner at the start of side k.
+        uint32_t c = f.EndA();
+        if (f.EndA() == l.EndA() || f.EndA() == l.EndB())
+            c = f.EndA();
+        if (f.EndB() == l.EndA() || f.EndB() == l.EndB())
+            c = f.EndB();
+        cornerDot[k] = c;
+    }
+    for (int k = 0; k < 4; ++k)
+        corner_[k] = pointShaped_[k] ? dot_[k] : ViewOf(cornerDot[k]);
+
+    Bitmap unused; // sampling and measuring draw nothing
+    // Sides 0 and 1 are walked in margin-list order from A and B; sides 2 and 3 backwards from
+    // D and A, so that opposite sides run the same way.
+    const uint32_t startDot[4] = {cornerDot[0], cornerDot[1], cornerDot[3], cornerDot[0]};
+    for (int k = 0; k < 4; ++k) {
+        seraEL[k] = 0;
+        seralast[k] = 0;
+        seraL[k][0] = 0;
+        if (pointShaped_[k])
+            continue;
+        for (int32_t j = 0; j < count[k]; ++j) {
+            const Linecurve line{sf.Margin(first[k] + j)};
+            if (line.ArcLength() == 0)
+                DrawLC(line.off, unused, 3);
+            seraEL[k] += line.ArcLength();
+        }
+        seraN = k;
+        seracount = 0;
+        serastepL[k] = seraEL[k] / 200;
+        pdtsera = startDot[k];
+        const bool reversed = k >= 2;
+        for (int32_t j = 0; j < count[k]; ++j)
+            DrawLC(sf.Margin(first[k] + (reversed ? count[k] - 1 - j : j)), unused, 2);
+    }
+}
+
+SidePoint SurfaceWalk::Side(int side, double s) {
+    const int k = side & 3;
+    if (pointShaped_[k])
+        return {dot_[k], {}};
+    const int32_t last = seralast[k];
+    if (last < 1)
+        return {SeriesPoint(k, 0), Unit(SeriesSlope(k, 0))};
+    // The first sample from 1 on whose arc length is not less than s, or the last one; found
+    // from where the previous look-up stopped.
+    int32_t n = cursor_[k] < 1 ? 1 : (cursor_[k] > last ? last : cursor_[k]);
+    while (n > 1 && seraL[k][n - 1] >= s)
+        --n;
+    while (n < last && seraL[k][n] < s)
+        ++n;
+    cursor_[k] = n;
+    const Vec3 q0 = SeriesPoint(k, n - 1), q1 = SeriesPoint(k, n);
+    const Vec3 d0 = SeriesSlope(k, n - 1), d1 = SeriesSlope(k, n);
+    const double span = seraL[k][n] - seraL[k][n - 1];
+    // Two samples at one arc length (a line of no length) give the later one.
+    const double w1 = span > 0 ? (s - seraL[k][n - 1]) / span : 1;
+    const double w0 = 1 - w1;
+    const Vec3 slope = w0 * d0 + w1 * d1;
+    // Where the blended derivative vanishes (neighbouring samples turning opposite ways), the
+    // side still runs along the segment between the two samples: its direction is used.
+    const double scale = Norm(d0) + Norm(d1);
+    const bool vanishes = !(Norm(slope) > 1e-9 * scale) || !(scale > 0);
+    return {w0 * q0 + w1 * q1, Unit(vanishes ? q1 - q0 : slope)};
+}
+
+SurfacePointAt SurfaceWalk::At(double rac, double rbd) {
+    const SidePoint e[4] = {Side(0, rac * seraEL[0]), Side(1, rbd * seraEL[1]),
+                            Side(2, rac * seraEL[2]), Side(3, rbd * seraEL[3])};
+    return type_ == kSurfaceConstantDeviated ? ConstantDeviated(rac, rbd, e) : Regular(rac, rbd, e);
+}
+
+SurfacePointAt SurfaceWalk::Regular(double rac, double rbd, const SidePoint (&e)[4]) const {
+    const Vec3 a = corner_[0], b = corner_[1], c = corner_[2], d = corner_[3];
+    // The deviations of sides 0 and 2 from their chords.
+    const Vec3 da = e[0].e - a - rac * (b - a);
+    const Vec3 dc = e[2].e - d - rac * (c - d);
+    SurfacePointAt r;
+    r.s = (1 - rbd) * da + rbd * dc + rac * e[1].e + (1 - rac) * e[3].e;
+    r.dRac = (1 - rbd) * seraEL[0] * e[0].t + rbd * seraEL[2] * e[2].t + (e[1].e - e[3].e) -
+             (1 - rbd) * (b - a) - rbd * (c - d);
+    r.dRbd = rac * seraEL[1] * e[1].t + (1 - rac) * seraEL[3] * e[3].t + dc - da;
+    return r;
+}
+
+SurfacePointAt SurfaceWalk::ConstantDeviated(double rac, double rbd,
+                                             const SidePoint (&e)[4]) const {
+    const Vec3 a = corner_[0], b = corner_[1], c = corner_[2], d = corner_[3];
+    const auto la = [&](double x) { return a + x * (b - a); };
+    const auto lc = [&](double x) { return d + x * (c - d); };
+    const auto lb = [&](double y) { return b + y * (c - b); };
+    const auto ld = [&](double y) { return a + y * (d - a); };
+
+    const Deviation da = Measure(e[0].e - la(rac), true), db = Measure(e[1].e - lb(rbd), true);
+    const Deviation dc = Measure(e[2].e - lc(rac), true), dd = Measure(e[3].e - ld(rbd), true);
+    const Vec3 sac = BlendDeviations(da, dc, rbd);
+    const Vec3 sbd = BlendDeviations(dd, db, rac);
+
+    SurfacePointAt r;
+    r.s =
+        ((1 - rbd) * la(rac) + rbd * lc(rac) + (1 - rac) * ld(rbd) + rac * lb(rbd)) / 2 + sac + sbd;
+
+    // The deviation part by a forward difference, the sides continued along their tangents.
+    const double h = kDifferenceStep;
+    const double rac2 = rac + h, rbd2 = rbd + h;
+    const Deviation da2 = Measure(e[0].e + h * seraEL[0] * e[0].t - la(rac2), false);
+    const Deviation dc2 = Measure(e[2].e + h * seraEL[2] * e[2].t - lc(rac2), false);
+    const Vec3 sacRac = BlendDeviations(da2, dc2, rbd);
+    const Vec3 sbdRac = BlendDeviations(dd, db, rac2);
+    r.dRac = ((1 - rbd) * (b - a) + rbd * (c - d) + (lb(rbd) - ld(rbd))) / 2 + (sacRac - sac) / h +
+             (sbdRac - sbd) / h;
+
+    const Deviation db2 = Measure(e[1].e + h * seraEL[1] * e[1].t - lb(rbd2), false);
+    const Deviation dd2 = Measure(e[3].e + h * seraEL[3] * e[3].t - ld(rbd2), false);
+    const Vec3 sacRbd = BlendDeviations(da, dc, rbd2);
+    const Vec3 sbdRbd = BlendDeviations(dd2, db2, rac);
+    r.dRbd = ((1 - rac) * (d - a) + rac * (c - b) + (lc(rac) - la(rac))) / 2 + (sacRbd - sac) / h +
+             (sbdRbd - sbd) / h;
+    return r;
+}
+
+} // namespace orvex

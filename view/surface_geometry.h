@@ -1,0 +1,67 @@
+#pragma once
+// The shape of a surface. A surface stores no points of its own: its points follow from its
+// margins, the four corners and the four sides as chains of lines walked by arc length, every
+// time it is drawn or probed. Everything is in view coordinates.
+//
+// A walk prepares one surface (its corners, side lengths and the four sample series, which it
+// then owns until the walk ends) and evaluates points at parameter pairs (rac, rbd) in [0, 1]².
+// Each side keeps a cursor into its series, so a walk whose parameters move steadily finds
+// every side position in a step or two rather than by a search of the whole series.
+
+#include <cstdint>
+
+#include "curves/sampling.h"
+#include "curves/vec3.h"
+
+namespace orvex {
+
+// The arc length of each side of the surface being walked, in millimetres.
+extern double seraEL[kSeriesCount];
+
+enum SurfaceType : uint8_t {
+    kSurfaceRegular = 1,
+    kSurfaceConstantDeviated = 2,
+};
+
+// A point of a side and the unit tangent there, in the direction the side runs; the tangent
+// is the zero vector on a point-shaped side.
+struct SidePoint {
+    Vec3 e;
+    Vec3 t;
+};
+
+// A surface point and its partial derivatives along rac and rbd.
+struct SurfacePointAt {
+    Vec3 s;
+    Vec3 dRac;
+    Vec3 dRbd;
+};
+
+class SurfaceWalk {
+  public:
+    // Prepares `surface` in the current view: measures its margin lines that have no arc length
+    // yet (a field write that never grows the arena) and fills the sample series of its four
+    // sides. Nothing else may fill the series until the walk is done with them.
+    explicit SurfaceWalk(uint32_t surface);
+
+    // Corner i: A, B, C, D for i = 0 ... 3.
+    Vec3 Corner(int i) const { return corner_[i & 3]; }
+    double SideLength(int side) const { return seraEL[side & 3]; }
+    // The point of a side at arc length s from its start (sides 0 and 2 run toward growing rac,
+    // sides 1 and 3 toward growing rbd); beyond the side's end it continues straight.
+    SidePoint Side(int side, double s);
+    // S(rac, rbd) and its partial derivatives.
+    SurfacePointAt At(double rac, double rbd);
+
+  private:
+    SurfacePointAt Regular(double rac, double rbd, const SidePoint (&e)[4]) const;
+    SurfacePointAt ConstantDeviated(double rac, double rbd, const SidePoint (&e)[4]) const;
+
+    uint8_t type_ = kSurfaceRegular;
+    Vec3 corner_[4];
+    bool pointShaped_[4] = {};
+    Vec3 dot_[4];
+    int32_t cursor_[4] = {1, 1, 1, 1};
+};
+
+} // namespace orvex
