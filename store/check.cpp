@@ -351,4 +351,13 @@ class Checker {
 
 std::string CheckInvariants() { return Checker{}.Run(); }
 
+std::vector<uint32_t> RecordsOf(uint8_t tag) {
+    std::vector<uint32_t> found;
+    WalkRecords([&](uint32_t r) {
+        if (Record{r}.Tag() == tag)
+            found.push_back(r);
+    });
+    return found;
+}
+
 } // namespace orvex

@@ -371,6 +371,20 @@ void SelectLC(uint32_t line, int32_t mode) {
     });
 }
 
+namespace {
+
+// Lines, surfaces and bodies: the selection state, and the layer of one that is drawn at all.
+void SetDrawnSelection(uint32_t r, int8_t state, int8_t layer) {
+    const Linecurve l{r}; // the three types keep both bytes at the same places
+    static_assert(Linecurve::kSel == Surface::kSel && Surface::kSel == Body::kSel);
+    static_assert(Linecurve::kDisp == Surface::kDisp && Surface::kDisp == Body::kDisp);
+    l.SetSel(state);
+    if (l.Disp() != 0)
+        l.SetDisp(layer);
+}
+
+} // namespace
+
 void UnselectAll() {
     WithRollback([] {
         // Lines entered onto object points need the end-point markers to aim at.
@@ -385,19 +399,9 @@ void UnselectAll() {
                 break;
             }
             case kTagLinecurve:
-                Linecurve{r}.SetSel(0);
-                if (Linecurve{r}.Disp() != 0)
-                    Linecurve{r}.SetDisp(1);
-                break;
             case kTagSurface:
-                Surface{r}.SetSel(0);
-                if (Surface{r}.Disp() != 0)
-                    Surface{r}.SetDisp(1);
-                break;
             case kTagBody:
-                Body{r}.SetSel(0);
-                if (Body{r}.Disp() != 0)
-                    Body{r}.SetDisp(1);
+                SetDrawnSelection(r, 0, 1);
                 break;
             case kTagGroup: Group{r}.SetSel(0); break;
             case kTagText: Text{r}.SetSel(0); break;
@@ -418,19 +422,9 @@ void SelectAll() {
                     Dot{r}.SetDisp(-1);
                 break;
             case kTagLinecurve:
-                Linecurve{r}.SetSel(1);
-                if (Linecurve{r}.Disp() != 0)
-                    Linecurve{r}.SetDisp(2);
-                break;
             case kTagSurface:
-                Surface{r}.SetSel(1);
-                if (Surface{r}.Disp() != 0)
-                    Surface{r}.SetDisp(2);
-                break;
             case kTagBody:
-                Body{r}.SetSel(1);
-                if (Body{r}.Disp() != 0)
-                    Body{r}.SetDisp(2);
+                SetDrawnSelection(r, 1, 2);
                 break;
             case kTagGroup: Group{r}.SetSel(1); break;
             case kTagText: Text{r}.SetSel(1); break;

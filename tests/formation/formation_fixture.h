@@ -73,14 +73,6 @@ class FormationTest : public ::testing::Test {
         return r;
     }
 
-    static std::vector<uint32_t> Records(uint8_t tag) {
-        std::vector<uint32_t> found;
-        WalkRecords([&](uint32_t off) {
-            if (Record{off}.Tag() == tag)
-                found.push_back(off);
-        });
-        return found;
-    }
     static std::vector<uint32_t> Margin(uint32_t s) {
         std::vector<uint32_t> m;
         for (int32_t i = 0; i < Surface{s}.N(); ++i)
@@ -97,7 +89,7 @@ class FormationTest : public ::testing::Test {
     }
     // The only line that is not one of the first `count` lines made.
     uint32_t NewLineOtherThan(const Handle *made, int count) const {
-        for (const uint32_t off : Records(kTagLinecurve)) {
+        for (const uint32_t off : RecordsOf(kTagLinecurve)) {
             bool old = false;
             for (int i = 0; i < count; ++i)
                 old = old || made[i] == off;

@@ -7,7 +7,7 @@ TEST_F(FormationTest, ThreeLineChainGetsClosingLineAndFourSides) {
     MakeChain(3);
     SelectLines(0, 3);
     ASSERT_EQ(Form(0, 2), Formation::kFormed);
-    const auto surfaces = Records(kTagSurface);
+    const auto surfaces = RecordsOf(kTagSurface);
     ASSERT_EQ(surfaces.size(), 1u);
     const uint32_t s = surfaces[0];
     const uint32_t closing = NewLineOtherThan(l, 3);
@@ -32,7 +32,7 @@ TEST_F(FormationTest, TwoLineChainGetsPointShapedSideAtFreeEndOfFirstLine) {
     MakeChain(2);
     SelectLines(0, 2);
     ASSERT_EQ(Form(), Formation::kFormed);
-    const uint32_t s = Records(kTagSurface).at(0);
+    const uint32_t s = RecordsOf(kTagSurface).at(0);
     const uint32_t closing = NewLineOtherThan(l, 2);
     EXPECT_EQ(Margin(s), (std::vector<uint32_t>{l[0], l[1], closing, d[0]}));
     EXPECT_EQ(Flags(s), (std::vector<int>{1, 1, 1, 0}));
@@ -52,7 +52,7 @@ TEST_F(FormationTest, TwoLineCircuitGetsTwoPointShapedSides) {
         MakeLine(1, sameWay ? 0 : 1, sameWay ? 1 : 0);
         SelectLines(0, 2);
         ASSERT_EQ(Form(), Formation::kFormed);
-        const uint32_t s = Records(kTagSurface).at(0);
+        const uint32_t s = RecordsOf(kTagSurface).at(0);
         const auto m = Margin(s);
         ASSERT_EQ(m.size(), 4u);
         EXPECT_EQ(m[0], l[0]);
@@ -77,8 +77,8 @@ TEST_F(FormationTest, CircuitsOfThreeAndFourLinesNeedNoClosingLine) {
         MakeCircuit(c.n);
         SelectLines(0, c.n);
         ASSERT_EQ(Form(), Formation::kFormed);
-        EXPECT_EQ(Records(kTagLinecurve).size(), static_cast<size_t>(c.n));
-        const uint32_t s = Records(kTagSurface).at(0);
+        EXPECT_EQ(RecordsOf(kTagLinecurve).size(), static_cast<size_t>(c.n));
+        const uint32_t s = RecordsOf(kTagSurface).at(0);
         EXPECT_EQ(Flags(s), c.flags);
         EXPECT_EQ(Margin(s).size(), c.entries);
     }
@@ -89,7 +89,7 @@ TEST_F(FormationTest, FiveLineCircuitOpensCornerDialogWithCandidates) {
     SelectLines(0, 5);
     ASSERT_EQ(Form(), Formation::kCornerDialog);
     EXPECT_EQ(odfm, kCornerDialogFrame);
-    EXPECT_TRUE(Records(kTagSurface).empty());
+    EXPECT_TRUE(RecordsOf(kTagSurface).empty());
     EXPECT_EQ(nway[0], 5);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(Dot{d[i]}.Kind(), kKindEndPoint);
@@ -102,9 +102,9 @@ TEST_F(FormationTest, FourLineChainOpensDialogAndKeepsItsClosingLine) {
     MakeChain(4);
     SelectLines(0, 4);
     ASSERT_EQ(Form(), Formation::kCornerDialog);
-    EXPECT_EQ(Records(kTagLinecurve).size(), 5u);
+    EXPECT_EQ(RecordsOf(kTagLinecurve).size(), 5u);
     EXPECT_EQ(nway[0], 5);
-    EXPECT_TRUE(Records(kTagSurface).empty());
+    EXPECT_TRUE(RecordsOf(kTagSurface).empty());
 }
 
 // The clicks of the corner dialog, as dot numbers of a five-line circuit, and the side flags
@@ -130,7 +130,7 @@ TEST_F(FormationTest, CornersClickedInDialogSplitTheCircuit) {
             pcorner[i] = d[c.clicks[i]];
         odfm = 0;
         ASSERT_EQ(Form(1, 1), Formation::kFormed);
-        const uint32_t s = Records(kTagSurface).at(0);
+        const uint32_t s = RecordsOf(kTagSurface).at(0);
         EXPECT_EQ(Flags(s), c.flags);
         EXPECT_EQ(Counts(s), c.counts);
         EXPECT_EQ(Margin(s).size(), c.entries);
@@ -151,7 +151,7 @@ TEST_F(FormationTest, PointShapedSideOfClickedCornersIsTheRepeatedDot) {
     pcorner[3] = d[4];
     ASSERT_EQ(Form(1, 1), Formation::kFormed);
     // Corners in circuit order: d1 (end of line 0), d3, d4; d4 is repeated.
-    const uint32_t s = Records(kTagSurface).at(0);
+    const uint32_t s = RecordsOf(kTagSurface).at(0);
     EXPECT_EQ(Margin(s), (std::vector<uint32_t>{l[1], l[2], l[3], d[4], l[4], l[0]}));
 }
 
@@ -164,7 +164,7 @@ TEST_F(FormationTest, TooFewClickedCornersOnTheCircuitAreRefused) {
     pcorner[2] = pcorner[3] = d[2];
     EXPECT_EQ(Form(1, 1), Formation::kRefused);
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{kUnfit});
-    EXPECT_TRUE(Records(kTagSurface).empty());
+    EXPECT_TRUE(RecordsOf(kTagSurface).empty());
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(Dot{d[i]}.Disp(), 0);
 }
@@ -184,7 +184,7 @@ TEST_F(FormationTest, TwoChainsArePairedWithoutCrossing) {
         MakeLine(2, 3, 4);
         SelectLines(0, 3);
         ASSERT_EQ(Form(), Formation::kFormed);
-        const uint32_t s = Records(kTagSurface).at(0);
+        const uint32_t s = RecordsOf(kTagSurface).at(0);
         EXPECT_EQ(Flags(s), (std::vector<int>{1, 1, 1, 1}));
         EXPECT_EQ(Counts(s), (std::vector<int>{2, 1, 1, 1}));
         const auto m = Margin(s);
@@ -209,7 +209,7 @@ TEST_F(FormationTest, TwoChainsOnATiePairStartsAndEnds) {
     MakeLine(1, 2, 3);
     SelectLines(0, 2);
     ASSERT_EQ(Form(), Formation::kFormed);
-    const auto m = Margin(Records(kTagSurface).at(0));
+    const auto m = Margin(RecordsOf(kTagSurface).at(0));
     ASSERT_EQ(m.size(), 4u);
     EXPECT_EQ(Linecurve{m[1]}.EndA(), d[1]);
     EXPECT_EQ(Linecurve{m[1]}.EndB(), d[3]);
@@ -252,7 +252,7 @@ TEST_F(FormationTest, TwoChainsMustFitTheMarginList) {
         const auto before = RecordBytes();
         if (na + nb + 2 <= 32) {
             ASSERT_EQ(Form(), Formation::kFormed);
-            EXPECT_EQ(Surface{Records(kTagSurface).at(0)}.N(), 32);
+            EXPECT_EQ(Surface{RecordsOf(kTagSurface).at(0)}.N(), 32);
             EXPECT_TRUE(TakeMessages().empty());
         } else {
             EXPECT_EQ(Form(), Formation::kRefused);
@@ -277,14 +277,14 @@ TEST_F(FormationTest, LinesOfAnotherSurfaceBecomeSharedMargins) {
     Select(4);
     Select(5);
     ASSERT_EQ(Form(), Formation::kFormed);
-    const auto surfaces = Records(kTagSurface);
+    const auto surfaces = RecordsOf(kTagSurface);
     ASSERT_EQ(surfaces.size(), 2u);
     const Linecurve shared{l[3]};
     ASSERT_EQ(shared.N(), 2);
     EXPECT_EQ(shared.Surface(0), surfaces[0]);
     EXPECT_EQ(shared.Surface(1), surfaces[1]);
     // The two surfaces are integrated through their shared ends: one group of the two.
-    const auto groups = Records(kTagGroup);
+    const auto groups = RecordsOf(kTagGroup);
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(Surface{surfaces[0]}.Group(), groups[0]);
     EXPECT_EQ(Surface{surfaces[1]}.Group(), groups[0]);
@@ -368,7 +368,7 @@ TEST_F(CornerDialogTest, OkWithAnEmptySlotWarnsAndStaysOpen) {
     EXPECT_EQ(TakeMessages(),
               std::vector<std::string>{cp("Tıklamayla,4 tane köşe belirlenmelidir.")});
     EXPECT_EQ(odfm, kCornerDialogFrame);
-    EXPECT_TRUE(Records(kTagSurface).empty());
+    EXPECT_TRUE(RecordsOf(kTagSurface).empty());
     EXPECT_EQ(Dot{d[3]}.Disp(), 2);
 }
 
@@ -386,7 +386,7 @@ TEST_F(CornerDialogTest, TooFewDifferentCornersAreAskedForAgain) {
         ClickCorner(d[i]);
     EXPECT_EQ(Confirm(), Formation::kFormed);
     EXPECT_EQ(odfm, 0);
-    EXPECT_EQ(Records(kTagSurface).size(), 1u);
+    EXPECT_EQ(RecordsOf(kTagSurface).size(), 1u);
     EXPECT_EQ(Dot{d[3]}.Disp(), 0);
 }
 
@@ -394,7 +394,7 @@ TEST_F(CornerDialogTest, CancelHidesTheCandidatesAndMakesNothing) {
     CancelCorners();
     EXPECT_EQ(CheckInvariants(), "");
     EXPECT_EQ(odfm, 0);
-    EXPECT_TRUE(Records(kTagSurface).empty());
+    EXPECT_TRUE(RecordsOf(kTagSurface).empty());
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(Dot{d[i]}.Disp(), 0);
 }

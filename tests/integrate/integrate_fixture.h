@@ -44,14 +44,6 @@ class TopologyTest : public ::testing::Test {
         return {5, 5};
     }
 
-    static std::vector<uint32_t> Records(uint8_t tag) {
-        std::vector<uint32_t> found;
-        WalkRecords([&](uint32_t off) {
-            if (Record{off}.Tag() == tag)
-                found.push_back(off);
-        });
-        return found;
-    }
 
     static std::vector<uint32_t> Members(uint32_t group) {
         std::vector<uint32_t> members;

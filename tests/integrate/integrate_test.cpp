@@ -27,7 +27,7 @@ TEST_F(IntegrateTest, IntegratingFreeEndsMovesTheSecondLineOntoTheFirstAndGroups
     const Vec3 bEndBefore = DotPoint(endB);
     const Vec3 target = DotPoint(Linecurve{a}.EndB());
     const Vec3 d = target - DotPoint(Linecurve{b}.EndA());
-    const size_t dots = Records(kTagDot).size();
+    const size_t dots = RecordsOf(kTagDot).size();
 
     EXPECT_EQ(ClickOn(Linecurve{a}.EndB()), 0);
     EXPECT_EQ(pd2, Linecurve{a}.EndB());
@@ -36,7 +36,7 @@ TEST_F(IntegrateTest, IntegratingFreeEndsMovesTheSecondLineOntoTheFirstAndGroups
     const uint32_t joint = Linecurve{a}.EndB();
     EXPECT_EQ(Linecurve{b}.EndA(), joint);
     EXPECT_EQ(Dot{joint}.N(), 2);
-    EXPECT_EQ(Records(kTagDot).size(), dots - 1);
+    EXPECT_EQ(RecordsOf(kTagDot).size(), dots - 1);
     EXPECT_EQ(DotPoint(joint).x, target.x);
     // The whole of B moved by the translation, rounded to single precision.
     const Vec3 moved = DotPoint(endB);
@@ -44,7 +44,7 @@ TEST_F(IntegrateTest, IntegratingFreeEndsMovesTheSecondLineOntoTheFirstAndGroups
     EXPECT_NEAR(moved.y, bEndBefore.y + d.y, 1e-4);
     EXPECT_NEAR(moved.z, bEndBefore.z + d.z, 1e-4);
     EXPECT_EQ(moved.x - bEndBefore.x, static_cast<double>(static_cast<float>(d.x)));
-    const auto groups = Records(kTagGroup);
+    const auto groups = RecordsOf(kTagGroup);
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(Members(groups[0]), (std::vector<uint32_t>{a, b}));
     EXPECT_EQ(pd2, 0u);
@@ -66,7 +66,7 @@ TEST_F(IntegrateTest, IntegratingTheEndsOfOnePolylineMovesOnlyTheSecondPointExac
     EXPECT_EQ(Linecurve{last}.EndB(), Linecurve{first}.EndA());
     EXPECT_TRUE(Same(DotPoint(Linecurve{first}.EndA()), (Vec3{0, 0, 0})));
     EXPECT_TRUE(Same(DotPoint(inner), innerBefore));
-    ASSERT_EQ(Records(kTagGroup).size(), 1u);
+    ASSERT_EQ(RecordsOf(kTagGroup).size(), 1u);
     EXPECT_EQ(Members(Linecurve{first}.Group()).size(), members.size());
 }
 

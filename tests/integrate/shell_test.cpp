@@ -25,13 +25,13 @@ TEST_F(IntegrateShellTest, ClickingTwoShownEndPointsIntegratesThemAsOneStepOfUnd
 
     EXPECT_EQ(Linecurve{b}.EndA(), Linecurve{a}.EndB());
     EXPECT_TRUE(Near(EndB(b), {2000, 0, 0}));
-    EXPECT_EQ(Records(kTagGroup).size(), 1u);
+    EXPECT_EQ(RecordsOf(kTagGroup).size(), 1u);
 
     // Undo brings the two lines back apart.
     ExchangeUndo();
     Check();
-    EXPECT_TRUE(Records(kTagGroup).empty());
-    EXPECT_EQ(Records(kTagLinecurve).size(), 2u);
+    EXPECT_TRUE(RecordsOf(kTagGroup).empty());
+    EXPECT_EQ(RecordsOf(kTagLinecurve).size(), 2u);
 
     Press(kCmdPointIntegration);
     EXPECT_EQ(Dot{Linecurve{FixedLines()[0]}.EndA()}.Disp(), 0) << "leaving hides them again";

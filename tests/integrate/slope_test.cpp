@@ -44,7 +44,7 @@ TEST_F(SlopeTest, ContinuityPutsTheSecondSectionEndOppositeTheFirstAtItsDistance
     ASSERT_NE(a, 0u);
     EXPECT_EQ(Partner{a}.Twin(), b);
     EXPECT_EQ(Partner{a}.Joint(), j);
-    EXPECT_EQ(Records(kTagPartner).size(), 2u);
+    EXPECT_EQ(RecordsOf(kTagPartner).size(), 2u);
     EXPECT_EQ(pl1, first);
     EXPECT_EQ(pl2, second);
 }
@@ -52,7 +52,7 @@ TEST_F(SlopeTest, ContinuityPutsTheSecondSectionEndOppositeTheFirstAtItsDistance
 TEST_F(SlopeTest, ClickingTheSamePairAgainTakesTheJointAway) {
     MakeContinuous();
     MakeContinuous();
-    EXPECT_TRUE(Records(kTagPartner).empty());
+    EXPECT_TRUE(RecordsOf(kTagPartner).empty());
     EXPECT_EQ(Linecurve{first}.PartnerB(), 0u);
     EXPECT_EQ(Linecurve{second}.PartnerA(), 0u);
     EXPECT_EQ(pl1, 0u);
@@ -65,7 +65,7 @@ TEST_F(SlopeTest, LinesWithoutACommonPointAreRefused) {
     ClickLine(apart);
     EXPECT_EQ(TakeMessages(),
               std::vector<std::string>{cp("Tıklanan çizgilerin ortak noktaları yok!")});
-    EXPECT_TRUE(Records(kTagPartner).empty());
+    EXPECT_TRUE(RecordsOf(kTagPartner).empty());
     EXPECT_EQ(pl1, 0u);
 }
 
@@ -76,7 +76,7 @@ TEST_F(SlopeTest, AThirdLineOnTheSameSideBeepsAndChangesNothing) {
     CCG();
     ClickLine(third);
     ClickLine(first);
-    ASSERT_EQ(Records(kTagPartner).size(), 2u);
+    ASSERT_EQ(RecordsOf(kTagPartner).size(), 2u);
     const auto before = RecordBytes();
     // The third line took the second's side when it was made continuous with the first.
     ClickLine(second);
@@ -111,7 +111,7 @@ TEST_F(SlopeTest, JointsFollowIntegrationAndLoseASeparatedLine) {
     }
     const uint32_t kept = Linecurve{other}.EndA();
     ASSERT_EQ(Linecurve{first}.EndB(), kept);
-    ASSERT_EQ(Records(kTagPartner).size(), 2u);
+    ASSERT_EQ(RecordsOf(kTagPartner).size(), 2u);
     EXPECT_EQ(Partner{Linecurve{first}.PartnerB()}.Joint(), kept);
 
     for (const uint32_t clicked : {kept, static_cast<uint32_t>(second)}) {
@@ -119,7 +119,7 @@ TEST_F(SlopeTest, JointsFollowIntegrationAndLoseASeparatedLine) {
         EXPECT_TRUE(WithRollback([&] { PCPC(t, u); }));
         EXPECT_EQ(CheckInvariants(), "");
     }
-    EXPECT_TRUE(Records(kTagPartner).empty());
+    EXPECT_TRUE(RecordsOf(kTagPartner).empty());
     EXPECT_EQ(Linecurve{first}.PartnerB(), 0u);
 }
 

@@ -23,7 +23,7 @@ class CatchTest : public PolylineTest {
   public:
     // The end-point lying at (x, y, 0).
     static uint32_t DotAt(double x, double y) {
-        for (const uint32_t d : Records(kTagDot))
+        for (const uint32_t d : RecordsOf(kTagDot))
             if (Dot{d}.Kind() == kKindEndPoint && Near(DotPoint(d), {x, y, 0}))
                 return d;
         return 0;
@@ -46,7 +46,7 @@ class CatchTest : public PolylineTest {
     void FormSurface(bool inBody) {
         WithRollback([inBody] {
             std::deque<Handle> lines;
-            for (const uint32_t l : Records(kTagLinecurve)) {
+            for (const uint32_t l : RecordsOf(kTagLinecurve)) {
                 lines.emplace_back();
                 lines.back() = l;
             }
@@ -94,24 +94,24 @@ TEST_F(CatchTest, AChainStartedOnAnEndPointIsIntegratedWithWhatThePointServes) {
          [](CatchTest &t) {
              t.DrawChain({{300, 300, 0}, {600, 600, 0}});
          },
-         [] { return Records(kTagLinecurve)[0]; }, false},
+         [] { return RecordsOf(kTagLinecurve)[0]; }, false},
         {"a line of a chain",
          [](CatchTest &t) {
              t.DrawChain({{300, 300, 0}, {600, 600, 0}, {900, 300, 0}});
          },
-         [] { return Records(kTagLinecurve)[0]; }, true},
+         [] { return RecordsOf(kTagLinecurve)[0]; }, true},
         {"a surface",
          [](CatchTest &t) {
              t.DrawSquare();
              t.FormSurface(false);
          },
-         [] { return Records(kTagSurface)[0]; }, false},
+         [] { return RecordsOf(kTagSurface)[0]; }, false},
         {"a body",
          [](CatchTest &t) {
              t.DrawSquare();
              t.FormSurface(true);
          },
-         [] { return Records(kTagBody)[0]; }, false},
+         [] { return RecordsOf(kTagBody)[0]; }, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,7 +119,7 @@ TEST_F(CatchTest, AChainStartedOnAnEndPointIsIntegratedWithWhatThePointServes) {
         c.build(*this);
         const uint32_t caught = DotAt(300, 300);
         ASSERT_NE(caught, 0u);
-        const size_t groupsBefore = Records(kTagGroup).size();
+        const size_t groupsBefore = RecordsOf(kTagGroup).size();
 
         Press(273);
         ClickAtWorld(300, 300);
@@ -128,49 +128,49 @@ TEST_F(CatchTest, AChainStartedOnAnEndPointIsIntegratedWithWhatThePointServes) {
         ASSERT_NE(ppg, 0u);
         EXPECT_TRUE(Lists(ppg, c.served()));
         EXPECT_TRUE(Lists(ppg, ppl));
-        EXPECT_EQ(Records(kTagGroup).size(), std::max<size_t>(groupsBefore, 1));
+        EXPECT_EQ(RecordsOf(kTagGroup).size(), std::max<size_t>(groupsBefore, 1));
 
         Press(270);
         ClickAtWorld(-300, 300);
-        EXPECT_EQ(FixedLines().size(), Records(kTagLinecurve).size() - 1);
-        EXPECT_EQ(Records(kTagGroup).size(), std::max<size_t>(groupsBefore, 1));
+        EXPECT_EQ(FixedLines().size(), RecordsOf(kTagLinecurve).size() - 1);
+        EXPECT_EQ(RecordsOf(kTagGroup).size(), std::max<size_t>(groupsBefore, 1));
 
         Press(kCmdFinishLine);
         // Once the rubber band has gone, the chain's line is still integrated at the point.
-        ASSERT_EQ(Records(kTagGroup).size(), std::max<size_t>(groupsBefore, 1));
-        EXPECT_TRUE(Lists(Records(kTagGroup)[0], c.served()));
-        EXPECT_EQ(Members(Records(kTagGroup)[0]).size(), c.groupStaysAfterFinish ? 3u : 2u);
+        ASSERT_EQ(RecordsOf(kTagGroup).size(), std::max<size_t>(groupsBefore, 1));
+        EXPECT_TRUE(Lists(RecordsOf(kTagGroup)[0], c.served()));
+        EXPECT_EQ(Members(RecordsOf(kTagGroup)[0]).size(), c.groupStaysAfterFinish ? 3u : 2u);
     }
 }
 
 TEST_F(CatchTest, FinishingAChainStartedOnAnEndPointWithNoFixedLineUndoesTheJoin) {
     DrawChain({{300, 300, 0}, {600, 600, 0}});
-    const uint32_t line = Records(kTagLinecurve)[0];
+    const uint32_t line = RecordsOf(kTagLinecurve)[0];
     Press(273);
     ClickAtWorld(300, 300);
     ASSERT_NE(ppg, 0u);
     Press(kCmdFinishLine);
-    EXPECT_EQ(Records(kTagLinecurve), std::vector<uint32_t>{line});
-    EXPECT_EQ(Records(kTagGroup).size(), 0u);
+    EXPECT_EQ(RecordsOf(kTagLinecurve), std::vector<uint32_t>{line});
+    EXPECT_EQ(RecordsOf(kTagGroup).size(), 0u);
     EXPECT_EQ(Linecurve{line}.Group(), 0u);
     EXPECT_EQ(Dot{Linecurve{line}.EndA()}.N(), 1);
 }
 
 TEST_F(CatchTest, CatchingTheChainsStartClosesALoop) {
     DrawSquare();
-    const std::vector<uint32_t> lines = Records(kTagLinecurve);
+    const std::vector<uint32_t> lines = RecordsOf(kTagLinecurve);
     ASSERT_EQ(lines.size(), 4u);
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(Linecurve{lines[i]}.EndB(), Linecurve{lines[(i + 1) % 4]}.EndA()) << i;
     const Dot start{Linecurve{lines[0]}.EndA()};
     EXPECT_EQ(start.N(), 2);
     // Four end-points in all: the loop has no loose end.
-    const std::vector<uint32_t> dots = Records(kTagDot);
+    const std::vector<uint32_t> dots = RecordsOf(kTagDot);
     EXPECT_EQ(std::count_if(dots.begin(), dots.end(),
                             [](uint32_t d) { return Dot{d}.Kind() == kKindEndPoint; }),
               4);
-    ASSERT_EQ(Records(kTagGroup).size(), 1u);
-    EXPECT_EQ(Members(Records(kTagGroup)[0]), lines);
+    ASSERT_EQ(RecordsOf(kTagGroup).size(), 1u);
+    EXPECT_EQ(Members(RecordsOf(kTagGroup)[0]), lines);
 }
 
 TEST_F(CatchTest, ALaterCaughtEndPointJoinsTheChainAndWhatThePointServes) {
@@ -192,7 +192,7 @@ TEST_F(CatchTest, ALaterCaughtEndPointJoinsTheChainAndWhatThePointServes) {
             DrawChain({{600, 0, 0}, {900, 0, 0}, {900, 300, 0}});
         else
             DrawChain({{600, 0, 0}, {900, 0, 0}});
-        const std::vector<uint32_t> other = Records(kTagLinecurve);
+        const std::vector<uint32_t> other = RecordsOf(kTagLinecurve);
 
         ClickAtWorld(0, -300);
         if (c.chainClicks == 2)
@@ -201,14 +201,14 @@ TEST_F(CatchTest, ALaterCaughtEndPointJoinsTheChainAndWhatThePointServes) {
         ClickAtWorld(600, 0);
         EXPECT_EQ(Linecurve{FixedLines().back()}.EndB(), Linecurve{other[0]}.EndA());
         EXPECT_EQ(Linecurve{ppl}.EndA(), Linecurve{other[0]}.EndA());
-        ASSERT_EQ(Records(kTagGroup).size(), 1u);
-        EXPECT_EQ(Records(kTagGroup)[0], ppg);
+        ASSERT_EQ(RecordsOf(kTagGroup).size(), 1u);
+        EXPECT_EQ(RecordsOf(kTagGroup)[0], ppg);
 
         Press(kCmdFinishLine);
-        const std::vector<uint32_t> lines = Records(kTagLinecurve);
+        const std::vector<uint32_t> lines = RecordsOf(kTagLinecurve);
         ASSERT_EQ(lines.size(), other.size() + static_cast<size_t>(c.chainClicks));
-        ASSERT_EQ(Records(kTagGroup).size(), 1u);
-        std::vector<uint32_t> members = Members(Records(kTagGroup)[0]);
+        ASSERT_EQ(RecordsOf(kTagGroup).size(), 1u);
+        std::vector<uint32_t> members = Members(RecordsOf(kTagGroup)[0]);
         std::sort(members.begin(), members.end());
         EXPECT_EQ(members, lines);
     }

@@ -48,12 +48,12 @@ TEST_F(ChainTest, ThreeClicksGiveTwoLinesJoinedInOneGroupAndARubberBandToThePoin
     EXPECT_TRUE(Near(EndB(ppl), {200, 400, 0}));
     EXPECT_TRUE(Near(DotPoint(Linecurve{ppl}.SectionA()), {400, 333.33333333333331, 0}));
 
-    const std::vector<uint32_t> groups = Records(kTagGroup);
+    const std::vector<uint32_t> groups = RecordsOf(kTagGroup);
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0], ppg);
     EXPECT_EQ(Members(ppg), (std::vector<uint32_t>{lines[0], lines[1], ppl}));
     // Each new line arrives selected, its dots with it.
-    for (const uint32_t l : Records(kTagLinecurve)) {
+    for (const uint32_t l : RecordsOf(kTagLinecurve)) {
         EXPECT_EQ(Linecurve{l}.Sel(), 1);
         EXPECT_EQ(Linecurve{l}.Disp(), 2);
         EXPECT_EQ(Dot{Linecurve{l}.EndA()}.Sel(), 2);
@@ -63,11 +63,11 @@ TEST_F(ChainTest, ThreeClicksGiveTwoLinesJoinedInOneGroupAndARubberBandToThePoin
     Press(kCmdFinishLine);
     EXPECT_EQ(ppl, 0u);
     EXPECT_EQ(ppg, 0u);
-    EXPECT_EQ(Records(kTagLinecurve), lines);
+    EXPECT_EQ(RecordsOf(kTagLinecurve), lines);
     // Three end-points and the fifteen setting points of each line; nothing of the rubber band.
-    EXPECT_EQ(Records(kTagDot).size(), 3u + 2 * 15);
-    ASSERT_EQ(Records(kTagGroup).size(), 1u);
-    EXPECT_EQ(Members(Records(kTagGroup)[0]), lines);
+    EXPECT_EQ(RecordsOf(kTagDot).size(), 3u + 2 * 15);
+    ASSERT_EQ(RecordsOf(kTagGroup).size(), 1u);
+    EXPECT_EQ(Members(RecordsOf(kTagGroup)[0]), lines);
 }
 
 TEST_F(ChainTest, FinishingAfterOneClickLeavesTheDrawingAsItWas) {
@@ -81,9 +81,9 @@ TEST_F(ChainTest, FinishingAfterOneClickLeavesTheDrawingAsItWas) {
     Press(kCmdFinishLine);
 
     // Not even the start point of the rubber band stays behind.
-    EXPECT_EQ(Records(kTagLinecurve).size(), 1u);
-    EXPECT_EQ(Records(kTagDot).size(), 2u + 15);
-    EXPECT_EQ(Records(kTagGroup).size(), 0u);
+    EXPECT_EQ(RecordsOf(kTagLinecurve).size(), 1u);
+    EXPECT_EQ(RecordsOf(kTagDot).size(), 2u + 15);
+    EXPECT_EQ(RecordsOf(kTagGroup).size(), 0u);
     EXPECT_EQ(pw - pf, before.size());
 }
 
@@ -184,7 +184,7 @@ TEST_F(ChainTest, AnotherFunctionHidesTheOpenChainAndTheLineFunctionShowsItAgain
     // The chain goes on where it was left.
     ClickAtWorld(300, 300);
     EXPECT_EQ(FixedLines().size(), 2u);
-    EXPECT_EQ(Records(kTagGroup).size(), 1u);
+    EXPECT_EQ(RecordsOf(kTagGroup).size(), 1u);
 }
 
 TEST_F(ChainTest, AFinishedChainIsOneStepOfUndo) {
@@ -209,7 +209,7 @@ TEST_F(ChainTest, AFinishedChainIsOneStepOfUndo) {
     EXPECT_EQ(pw, pf);
     ExchangeUndo();
     Check();
-    EXPECT_EQ(Records(kTagLinecurve).size(), 2u);
+    EXPECT_EQ(RecordsOf(kTagLinecurve).size(), 2u);
 }
 
 TEST_F(ChainTest, FinishWithNoChainOpenChangesNothing) {
@@ -223,7 +223,7 @@ TEST_F(ChainTest, FinishWithNoChainOpenChangesNothing) {
 
 TEST_F(ChainTest, ANewChainStartsWithNothingElseSelected) {
     DrawChain({{0, 0, 0}, {300, 0, 0}});
-    const uint32_t first = Records(kTagLinecurve)[0];
+    const uint32_t first = RecordsOf(kTagLinecurve)[0];
     EXPECT_EQ(Linecurve{first}.Sel(), 1);
     ClickAtWorld(0, 300);
     EXPECT_EQ(Linecurve{first}.Sel(), 0);

@@ -65,18 +65,10 @@ class PolylineTest : public WindowTest {
 
     static void Check() { EXPECT_EQ(CheckInvariants(), ""); }
 
-    static std::vector<uint32_t> Records(uint8_t tag) {
-        std::vector<uint32_t> found;
-        WalkRecords([&](uint32_t off) {
-            if (Record{off}.Tag() == tag)
-                found.push_back(off);
-        });
-        return found;
-    }
 
     // The lines of the drawing, the rubber band not among them.
     static std::vector<uint32_t> FixedLines() {
-        std::vector<uint32_t> lines = Records(kTagLinecurve);
+        std::vector<uint32_t> lines = RecordsOf(kTagLinecurve);
         std::erase(lines, static_cast<uint32_t>(ppl));
         return lines;
     }

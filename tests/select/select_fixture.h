@@ -134,16 +134,6 @@ class SelectTest : public RenderTest {
     Handle d[16], l[10], s[4], b[2];
 };
 
-// Every record of a tag, in arena order.
-inline std::vector<uint32_t> RecordsOf(uint8_t tag) {
-    std::vector<uint32_t> found;
-    WalkRecords([&](uint32_t r) {
-        if (Record{r}.Tag() == tag)
-            found.push_back(r);
-    });
-    return found;
-}
-
 // A group's members, sorted, duplicates kept.
 inline std::vector<uint32_t> MembersOf(uint32_t g) {
     std::vector<uint32_t> members;
