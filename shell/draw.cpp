@@ -405,7 +405,11 @@ void WriteSideCount(Bitmap &context) {
     request.colour = kBlack;
     request.origin = {r.left + 2, r.top};
     request.clip = r;
-    platform().DrawText(context, request, ">" + std::to_string(ngon));
+    // Appended rather than concatenated: GCC 12 at -O3 takes ">" + string for an overlapping
+    // copy and stops the build.
+    std::string text(1, '>');
+    text += std::to_string(ngon);
+    platform().DrawText(context, request, text);
 }
 
 void RefreshInterface() {

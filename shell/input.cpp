@@ -28,6 +28,7 @@
 #include "view/inview.h"
 #include "view/raster.h"
 #include "view/layers.h"
+#include "view/surface_geometry.h"
 #include "view/threepoint.h"
 
 namespace orvex {
@@ -75,12 +76,67 @@ bool IsSelection(int32_t function) {
            function == kCmdSurfaceSelection;
 }
 
+void TellOperation(const char *text) {
+    platform().ShowMessage(cp(text), cp("orvex - işlem"), MessageButtons::Ok);
+}
+
+bool IsSurface(uint32_t r) { return r != 0 && Record{r}.Tag() == kTagSurface; }
+
+// The corner dots of a surface's point-shaped sides are the dots of its margin list.
+int32_t PointShapedSides(uint32_t surface) {
+    const Surface s{surface};
+    int32_t n = 0;
+    for (int32_t i = 0; i < s.N(); ++i)
+        n += Record{s.Margin(i)}.Tag() == kTagDot ? 1 : 0;
+    return n;
+}
+
 // What became of a press over the drawing area.
 enum class AreaPress : uint8_t {
     Handled,    // the active function took it
     NotHandled, // it goes to the element under the pointer
-    Refused,    // refused with a message; not even a redraw follows
+    Refused,    // refused or passed over; not even a redraw follows
 };
+
+// Change Type: the surface under the pointer goes from constant deviated to regular, or from
+// any other type to constant deviated. A press on anything else does nothing.
+AreaPress ChangeSurfaceType(int32_t x, int32_t y) {
+    const uint32_t surface = NearestObjectAt(CellOfWindowPixel(x, y));
+    if (!IsSurface(surface))
+        return AreaPress::Refused;
+    trfu();
+    const bool deviated = Surface{surface}.Type() == kSurfaceConstantDeviated;
+    WithRollback(
+        [&] { Surface{surface}.SetType(deviated ? kSurfaceRegular : kSurfaceConstantDeviated); });
+    TellOperation(deviated ? "Bombesi paralel yüzey türünden,bombesi paralel olmayan yüzey "
+                             "türüne geçildi."
+                           : "Bombesi paralel olmayan yüzey türünden,bombesi paralel yüzey "
+                             "türüne geçildi.");
+    rfu();
+    trfu();
+    dv1 = dv2 = 1;
+    return AreaPress::Handled;
+}
+
+// Move Point-Shaped Side: only a surface with exactly one point-shaped side has one to move;
+// any other surface beeps, and a press on nothing does nothing.
+AreaPress MovePointShapedSide(int32_t x, int32_t y) {
+    const uint32_t object = NearestObjectAt(CellOfWindowPixel(x, y));
+    if (object == 0)
+        return AreaPress::Refused;
+    if (!IsSurface(object) || PointShapedSides(object) != 1) {
+        platform().Beep();
+        return AreaPress::Refused;
+    }
+    trfu();
+    if (!WithRollback([object] { ChangePE(object); }))
+        return AreaPress::Handled;
+    TellOperation("Noktasal kenarın konumu değiştirildi.");
+    rfu();
+    trfu();
+    dv1 = dv2 = 1;
+    return AreaPress::Handled;
+}
 
 AreaPress PressDrawingArea(int32_t x, int32_t y) {
     if (IsViewDrag(af)) {
@@ -144,6 +200,10 @@ AreaPress PressDrawingArea(int32_t x, int32_t y) {
         PCCF(x, y);
         return AreaPress::Handled;
     }
+    if (af == kCmdChangeSurfaceType)
+        return ChangeSurfaceType(x, y);
+    if (af == kCmdMovePointShapedSide)
+        return MovePointShapedSide(x, y);
     if (IsMoving(af)) {
         // Only a dot of the dynamic layer starts a drag: the handles are drawn there.
         const PixelPoint cell = RasterCell(

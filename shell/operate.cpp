@@ -7,6 +7,7 @@
 #include "shell/colour.h"
 #include "shell/commands.h"
 #include "shell/coordentry.h"
+#include "shell/cornerdialog.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/window.h"
@@ -259,6 +260,10 @@ Next RunImmediate(int32_t code) {
             trfu();
         }
         dv2 = 1;
+        return Next::Refresh;
+    case kCmdFormSurface:
+        // The corner dialog it may open is drawn over the picture by the end of the press.
+        FormSurface();
         return Next::Refresh;
     case kCmdScaleCoarser:
         ScaleCoarser();

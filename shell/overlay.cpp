@@ -4,10 +4,12 @@
 #include "shell/colour.h"
 #include "shell/commands.h"
 #include "shell/coordentry.h"
+#include "shell/cornerdialog.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/readouts.h"
 #include "shell/window.h"
+#include "surfaces/formation.h"
 #include "view/frame.h"
 #include "view/layers.h"
 
@@ -121,6 +123,9 @@ void DrawODFM(Bitmap &window) {
     case kCoordinateEntry:
         DrawCoordinateEntry(window);
         break;
+    case kCornerDialogFrame:
+        DrawCornerDialog(window);
+        break;
     default:
         break;
     }
@@ -155,6 +160,9 @@ void PCODFM(int32_t x, int32_t y) {
         break;
     case kCoordinateEntry:
         PressCoordinateEntry(x, y);
+        break;
+    case kCornerDialogFrame:
+        PressCornerDialog(x, y);
         break;
     default:
         break;

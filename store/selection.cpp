@@ -79,38 +79,12 @@ void MarkPartly(uint32_t whole, int32_t mode) {
     SetStateOfWhole(whole, -1);
 }
 
-// The record whose identity a raster cell holds, or 0 when the cell holds none. A cell of a
-// frame drawn before the arena last changed may name a place where no record starts any more.
-uint32_t RecordOfIdentity(int32_t identity) {
-    if (identity < static_cast<int32_t>(floc) || static_cast<uint32_t>(identity) >= pw)
-        return 0;
-    const Record r{static_cast<uint32_t>(identity)};
-    return FixedSize(r.Tag()) != 0 && r.Self() == r.off ? r.off : 0;
-}
-
 bool IsLine(uint32_t r) { return r != 0 && Record{r}.Tag() == kTagLinecurve; }
 
 // The object under the click at (T, U): the nearest of the four rasters at the exact cell,
 // then any line within two pixels.
 uint32_t PickObject(int32_t T, int32_t U) {
-    uint32_t candidate = 0;
-    double best = -10000.0;
-    const size_t cell = CellIndex(voxm + T, voym - U);
-    if (cell != kNoCell) {
-        const std::vector<int32_t> *const identities[] = {&dvoo, &dvto, &svoo, &svto};
-        const std::vector<double> *const depths[] = {&dvov, &dvtv, &svov, &svtv};
-        for (int i = 0; i < 4; ++i) {
-            const uint32_t r = RecordOfIdentity((*identities[i])[cell]);
-            if (r == 0)
-                continue;
-            const double depth = (*depths[i])[cell];
-            // On equal depth the earlier raster keeps the pick.
-            if (candidate == 0 || depth > best) {
-                candidate = r;
-                best = depth;
-            }
-        }
-    }
+    uint32_t candidate = NearestObjectAt(CellIndex(voxm + T, voym - U));
     for (int32_t dc = -kLineTolerance; dc <= kLineTolerance && !IsLine(candidate); ++dc) {
         for (int32_t dr = -kLineTolerance; dr <= kLineTolerance && !IsLine(candidate); ++dr) {
             const int32_t t = T + dc;

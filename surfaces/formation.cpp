@@ -268,6 +268,9 @@ Formation AnalyseAndForm(uint8_t kind) {
         way[n] = NewClosingLine(p, q);
         nway[0] = n + 1;
         if (n + 1 > 4) {
+            // The closing line stays while the dialog is open, and after Cancel: it is
+            // integrated with the chain it closes.
+            CCG();
             OpenCornerDialog();
             return Formation::kCornerDialog;
         }
@@ -389,6 +392,15 @@ Formation ConfirmCorners(uint8_t kind) {
 void CancelCorners() {
     WithRollback([] { ShowCandidates(0); });
     odfm = 0;
+}
+
+bool IsCornerCandidate(uint32_t dot) {
+    if (odfm != kCornerDialogFrame || Dot{dot}.Kind() != kKindEndPoint)
+        return false;
+    for (int32_t i = 0; i < nway[0]; ++i)
+        if (HasEnd(way[i], dot))
+            return true;
+    return false;
 }
 
 Formation CreateS(uint8_t mode, uint8_t kind) {

@@ -42,4 +42,8 @@ Formation ConfirmCorners(uint8_t kind);
 // made stays.
 void CancelCorners();
 
+// Whether the dot is a corner candidate: while the corner dialog is open, an end dot of a line
+// of the margin that waits for its corners.
+bool IsCornerCandidate(uint32_t dot);
+
 } // namespace orvex

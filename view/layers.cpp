@@ -11,6 +11,7 @@
 #include "view/frame.h"
 #include "view/marker.h"
 #include "view/raster.h"
+#include "view/surface_render.h"
 
 namespace orvex {
 
@@ -22,7 +23,17 @@ uint8_t grid = 1;
 uint8_t axises = 1;
 BodyBox ba[kMostBodyBoxes];
 int32_t ban = 0;
-LayerRenderers layerRenderers;
+
+namespace {
+
+void DrawSurfaceOfLayer(uint32_t surface, uint8_t quality, Bitmap &target) {
+    DrawS(surface, quality, &target);
+}
+
+} // namespace
+
+const LayerRenderers kProgramRenderers{&DrawSurfaceOfLayer};
+LayerRenderers layerRenderers = kProgramRenderers;
 
 namespace {
 

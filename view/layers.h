@@ -41,13 +41,15 @@ extern int32_t ban;
 inline constexpr uint32_t kBackground = 0xFFFFFF;
 
 // The renderers of the objects that other parts of the system draw: surfaces (quality 1 full,
-// 2 quick), writings, and the cut faces of the bodies in `ba` (given the redraw mode). Each is
-// installed by its subsystem at start-up; while one is missing its objects are not drawn.
+// 2 quick), writings, and the cut faces of the bodies in `ba` (given the redraw mode). While
+// one is missing its objects are not drawn. The program draws with its own; a test may put
+// stand-ins in their place.
 struct LayerRenderers {
     void (*surface)(uint32_t surface, uint8_t quality, Bitmap &target) = nullptr;
     void (*text)(uint32_t text, Bitmap &target) = nullptr;
     void (*bodies)(uint8_t mode) = nullptr;
 };
+extern const LayerRenderers kProgramRenderers;
 extern LayerRenderers layerRenderers;
 
 // The state of a new window: no request, grid and axes shown, no body box.

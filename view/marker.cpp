@@ -5,6 +5,7 @@
 #include "shell/commands.h"
 #include "store/arena.h"
 #include "store/records.h"
+#include "surfaces/formation.h"
 #include "view/frame.h"
 #include "view/raster.h"
 
@@ -62,7 +63,8 @@ MarkerColours MarkerColoursOf(uint32_t dot) {
         return SettingPoint(kind);
     if (kind == kKindPartition)
         return kYellowPoint;
-    if (kind == kKindCorner)
+    // The corner candidates keep their kind 0 while the corner dialog shows them.
+    if (kind == kKindCorner || IsCornerCandidate(dot))
         return IsChosenCorner(dot) ? kMagentaPoint : MarkerColours{0xFFFFFF, 0xDDDDDD, 0x000000};
     if (af == kCmdPointIntegration)
         return dot == pd2 ? kMagentaPoint : MarkerColours{0xBBBBBB, 0x999999, 0x000000};

@@ -1,5 +1,8 @@
 #include "view/surface_geometry.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "curves/linecurve.h"
 #include "platform/bitmap.h"
 #include "store/records.h"
@@ -115,16 +118,30 @@ SidePoint SurfaceWalk::Side(int side, double s) {
     const int k = side & 3;
     if (pointShaped_[k])
         return {dot_[k], {}};
+    // Along a row of the walk sides 1 and 3 stay where they are.
+    if (s == lastS_[k])
+        return last_[k];
+    lastS_[k] = s;
+    last_[k] = Interpolate(k, s);
+    return last_[k];
+}
+
+SidePoint SurfaceWalk::Interpolate(int k, double s) {
     const int32_t last = seralast[k];
     if (last < 1)
         return {SeriesPoint(k, 0), Unit(SeriesSlope(k, 0))};
     // The first sample from 1 on whose arc length is not less than s, or the last one; found
-    // from where the previous look-up stopped.
+    // from where the previous look-up stopped, a few samples on, or else by halving (a new row
+    // of the walk starts at the other end of the series, and the quick dots step wide).
+    const double *const L = seraL[k];
+    const auto found = [&](int32_t i) {
+        return (i == 1 || L[i - 1] < s) && (i == last || L[i] >= s);
+    };
     int32_t n = cursor_[k] < 1 ? 1 : (cursor_[k] > last ? last : cursor_[k]);
-    while (n > 1 && seraL[k][n - 1] >= s)
-        --n;
-    while (n < last && seraL[k][n] < s)
+    for (int step = 0; step < 8 && !found(n) && L[n] < s; ++step)
         ++n;
+    if (!found(n))
+        n = static_cast<int32_t>(std::lower_bound(L + 1, L + last, s) - L);
     cursor_[k] = n;
     const Vec3 q0 = SeriesPoint(k, n - 1), q1 = SeriesPoint(k, n);
     const Vec3 d0 = SeriesSlope(k, n - 1), d1 = SeriesSlope(k, n);
@@ -135,9 +152,11 @@ SidePoint SurfaceWalk::Side(int side, double s) {
     const Vec3 slope = w0 * d0 + w1 * d1;
     // Where the blended derivative vanishes (neighbouring samples turning opposite ways), the
     // side still runs along the segment between the two samples: its direction is used.
-    const double scale = Norm(d0) + Norm(d1);
-    const bool vanishes = !(Norm(slope) > 1e-9 * scale) || !(scale > 0);
-    return {w0 * q0 + w1 * q1, Unit(vanishes ? q1 - q0 : slope)};
+    const double slope2 = DotProduct(slope, slope);
+    const double scale2 = DotProduct(d0, d0) + DotProduct(d1, d1);
+    if (!(slope2 > 1e-18 * scale2) || !(scale2 > 0))
+        return {w0 * q0 + w1 * q1, Unit(q1 - q0)};
+    return {w0 * q0 + w1 * q1, slope / std::sqrt(slope2)};
 }
 
 SurfacePointAt SurfaceWalk::At(double rac, double rbd) {

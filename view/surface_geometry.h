@@ -54,6 +54,7 @@ class SurfaceWalk {
     SurfacePointAt At(double rac, double rbd);
 
   private:
+    SidePoint Interpolate(int k, double s);
     SurfacePointAt Regular(double rac, double rbd, const SidePoint (&e)[4]) const;
     SurfacePointAt ConstantDeviated(double rac, double rbd, const SidePoint (&e)[4]) const;
 
@@ -62,6 +63,9 @@ class SurfaceWalk {
     bool pointShaped_[4] = {};
     Vec3 dot_[4];
     int32_t cursor_[4] = {1, 1, 1, 1};
+    // The last look-up of each side.
+    double lastS_[4] = {-1, -1, -1, -1};
+    SidePoint last_[4];
 };
 
 } // namespace orvex

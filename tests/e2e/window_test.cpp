@@ -227,7 +227,11 @@ TEST(Readouts, ViewReadoutsShowTheCornersAndCentreWhateverThePointerAndFollowThe
     replay::Session session(replay::kDefaultWidth, replay::kDefaultHeight, out);
     int32_t shots = 0;
     const auto Shot = [&] {
-        const std::string file = (dir / ("v" + std::to_string(shots++) + ".bmp")).string();
+        // Appended rather than concatenated: GCC 12 at -O3 takes "v" + string for an
+        // overlapping copy and stops the build.
+        std::string name(1, 'v');
+        name += std::to_string(shots++) + ".bmp";
+        const std::string file = (dir / name).string();
         RunLine(session, "shot " + file);
         return DecodeBmp(ReadBytes(file));
     };

@@ -21,7 +21,7 @@ using testing::PolylineTest;
 class ChainTest : public PolylineTest {
   public:
     void TearDown() override {
-        layerRenderers = {};
+        layerRenderers = kProgramRenderers;
         PolylineTest::TearDown();
     }
 };

@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "render_fixture.h"
+#include "surfaces/formation.h"
 #include "view/marker.h"
 
 namespace orvex::testing {
@@ -90,6 +91,45 @@ TEST_F(MarkerTest, ColoursFollowTheKindAndTheActiveFunction) {
         EXPECT_EQ(m.covered, c.expected.covered);
         EXPECT_EQ(m.rim, c.expected.rim);
     }
+}
+
+// While the corner dialog is open, the end dots of the margin waiting for its corners keep
+// kind 0 and look like corner points; other dots and other functions are not concerned.
+TEST_F(MarkerTest, CornerCandidatesLookLikeCornerPointsWhileTheCornerDialogIsOpen) {
+    struct Case {
+        const char *what;
+        int32_t dialog, function;
+        bool ofMargin, chosen;
+        MarkerColours expected;
+    };
+    const Case cases[] = {
+        {"candidate", kCornerDialogFrame, 149, true, false, {0xFFFFFF, 0xDDDDDD, 0}},
+        {"chosen candidate", kCornerDialogFrame, 149, true, true, {0xFF00FF, 0xDD55DD, 0}},
+        {"dialog closed", 0, 149, true, false, {0x0000FF, 0x9999CC, 0}},
+        {"dot of no margin line", kCornerDialogFrame, 149, false, false, {0x0000FF, 0x9999CC, 0}},
+        {"Line first", kCornerDialogFrame, kCmdLine, true, true, {0xFF8877, 0xDDAAAA, 0x442222}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        InitArena();
+        const uint32_t line = NewLine({-300, 0, 0}, {300, 0, 0}, 2, 2);
+        const uint32_t dot = c.ofMargin ? Linecurve{line}.EndB() : ShownDotAt(850, 500);
+        way[0] = line;
+        nway[0] = 1;
+        odfm = c.dialog;
+        af = c.function;
+        for (Handle &corner : pcorner)
+            corner = 0;
+        if (c.chosen)
+            pcorner[1] = dot;
+        const MarkerColours m = MarkerColoursOf(dot);
+        EXPECT_EQ(m.inside, c.expected.inside);
+        EXPECT_EQ(m.covered, c.expected.covered);
+        EXPECT_EQ(m.rim, c.expected.rim);
+    }
+    way[0] = 0;
+    nway[0] = 0;
+    odfm = 0;
 }
 
 TEST_F(MarkerTest, InsideTurnsPaleWhereAnObjectLiesInFrontOfTheDot) {

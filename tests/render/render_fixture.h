@@ -95,7 +95,7 @@ class RenderTest : public ::testing::Test {
         axises = 0;
     }
     void TearDown() override {
-        layerRenderers = {};
+        layerRenderers = kProgramRenderers;
         StandIns().clear();
         SetPlatform(nullptr);
     }

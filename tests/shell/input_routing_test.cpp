@@ -55,7 +55,7 @@ class InputTest : public testing::WindowTest {
         MoveTo(centre.x, centre.y);
     }
     void TearDown() override {
-        layerRenderers = {};
+        layerRenderers = kProgramRenderers;
         WindowTest::TearDown();
     }
     void Press(int32_t element) {

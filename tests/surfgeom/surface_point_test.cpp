@@ -9,30 +9,6 @@ namespace {
 
 constexpr uint8_t kTypes[] = {kSurfaceRegular, kSurfaceConstantDeviated};
 
-// Four corner dots of a square of side 100 in the plane z = 0, and its four sides; handles,
-// since every new line shifts the records after its end dots.
-struct Square {
-    Square() {
-        a = NewEndDot({0, 0, 0});
-        b = NewEndDot({100, 0, 0});
-        c = NewEndDot({100, 100, 0});
-        d = NewEndDot({0, 100, 0});
-    }
-    Handle a, b, c, d;
-    Handle side[4];
-};
-
-// The square's four straight sides, the lines made in mixed directions so that sides 1 and 3
-// are walked from their end B.
-uint32_t FlatSquare(uint8_t type) {
-    Square q;
-    q.side[0] = NewLineBetween(q.a, q.b);
-    q.side[1] = NewLineBetween(q.c, q.b);
-    q.side[2] = NewLineBetween(q.d, q.c);
-    q.side[3] = NewLineBetween(q.a, q.d);
-    return NewSurfaceOver({{{q.side[0]}}, {{q.side[1]}}, {{q.side[2]}}, {{q.side[3]}}}, type);
-}
-
 TEST_F(SurfaceGeometryTest, FlatSquareIsTheBilinearPatchForBothTypes) {
     for (const uint8_t type : kTypes) {
         SCOPED_TRACE(int{type});

@@ -75,6 +75,30 @@ inline uint32_t NewSurfaceOver(const SideEntries (&sides)[4], uint8_t type) {
     return s;
 }
 
+// Four corner dots of a square in a plane z = constant, and its four sides; handles, since
+// every new line shifts the records after its end dots.
+struct Square {
+    explicit Square(Vec3 origin = {}, double size = 100) {
+        a = NewEndDot(origin);
+        b = NewEndDot(origin + Vec3{size, 0, 0});
+        c = NewEndDot(origin + Vec3{size, size, 0});
+        d = NewEndDot(origin + Vec3{0, size, 0});
+    }
+    Handle a, b, c, d;
+    Handle side[4];
+};
+
+// The square's four straight sides, the lines made in mixed directions so that sides 1 and 3
+// are walked from their end B.
+inline uint32_t FlatSquare(uint8_t type, Vec3 origin = {}, double size = 100) {
+    Square q(origin, size);
+    q.side[0] = NewLineBetween(q.a, q.b);
+    q.side[1] = NewLineBetween(q.c, q.b);
+    q.side[2] = NewLineBetween(q.d, q.c);
+    q.side[3] = NewLineBetween(q.a, q.d);
+    return NewSurfaceOver({{{q.side[0]}}, {{q.side[1]}}, {{q.side[2]}}, {{q.side[3]}}}, type);
+}
+
 // Prepares a walk over the surface; measuring its lines writes their arc lengths.
 inline SurfaceWalk PrepareWalk(uint32_t surface) {
     std::optional<SurfaceWalk> walk;

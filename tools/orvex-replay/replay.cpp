@@ -43,7 +43,14 @@ std::vector<std::string_view> Words(std::string_view s) {
     return words;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Appended rather than concatenated: GCC 12 at -O3 takes "\"" + string for an overlapping copy
+// and stops the build.
+std::string Quoted(std::string_view s) {
+    std::string quoted(1, '"');
+    quoted += s;
+    quoted += '"';
+    return quoted;
+}
 
 // A whole number in [low, high], the word being nothing but it.
 bool ReadNumber(std::string_view word, int32_t low, int32_t high, int32_t &value,

@@ -1,0 +1,169 @@
+// Surface drawing at 1 mm per pixel over a drawing area of 1600 x 900 pixels:
+//  - one curved surface filling most of the area in full quality, reported as surface points
+//    evaluated per covered pixel (target: at most 2) and as time per covered pixel next to a
+//    plain fill of the same pixels in the same run;
+//  - the quick frame of a point drag over 100 surfaces (redraw mode 3) next to the floor of
+//    the dynamic layer: the copy of the static layer and the clearing of the rasters the mode
+//    clears (target: ratio at most 3).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "curves/linecurve.h"
+#include "curves/sampling.h"
+#include "platform/headless/headless.h"
+#include "shell/commands.h"
+#include "store/arena.h"
+#include "store/records.h"
+#include "store/selection.h"
+#include "surfaces/formation.h"
+#include "view/frame.h"
+#include "view/inview.h"
+#include "view/layers.h"
+#include "view/raster.h"
+#include "view/surface_render.h"
+
+namespace orvex {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void NewDrawing() {
+    InitArena();
+    InitLayers();
+    InitSampleSeries();
+    SetDrawingArea({0, 0, 1599, 899});
+    InitView();
+    mmpsd = 1;
+    ComputeViewBounds();
+    CreateLayers(1600, 900);
+    grid = 0;
+    axises = 0;
+    af = 0;
+    nso = 0;
+}
+
+// A roof over the rectangle (x0, y0) ... (x0 + w, y0 + h) at depth z: its two long sides bowed
+// up by a fifth of its width, formed from four selected lines as Form Surface forms it.
+void NewRoof(double x0, double y0, double w, double h, double z) {
+    Handle corner[4];
+    const double xs[4] = {x0, x0 + w, x0 + w, x0}, ys[4] = {y0, y0, y0 + h, y0 + h};
+    for (int i = 0; i < 4; ++i)
+        corner[i] = NewDot(kKindEndPoint, xs[i], ys[i], z).off;
+    for (int i = 0; i < 4; ++i) {
+        pl1 = NewLineBetween(corner[i], corner[(i + 1) % 4]);
+        if (i % 2 == 0) {
+            const Linecurve l{pl1};
+            const Vec3 a = DotPoint(l.EndA()), b = DotPoint(l.EndB());
+            SetDotPoint(l.SectionA(), a + (b - a) / 3 + Vec3{0, 0, w / 5});
+            SetDotPoint(l.SectionB(), a + 2 * (b - a) / 3 + Vec3{0, 0, w / 5});
+            CompleteLC(pl1, 2);
+            l.SetMode(kModeCurve);
+        }
+        Linecurve{pl1}.SetSel(1);
+        lcsom(pl1, kFieldState, 2);
+    }
+    nso = 1;
+    CreateS(0, 1);
+    UnselectAll();
+}
+
+std::vector<std::pair<int32_t, int32_t>> CoveredPixels() {
+    std::vector<std::pair<int32_t, int32_t>> covered;
+    for (int32_t y = 0; y < hbm1.Height(); ++y)
+        for (int32_t x = 0; x < hbm1.Width(); ++x)
+            if (hbm1.GetPixel(x, y) != kBackground)
+                covered.push_back({x, y});
+    return covered;
+}
+
+void BM_FullQualitySurface(benchmark::State &state) {
+    HeadlessPlatform headless;
+    SetPlatform(&headless);
+    NewDrawing();
+    NewRoof(-750, -400, 1500, 800, -800);
+    uint32_t surface = 0;
+    WalkRecords([&](uint32_t off) {
+        if (Record{off}.Tag() == kTagSurface)
+            surface = off;
+    });
+    FIV();
+    Clock::duration drawing{}, fill{};
+    uint64_t evaluations = 0;
+    size_t covered = 0;
+    for (auto _ : state) {
+        hbm1.Clear(kBackground);
+        ClearRaster(svoo);
+        ClearRaster(svto);
+        const uint64_t before = surfacePointsEvaluated;
+        const auto t0 = Clock::now();
+        DrawS(surface, kSurfaceFull, &hbm1);
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        evaluations += surfacePointsEvaluated - before;
+        const auto pixels = CoveredPixels();
+        covered += pixels.size();
+        const auto t2 = Clock::now();
+        for (const auto &[x, y] : pixels)
+            hbm1.SetPixel(x, y, 0x336699);
+        benchmark::ClobberMemory();
+        const auto t3 = Clock::now();
+        drawing += t1 - t0;
+        fill += t3 - t2;
+    }
+    const double pixels = static_cast<double>(covered);
+    state.counters["covered_pixels"] = pixels / static_cast<double>(state.iterations());
+    state.counters["evaluations_per_pixel"] = static_cast<double>(evaluations) / pixels;
+    state.counters["draw_ns_per_pixel"] = std::chrono::duration<double, std::nano>(drawing).count() / pixels;
+    state.counters["fill_ns_per_pixel"] = std::chrono::duration<double, std::nano>(fill).count() / pixels;
+    SetPlatform(nullptr);
+}
+BENCHMARK(BM_FullQualitySurface)->Unit(benchmark::kMillisecond);
+
+void BM_QuickFrameOfHundredSurfaces(benchmark::State &state) {
+    HeadlessPlatform headless;
+    SetPlatform(&headless);
+    NewDrawing();
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j)
+            NewRoof(-780 + 156 * i, -440 + 88 * j, 140, 75, -300);
+    WalkRecords([](uint32_t off) {
+        if (Record{off}.Tag() == kTagSurface)
+            Surface{off}.SetDisp(2);
+    });
+    FIV();
+    DrawV(1);
+    DrawV(2);
+    Clock::duration frame{}, floor{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        DrawV(3);
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        std::copy_n(hbm1.Data(), static_cast<size_t>(hbm1.Width()) * hbm1.Height(), hbm2.Data());
+        ClearRaster(dvoo);
+        ClearRaster(dvto);
+        ClearRaster(dvp);
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        frame += t1 - t0;
+        floor += t2 - t1;
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double f = std::chrono::duration<double, std::micro>(frame).count();
+    const double g = std::chrono::duration<double, std::micro>(floor).count();
+    state.counters["frame_us"] = f / n;
+    state.counters["floor_us"] = g / n;
+    state.counters["ratio"] = f / g;
+    SetPlatform(nullptr);
+}
+BENCHMARK(BM_QuickFrameOfHundredSurfaces)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace orvex
+
+BENCHMARK_MAIN();

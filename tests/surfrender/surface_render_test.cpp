@@ -1,0 +1,490 @@
+// Drawing surfaces: shading and colours, the plotting rules of both layers, the cut of a body
+// at the drawing plane, the quick dots and the nearest-point probe.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "shell/commands.h"
+#include "store/selection.h"
+#include "tests/surfgeom/surfgeom_fixture.h"
+#include "view/layers.h"
+#include "view/raster.h"
+#include "view/surface_render.h"
+
+namespace orvex::testing {
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+// A drawing at 1 mm per pixel in the Top view, both layers white and every raster empty.
+class SurfaceRenderTest : public SurfaceGeometryTest {
+  protected:
+    void SetUp() override {
+        SurfaceGeometryTest::SetUp();
+        InitLayers();
+        af = 0;
+        odfm = 0;
+        nso = 0;
+        mmpsd = 1;
+        ComputeViewBounds();
+        CreateLayers(1600, 1100);
+        hbm1.Clear(kWhite);
+        hbm2.Clear(kWhite);
+    }
+
+    // A square of side `size` centred on the view axis at height z, unselected, in the static
+    // layer.
+    static uint32_t CentredSquare(double z, double size = 100, uint8_t type = kSurfaceRegular) {
+        const uint32_t s = FlatSquare(type, {-size / 2, -size / 2, z}, size);
+        Surface{s}.SetSel(0);
+        Surface{s}.SetDisp(1);
+        return s;
+    }
+
+    static PixelPoint PixelOf(Vec3 world) {
+        return WindowPixel(ProjectToScreen(WorldToView({world.x, world.y, world.z})),
+                           PixelRounding::Floor);
+    }
+    static size_t CellOf(Vec3 world) {
+        const PixelPoint p = PixelOf(world);
+        return CellOfWindowPixel(p.x, p.y);
+    }
+
+    // The light so that a surface facing the viewer has light factor b (-1, 0 or 1).
+    static void LightAt(double b) {
+        if (b == 0) {
+            Ax = xt, Ay = yt, Az = zt;
+        } else {
+            Ax = b * xv, Ay = b * yv, Az = b * zv;
+        }
+    }
+
+    // Empty pixels with two painted ones on either side, across or down. (A lone pixel off the
+    // edge, where a rounding puts an edge point one pixel out, is no hole.)
+    static int32_t Holes(const Bitmap &b) {
+        const auto painted = [&](int32_t x, int32_t y) { return b.GetPixel(x, y) != kWhite; };
+        const auto across = [&](int32_t x, int32_t y, int32_t dx, int32_t dy) {
+            return painted(x - dx, y - dy) && painted(x - 2 * dx, y - 2 * dy) &&
+                   painted(x + dx, y + dy) && painted(x + 2 * dx, y + 2 * dy);
+        };
+        int32_t holes = 0;
+        for (int32_t y = 2; y + 2 < b.Height(); ++y)
+            for (int32_t x = 2; x + 2 < b.Width(); ++x)
+                if (!painted(x, y) && (across(x, y, 1, 0) || across(x, y, 0, 1)))
+                    ++holes;
+        return holes;
+    }
+
+    static std::set<std::pair<int32_t, int32_t>> Painted(const Bitmap &b) {
+        std::set<std::pair<int32_t, int32_t>> painted;
+        for (int32_t y = 0; y < b.Height(); ++y)
+            for (int32_t x = 0; x < b.Width(); ++x)
+                if (b.GetPixel(x, y) != kWhite)
+                    painted.insert({x, y});
+        return painted;
+    }
+};
+
+struct ColourCase {
+    const char *what;
+    uint8_t colourType;
+    uint32_t red, green, blue;
+    int8_t sel;
+    int32_t othersSelected;
+    uint8_t mode;
+    double b;
+    uint32_t expected;
+};
+
+TEST_F(SurfaceRenderTest, ShadingAndColourFollowTheLightTheTypeAndTheSelection) {
+    const ColourCase cases[] = {
+        {"opaque against the light", 1, 204, 204, 204, 0, 0, 1, -1, Rgb(204, 204, 204)},
+        {"opaque side-on", 1, 204, 204, 204, 0, 0, 1, 0, Rgb(153, 153, 153)},
+        {"opaque along the light", 1, 204, 204, 204, 0, 0, 1, 1, Rgb(102, 102, 102)},
+        {"opaque channels apart", 1, 200, 100, 40, 0, 0, 1, 0, Rgb(150, 75, 30)},
+        {"vivid 204 against", 2, 204, 204, 204, 0, 0, 1, -1, Rgb(255, 255, 255)},
+        {"vivid 204 side-on", 2, 204, 204, 204, 0, 0, 1, 0, Rgb(170, 170, 170)},
+        {"vivid 204 along", 2, 204, 204, 204, 0, 0, 1, 1, Rgb(113, 113, 113)},
+        {"vivid 255 side-on", 2, 255, 255, 255, 0, 0, 1, 0, Rgb(170, 170, 170)},
+        {"vivid 255 along", 2, 255, 255, 255, 0, 0, 1, 1, Rgb(127, 127, 127)},
+        {"vivid mixed along", 2, 255, 204, 0, 0, 0, 1, 1, Rgb(127, 113, 0)},
+        {"vivid 0 against", 2, 0, 0, 0, 0, 0, 1, -1, Rgb(0, 0, 0)},
+        {"selected", 1, 204, 204, 204, 1, 1, 1, 0, Rgb(112, 112, 191)},
+        {"grey while another is selected", 2, 10, 20, 30, 0, 1, 1, 0, Rgb(178, 178, 178)},
+        {"quick selected", 1, 204, 204, 204, 1, 1, 2, 0, Rgb(56, 56, 95)},
+        {"quick grey", 1, 204, 204, 204, 0, 1, 2, 0, Rgb(89, 89, 89)},
+        {"quick opaque", 1, 204, 204, 204, 0, 0, 2, -1, Rgb(102, 102, 102)},
+    };
+    for (const ColourCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        InitArena();
+        InitLayers();
+        hbm1.Clear(kWhite);
+        hbm2.Clear(kWhite);
+        ClearRaster(svoo);
+        ClearRaster(dvoo);
+        const Surface s{CentredSquare(-10)};
+        s.SetColourType(c.colourType);
+        s.SetColourRed(c.red);
+        s.SetColourGreen(c.green);
+        s.SetColourBlue(c.blue);
+        s.SetSel(c.sel);
+        nso = c.othersSelected;
+        LightAt(c.b);
+        Bitmap &layer = c.mode == kSurfaceQuick ? hbm2 : hbm1;
+        DrawS(s.off, c.mode, &layer);
+        const PixelPoint centre = PixelOf({0, 0, -10});
+        EXPECT_EQ(layer.GetPixel(centre.x, centre.y), c.expected);
+    }
+}
+
+TEST_F(SurfaceRenderTest, FullWalkCoversTheSquareExactlyWithoutGaps) {
+    const uint32_t s = CentredSquare(-10);
+    DrawS(s, kSurfaceFull, &hbm1);
+    const PixelPoint low = PixelOf({-50, 50, -10}), high = PixelOf({50, -50, -10});
+    std::set<std::pair<int32_t, int32_t>> expected;
+    for (int32_t x = low.x; x <= high.x; ++x)
+        for (int32_t y = low.y; y <= high.y; ++y)
+            expected.insert({x, y});
+    EXPECT_EQ(Painted(hbm1), expected);
+    // Every painted cell names the surface at its depth; the transparent raster stays empty.
+    const size_t cell = CellOf({20, 30, -10});
+    EXPECT_EQ(static_cast<uint32_t>(svoo[cell]), s);
+    EXPECT_DOUBLE_EQ(svov[cell], WorldToView({20, 30, -10}).v);
+    EXPECT_EQ(svto[cell], 0);
+}
+
+// A vault seen from above at a slant: a walk that stepped across pixels would leave holes.
+TEST_F(SurfaceRenderTest, CurvedSurfaceSeenObliquelyHasNoHoles) {
+    for (const uint8_t type : {kSurfaceRegular, kSurfaceConstantDeviated}) {
+        SCOPED_TRACE(int{type});
+        InitArena();
+        hbm1.Clear(kWhite);
+        ClearRaster(svoo);
+        // Looking down from (-1, -1, 1).
+        const double r2 = std::sqrt(2.0), r3 = std::sqrt(3.0), r6 = std::sqrt(6.0);
+        SetViewFrame({{1 / r2, -1 / r2, 0}, {1 / r6, 1 / r6, 2 / r6}, {-1 / r3, -1 / r3, 1 / r3}, {}});
+        // Well behind the drawing plane, whatever way the view looks.
+        const Vec3 back = -500.0 * Vec3{xv, yv, zv};
+        Square q(back + Vec3{-150, -150, 0}, 300);
+        q.side[0] = NewLineBetween(q.a, q.b);
+        q.side[1] = NewLineBetween(q.b, q.c);
+        q.side[2] = NewLineBetween(q.d, q.c);
+        q.side[3] = NewLineBetween(q.a, q.d);
+        BendLine(q.side[1], back + Vec3{150, -50, 150}, back + Vec3{150, 50, 150});
+        BendLine(q.side[3], back + Vec3{-150, -50, 150}, back + Vec3{-150, 50, 150});
+        const uint32_t s =
+            NewSurfaceOver({{{q.side[0]}}, {{q.side[1]}}, {{q.side[2]}}, {{q.side[3]}}}, type);
+        Surface{s}.SetSel(0);
+        Surface{s}.SetDisp(1);
+        DrawS(s, kSurfaceFull, &hbm1);
+        EXPECT_EQ(Holes(hbm1), 0);
+        EXPECT_GT(Painted(hbm1).size(), 50000u);
+    }
+}
+
+// A sheet folded across, the first part of each long side sloping 60 degrees into the depth,
+// seen from the top. A step taken just before a fold at the slope's screen speed lands up to
+// two pixels beyond it; the folds of the two sides lie at different places, so every row meets
+// them at other distances, and only the halving of such steps keeps the folds closed.
+TEST_F(SurfaceRenderTest, StepsAcrossAFoldAreHalvedUntilNoPixelIsSkipped) {
+    for (const uint8_t type : {kSurfaceRegular, kSurfaceConstantDeviated}) {
+        SCOPED_TRACE(int{type});
+        InitArena();
+        hbm1.Clear(kWhite);
+        ClearRaster(svoo);
+        const double r3 = std::sqrt(3.0);
+        Handle a, k0, b, c, k2, d, line[6];
+        a = NewEndDot({-150, -100, -10});
+        k0 = NewEndDot({0, -100, -10 - 150 * r3});
+        b = NewEndDot({150, -100, -10 - 150 * r3});
+        c = NewEndDot({150, 100, -10 - 100 * r3});
+        k2 = NewEndDot({-50, 100, -10 - 100 * r3});
+        d = NewEndDot({-150, 100, -10});
+        line[0] = NewLineBetween(a, k0);
+        line[1] = NewLineBetween(k0, b);
+        line[2] = NewLineBetween(b, c);
+        line[3] = NewLineBetween(c, k2);
+        line[4] = NewLineBetween(k2, d);
+        line[5] = NewLineBetween(d, a);
+        const uint32_t s = NewSurfaceOver(
+            {{{line[0], line[1]}}, {{line[2]}}, {{line[3], line[4]}}, {{line[5]}}}, type);
+        Surface{s}.SetSel(0);
+        Surface{s}.SetDisp(1);
+        DrawS(s, kSurfaceFull, &hbm1);
+        EXPECT_EQ(Holes(hbm1), 0);
+        EXPECT_GT(Painted(hbm1).size(), 55000u);
+    }
+}
+
+TEST_F(SurfaceRenderTest, QuickModePlotsTwentyOneOrElevenPointsEachWay) {
+    for (const auto &[type, side] : {std::pair{kSurfaceRegular, 21}, {kSurfaceConstantDeviated, 11}}) {
+        SCOPED_TRACE(int{type});
+        InitArena();
+        hbm2.Clear(kWhite);
+        ClearRaster(dvoo);
+        const uint32_t s = CentredSquare(-10, 200, type);
+        const uint64_t before = surfacePointsEvaluated;
+        DrawS(s, kSurfaceQuick, &hbm2);
+        EXPECT_EQ(surfacePointsEvaluated - before, static_cast<uint64_t>(side * side));
+        EXPECT_EQ(Painted(hbm2).size(), static_cast<size_t>(side * side));
+        // The corners are among the dots.
+        for (const Vec3 corner : {Vec3{-100, -100, -10}, Vec3{100, 100, -10}}) {
+            const PixelPoint p = PixelOf(corner);
+            EXPECT_NE(hbm2.GetPixel(p.x, p.y), kWhite);
+        }
+    }
+}
+
+TEST_F(SurfaceRenderTest, TransparentSurfaceAveragesWithWhatLiesBehind) {
+    const Surface s{CentredSquare(-10)};
+    s.SetColourType(3);
+    s.SetColourRed(204);
+    s.SetColourGreen(100);
+    s.SetColourBlue(50);
+    LightAt(-1);
+    DrawS(s.off, kSurfaceFull, &hbm1);
+    const PixelPoint p = PixelOf({0, 0, -10});
+    EXPECT_EQ(hbm1.GetPixel(p.x, p.y), Rgb(229, 177, 152));
+    const size_t cell = CellOf({0, 0, -10});
+    EXPECT_EQ(static_cast<uint32_t>(svto[cell]), s.off);
+    EXPECT_EQ(svoo[cell], 0);
+    // An opaque surface behind it, drawn afterwards, shows through it.
+    const Surface behind{CentredSquare(-20)};
+    behind.SetColourRed(0);
+    behind.SetColourGreen(0);
+    behind.SetColourBlue(0);
+    DrawS(behind.off, kSurfaceFull, &hbm1);
+    EXPECT_EQ(hbm1.GetPixel(p.x, p.y), Rgb(114, 88, 76));
+    EXPECT_EQ(static_cast<uint32_t>(svoo[cell]), behind.off);
+}
+
+// The surface lies in the drawing plane (depth exactly 0 everywhere); an object already drawn
+// at the same depth keeps the pixel, one behind it does not.
+TEST_F(SurfaceRenderTest, EqualDepthKeepsTheObjectDrawnFirst) {
+    for (const int8_t disp : {int8_t{1}, int8_t{2}}) {
+        SCOPED_TRACE(int{disp});
+        for (const double depth : {0.0, -0.5}) {
+            SCOPED_TRACE(depth);
+            InitArena();
+            hbm1.Clear(kWhite);
+            hbm2.Clear(kWhite);
+            ClearRaster(svoo);
+            ClearRaster(dvoo);
+            const uint32_t s = CentredSquare(0);
+            Surface{s}.SetDisp(disp);
+            const size_t cell = CellOf({0, 0, 0});
+            svoo[cell] = 1;
+            svov[cell] = depth;
+            Bitmap &layer = disp == 1 ? hbm1 : hbm2;
+            DrawS(s, kSurfaceFull, &layer);
+            const PixelPoint p = PixelOf({0, 0, 0});
+            EXPECT_EQ(layer.GetPixel(p.x, p.y) == kWhite, depth == 0);
+            const PixelPoint q = PixelOf({10, 10, 0});
+            EXPECT_NE(layer.GetPixel(q.x, q.y), kWhite);
+        }
+    }
+}
+
+TEST_F(SurfaceRenderTest, DynamicLayerGivesWayToMarkersAndShowsMarkedLinesThrough) {
+    const Surface s{CentredSquare(-10)};
+    s.SetDisp(2);
+    LightAt(-1);
+    const size_t rim = CellOf({0, 0, -10}), inside = CellOf({10, 0, -10});
+    const size_t front = CellOf({20, 0, -10}), stale = CellOf({30, 0, -10});
+    dvoo[rim] = dvoo[inside] = dvoo[front] = 1;
+    dvov[rim] = dvov[inside] = -100;
+    dvp[rim] = kPriorityMarkerRim;
+    dvp[inside] = kPriorityMarked;
+    dvov[front] = 5;
+    // A priority left from the frame before, over an empty cell.
+    dvp[stale] = kPriorityMarkerRim;
+    const PixelPoint pr = PixelOf({0, 0, -10}), pi = PixelOf({10, 0, -10});
+    const PixelPoint pf = PixelOf({20, 0, -10}), ps = PixelOf({30, 0, -10});
+    hbm2.SetPixel(pi.x, pi.y, Rgb(0, 0, 0));
+    DrawS(s.off, kSurfaceFull, &hbm2);
+    EXPECT_EQ(hbm2.GetPixel(pr.x, pr.y), kWhite);
+    EXPECT_EQ(hbm2.GetPixel(pi.x, pi.y), Rgb(68, 68, 68));
+    EXPECT_EQ(dvoo[inside], 1);
+    EXPECT_EQ(hbm2.GetPixel(pf.x, pf.y), kWhite);
+    EXPECT_EQ(hbm2.GetPixel(ps.x, ps.y), Rgb(204, 204, 204));
+    EXPECT_EQ(static_cast<uint32_t>(dvoo[stale]), s.off);
+}
+
+TEST_F(SurfaceRenderTest, DynamicSurfaceStaysBehindStaticObjectsInFront) {
+    const Surface s{CentredSquare(-10)};
+    s.SetDisp(2);
+    LightAt(-1);
+    const size_t opaque = CellOf({0, 0, -10}), glass = CellOf({10, 0, -10});
+    svoo[opaque] = 1;
+    svov[opaque] = -5;
+    svto[glass] = 1;
+    svtv[glass] = -5;
+    const PixelPoint po = PixelOf({0, 0, -10}), pg = PixelOf({10, 0, -10});
+    hbm1.SetPixel(pg.x, pg.y, Rgb(0, 0, 0));
+    DrawS(s.off, kSurfaceFull, &hbm2);
+    EXPECT_EQ(hbm2.GetPixel(po.x, po.y), kWhite);
+    EXPECT_EQ(static_cast<uint32_t>(dvoo[opaque]), s.off);
+    // Behind static glass the surface is seen through the glass's picture.
+    EXPECT_EQ(hbm2.GetPixel(pg.x, pg.y), Rgb(102, 102, 102));
+}
+
+TEST_F(SurfaceRenderTest, BodyCutAtTheDrawingPlaneMarksItsPixels) {
+    for (const int8_t sel : {int8_t{0}, int8_t{1}}) {
+        SCOPED_TRACE(int{sel});
+        InitArena();
+        InitLayers();
+        for (auto *raster : {&svoo, &dvoo})
+            ClearRaster(*raster);
+        const Surface s{CentredSquare(10)};
+        s.SetSel(sel);
+        const Surface other{CentredSquare(-30, 20)};
+        const uint32_t body = NewBody().off;
+        Body{body}.SetInView(1);
+        s.SetBody(body);
+        other.SetBody(body);
+        std::vector<int32_t> &oo = sel == 0 ? svoo : dvoo;
+        std::vector<double> &ov = sel == 0 ? svov : dvov;
+        const size_t sameBody = CellOf({0, 0, 10}), foreign = CellOf({30, 30, 10});
+        const size_t empty = CellOf({-30, 20, 10});
+        oo[sameBody] = static_cast<int32_t>(other.off);
+        ov[sameBody] = -30;
+        oo[foreign] = 1;
+        ov[foreign] = -7;
+        DrawS(s.off, kSurfaceFull, &hbm1);
+        EXPECT_TRUE(Painted(hbm1).empty());
+        EXPECT_EQ(static_cast<uint32_t>(oo[sameBody]), body);
+        EXPECT_DOUBLE_EQ(ov[sameBody], 0.01);
+        EXPECT_EQ(static_cast<uint32_t>(oo[foreign]), body);
+        EXPECT_DOUBLE_EQ(ov[foreign], -7);
+        EXPECT_EQ(static_cast<uint32_t>(oo[empty]), body);
+        EXPECT_DOUBLE_EQ(ov[empty], 10.0);
+        ASSERT_EQ(ban, 1);
+        EXPECT_EQ(ba[0].body, static_cast<int32_t>(body));
+        EXPECT_EQ(ba[0].leastT, -50);
+        EXPECT_EQ(ba[0].greatestT, 50);
+        EXPECT_EQ(ba[0].leastU, -50);
+        EXPECT_EQ(ba[0].greatestU, 50);
+        // The surface of the body behind the plane, drawn later, leaves the cut's mark.
+        DrawS(other.off, kSurfaceFull, &hbm1);
+        EXPECT_EQ(static_cast<uint32_t>(oo[sameBody]), body);
+        EXPECT_DOUBLE_EQ(ov[sameBody], 0.01);
+    }
+}
+
+TEST_F(SurfaceRenderTest, BodyBeyondTheHundredthBoxIsMarkedButNotBoxed) {
+    const Surface s{CentredSquare(10)};
+    s.SetSel(0);
+    const uint32_t body = NewBody().off;
+    Body{body}.SetInView(1);
+    s.SetBody(body);
+    ban = kMostBodyBoxes;
+    DrawS(s.off, kSurfaceFull, &hbm1);
+    EXPECT_EQ(ban, kMostBodyBoxes);
+    EXPECT_EQ(static_cast<uint32_t>(svoo[CellOf({0, 0, 10})]), body);
+}
+
+TEST_F(SurfaceRenderTest, InViewFlagOfTheBodyOrTheSurfaceDecides) {
+    const Surface s{CentredSquare(-10)};
+    s.SetInView(0);
+    DrawS(s.off, kSurfaceFull, &hbm1);
+    DrawS(s.off, kSurfaceQuick, &hbm2);
+    EXPECT_TRUE(Painted(hbm1).empty());
+    EXPECT_TRUE(Painted(hbm2).empty());
+    const uint32_t body = NewBody().off;
+    s.SetBody(body);
+    Body{body}.SetInView(1);
+    DrawS(s.off, kSurfaceFull, &hbm1);
+    EXPECT_FALSE(Painted(hbm1).empty());
+    hbm1.Clear(kWhite);
+    ClearRaster(svoo);
+    s.SetInView(1);
+    Body{body}.SetInView(0);
+    DrawS(s.off, kSurfaceFull, &hbm1);
+    EXPECT_TRUE(Painted(hbm1).empty());
+}
+
+// Each point of a three-sided surface's collapsed parameter line has a normal of no length;
+// it takes the shade of the points walked before it instead of an undefined one.
+TEST_F(SurfaceRenderTest, CollapsedParameterLineIsShadedLikeItsNeighbours) {
+    Handle a, b, c, line[3];
+    a = NewEndDot({-60, -50, -10});
+    b = NewEndDot({60, -50, -10});
+    c = NewEndDot({0, 50, -10});
+    line[0] = NewLineBetween(a, b);
+    line[1] = NewLineBetween(c, b);
+    line[2] = NewLineBetween(c, a);
+    const uint32_t s =
+        NewSurfaceOver({{{line[0]}}, {{line[1]}}, {{c}, false}, {{line[2]}}}, kSurfaceRegular);
+    Surface{s}.SetSel(0);
+    Surface{s}.SetDisp(1);
+    LightAt(-1);
+    DrawS(s, kSurfaceFull, &hbm1);
+    const auto painted = Painted(hbm1);
+    ASSERT_GT(painted.size(), 5000u);
+    for (const auto &[x, y] : painted)
+        ASSERT_EQ(hbm1.GetPixel(x, y), Rgb(204, 204, 204)) << x << " " << y;
+}
+
+class NearestPointTest : public SurfaceRenderTest {
+  protected:
+    void SetUp() override {
+        SurfaceRenderTest::SetUp();
+        surface = CentredSquare(-10);
+        pcsdt[10] = NewDot(kKindPlanePoint, 0, 0, 0).off;
+        pcsdt[11] = NewDot(kKindPlanePoint, 7, 7, 7).off;
+        pcsdt[12] = NewDot(kKindPlanePoint, 7, 7, 7).off;
+    }
+    void Target(Vec3 world) {
+        const Vec3 v = View(world);
+        const Dot t{pcsdt[10]};
+        t.SetX(v.x);
+        t.SetY(v.y);
+        t.SetZ(v.z);
+    }
+    static Vec3 Result(int slot) {
+        const Dot d{pcsdt[slot]};
+        return {d.X(), d.Y(), d.Z()};
+    }
+    Handle surface;
+};
+
+TEST_F(NearestPointTest, ReportsTheDerivativesAtTheNearestWalkPoint) {
+    Target({10, 20, -10});
+    DrawS(surface, kSurfaceNearest, nullptr);
+    EXPECT_TRUE(Near(Result(11), ViewDirection({100, 0, 0}), 1e-6));
+    EXPECT_TRUE(Near(Result(12), ViewDirection({0, 100, 0}), 1e-6));
+    EXPECT_TRUE(Painted(hbm1).empty());
+    EXPECT_TRUE(Painted(hbm2).empty());
+}
+
+TEST_F(NearestPointTest, LeavesTheResultsWhenNoPointIsNearOrTheSurfaceIsOutOfView) {
+    // 100 pixels' worth of millimetres is the reach.
+    Target({0, 0, 101});
+    DrawS(surface, kSurfaceNearest, nullptr);
+    EXPECT_TRUE(Near(Result(11), {7, 7, 7}, 0));
+    Target({0, 0, -10});
+    Surface{surface}.SetInView(0);
+    DrawS(surface, kSurfaceNearest, nullptr);
+    EXPECT_TRUE(Near(Result(11), {7, 7, 7}, 0));
+    EXPECT_TRUE(Near(Result(12), {7, 7, 7}, 0));
+}
+
+// A surface a hundred metres wide seen at the finest scale would take some 250 million
+// points; the walk stops after a bounded number and the window stays usable.
+TEST_F(SurfaceRenderTest, WalkOfAHugeSurfaceIsBounded) {
+    SetDrawingArea({180, 75, 280, 175});
+    mmpsd = 0.2;
+    ComputeViewBounds();
+    const uint32_t s = CentredSquare(-10, 100000);
+    const uint64_t before = surfacePointsEvaluated;
+    DrawS(s, kSurfaceFull, &hbm1);
+    const uint64_t area = static_cast<uint64_t>(maxT - minT + 1) * (maxU - minU + 1);
+    EXPECT_LE(surfacePointsEvaluated - before, 32 * area);
+}
+
+} // namespace
+} // namespace orvex::testing

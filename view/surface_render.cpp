@@ -1,0 +1,383 @@
+#include "view/surface_render.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "store/arena.h"
+#include "store/records.h"
+#include "store/selection.h"
+#include "view/frame.h"
+#include "view/layers.h"
+#include "view/raster.h"
+#include "view/surface_geometry.h"
+
+namespace orvex {
+
+uint64_t surfacePointsEvaluated = 0;
+
+namespace {
+
+enum ColourType : uint8_t {
+    kOpaque = 1,
+    kVivid = 2,
+    kTransparent = 3,
+};
+
+// The slots of `pcsdt` that carry the nearest-point search.
+constexpr int kTargetSlot = 10;
+constexpr int kRacResultSlot = 11;
+constexpr int kRbdResultSlot = 12;
+
+// Body marking: the depth of a cell that held nothing, and of one that held a surface of the
+// same body behind the cut.
+constexpr double kEmptyCutDepth = 10.0;
+constexpr double kSameBodyCutDepth = 0.01;
+
+uint32_t Blend(uint32_t a, uint32_t b) {
+    return Rgb((RedOf(a) + RedOf(b)) / 2, (GreenOf(a) + GreenOf(b)) / 2,
+               (BlueOf(a) + BlueOf(b)) / 2);
+}
+
+// One part of `fresh` to two of `existing`.
+uint32_t BlendOneToTwo(uint32_t fresh, uint32_t existing) {
+    return Rgb((RedOf(fresh) + 2 * RedOf(existing)) / 3, (GreenOf(fresh) + 2 * GreenOf(existing)) / 3,
+               (BlueOf(fresh) + 2 * BlueOf(existing)) / 3);
+}
+
+// A vivid channel of value K at light factor b: full where the surface faces against the
+// light, about half of K where it faces along it.
+int32_t VividChannel(int32_t K, double b) {
+    const int32_t k1 = (255 * K + 130050) / (510 - K) - 255;
+    const int32_t k2 = (K + 510) / (K - 510);
+    const double d = b - k2;
+    if (d == 0)
+        return k1 == 0 ? 0 : 255;
+    return std::min(255, static_cast<int32_t>(k1 / d));
+}
+
+// What a surface is drawn with, fixed for the whole walk.
+struct Look {
+    uint32_t self = 0;
+    uint32_t body = 0;
+    int8_t sel = 0;
+    uint8_t colourType = kOpaque;
+    int32_t channel[3] = {0, 0, 0}; // red, green, blue, each 0 ... 255
+    bool halve = false;
+    bool dynamic = false;
+    // The light factor of the last point whose normal had a length; a point without one (on
+    // the line a point-shaped side collapses to) takes it, so the shading runs on unbroken.
+    double lastB = 0;
+};
+
+Look LookOf(uint32_t surface, uint8_t mode, const Bitmap *bitmap) {
+    const Surface sf{surface};
+    Look look;
+    look.self = surface;
+    look.body = sf.Body();
+    look.sel = sf.Sel();
+    look.colourType = sf.ColourType();
+    const uint32_t stored[3] = {sf.ColourRed(), sf.ColourGreen(), sf.ColourBlue()};
+    for (int i = 0; i < 3; ++i)
+        look.channel[i] = static_cast<int32_t>(std::min<uint32_t>(stored[i], 255));
+    look.halve = mode == kSurfaceQuick;
+    look.dynamic = sf.Disp() == 2 || bitmap == &hbm2;
+    return look;
+}
+
+// The light factor b = n·light / |n| of the normal n = dRac x dRbd (view components), the
+// normal turned toward the viewer.
+double LightFactor(Look &look, const SurfacePointAt &p) {
+    const Vec3 n = Cross(p.dRac, p.dRbd);
+    Vec3 w{n.x * xt + n.y * xu + n.z * xv, n.x * yt + n.y * yu + n.z * yv,
+           n.x * zt + n.y * zu + n.z * zv};
+    if (n.z < 0)
+        w = -w;
+    const double length = Norm(w);
+    if (!(length > 0) || !std::isfinite(length))
+        return look.lastB;
+    look.lastB = std::clamp((w.x * Ax + w.y * Ay + w.z * Az) / length, -1.0, 1.0);
+    return look.lastB;
+}
+
+uint32_t ColourAt(const Look &look, double b) {
+    const double f = 0.75 - 0.25 * b;
+    int32_t c[3];
+    if (look.sel > 0) {
+        c[0] = c[1] = static_cast<int32_t>(150 * f);
+        c[2] = static_cast<int32_t>(255 * f);
+    } else if (nso != 0) {
+        c[0] = c[1] = c[2] = static_cast<int32_t>(238 * f);
+    } else {
+        for (int i = 0; i < 3; ++i)
+            c[i] = look.colourType == kVivid ? VividChannel(look.channel[i], b)
+                                             : static_cast<int32_t>(look.channel[i] * f);
+    }
+    if (look.halve)
+        for (int32_t &x : c)
+            x /= 2;
+    return Rgb(static_cast<uint32_t>(c[0]), static_cast<uint32_t>(c[1]), static_cast<uint32_t>(c[2]));
+}
+
+// A pixel coordinate made whole: the floor, where a value a hair below the next whole number
+// counts as that number.
+int32_t WholePixel(double x) {
+    // Far beyond any drawing area (and not a number at all) lands far off it.
+    x = x < 1e9 ? (x > -1e9 ? x : -1e9) : 1e9;
+    double f = std::floor(x);
+    if (x - f > 0.99999999999998)
+        f += 1;
+    return static_cast<int32_t>(f);
+}
+
+// A point in front of the drawing plane: the body it belongs to is cut there.
+void MarkCut(const Look &look, int32_t column, int32_t row, size_t cell) {
+    if (look.body == 0)
+        return;
+    std::vector<int32_t> &oo = look.sel == 0 ? svoo : dvoo;
+    std::vector<double> &ov = look.sel == 0 ? svov : dvov;
+    const uint32_t held = static_cast<uint32_t>(oo[cell]);
+    if (held == 0)
+        ov[cell] = kEmptyCutDepth;
+    else if (Record{held}.Tag() == kTagSurface && Surface{held}.Body() == look.body)
+        ov[cell] = kSameBodyCutDepth;
+    oo[cell] = static_cast<int32_t>(look.body);
+    for (int32_t i = 0; i < ban; ++i) {
+        BodyBox &box = ba[i];
+        if (box.body != static_cast<int32_t>(look.body))
+            continue;
+        box.leastT = std::min(box.leastT, column);
+        box.leastU = std::min(box.leastU, row);
+        box.greatestT = std::max(box.greatestT, column);
+        box.greatestU = std::max(box.greatestU, row);
+        return;
+    }
+    if (ban < kMostBodyBoxes)
+        ba[ban++] = {static_cast<int32_t>(look.body), column, row, column, row};
+}
+
+// No static object lies in front of depth v at the cell.
+bool StaticClear(size_t cell, double v) {
+    return (svoo[cell] == 0 || svov[cell] <= v) && (svto[cell] == 0 || svtv[cell] <= v);
+}
+
+void PlotDynamic(const Look &look, Bitmap &target, int32_t x, int32_t y, size_t cell, double v,
+                 uint32_t colour) {
+    const bool transparent = look.colourType == kTransparent;
+    if (dvoo[cell] != 0 && dvov[cell] >= v) {
+        if (look.body != 0 && static_cast<uint32_t>(dvoo[cell]) == look.body)
+            dvov[cell] = kSameBodyCutDepth;
+        return;
+    }
+    // A priority belongs to what the cell holds; the quick redraw of the whole view empties
+    // the cells and leaves the priorities of the frame before.
+    const uint8_t priority = dvoo[cell] != 0 ? dvp[cell] : 0;
+    if (priority == kPriorityMarkerRim)
+        return;
+    if (priority == kPriorityMarked) {
+        target.SetPixel(x, y, BlendOneToTwo(colour, target.GetPixel(x, y)));
+        return;
+    }
+    if (dvto[cell] != 0 && dvtv[cell] >= v) {
+        if (transparent)
+            return;
+        dvoo[cell] = static_cast<int32_t>(look.self);
+        dvov[cell] = v;
+        if (StaticClear(cell, v))
+            target.SetPixel(x, y, Blend(colour, target.GetPixel(x, y)));
+        return;
+    }
+    if (transparent && look.sel <= 0) {
+        dvto[cell] = static_cast<int32_t>(look.self);
+        dvtv[cell] = v;
+        // What lies behind is the picture of the dynamic layer: the static one it was copied
+        // from, with the dynamic objects behind this point drawn over it.
+        if (StaticClear(cell, v))
+            target.SetPixel(x, y, Blend(colour, target.GetPixel(x, y)));
+        return;
+    }
+    dvoo[cell] = static_cast<int32_t>(look.self);
+    dvov[cell] = v;
+    if (svoo[cell] != 0 && svov[cell] >= v)
+        return;
+    if (svto[cell] != 0 && svtv[cell] >= v)
+        colour = Blend(colour, hbm1.GetPixel(x, y));
+    target.SetPixel(x, y, colour);
+}
+
+void PlotStatic(const Look &look, Bitmap &target, int32_t x, int32_t y, size_t cell, double v,
+                uint32_t colour) {
+    if (svoo[cell] != 0 && svov[cell] >= v) {
+        if (look.body != 0 && static_cast<uint32_t>(svoo[cell]) == look.body)
+            svov[cell] = kSameBodyCutDepth;
+        return;
+    }
+    if (look.colourType == kTransparent) {
+        if (svto[cell] != 0 && svtv[cell] >= v)
+            return;
+        svto[cell] = static_cast<int32_t>(look.self);
+        svtv[cell] = v;
+        target.SetPixel(x, y, Blend(colour, hbm1.GetPixel(x, y)));
+        return;
+    }
+    svoo[cell] = static_cast<int32_t>(look.self);
+    svov[cell] = v;
+    if (svto[cell] != 0 && svtv[cell] > v)
+        colour = Blend(colour, hbm1.GetPixel(x, y));
+    target.SetPixel(x, y, colour);
+}
+
+void Plot(Look &look, Bitmap &target, const SurfacePointAt &p) {
+    double T = p.s.x / mmpsd, U = p.s.y / mmpsd;
+    if (prsp == 1) {
+        const double shrink = 1 - 0.001 * p.s.z / mmpsd;
+        T /= shrink;
+        U /= shrink;
+    }
+    const int32_t column = WholePixel(T), row = WholePixel(U);
+    if (column < minT || column > maxT || row < minU || row > maxU)
+        return;
+    const size_t cell = CellIndex(voxm + column, voym - row);
+    if (cell == kNoCell)
+        return;
+    const double v = p.s.z;
+    if (v > 0) {
+        MarkCut(look, column, row, cell);
+        return;
+    }
+    const uint32_t colour = ColourAt(look, LightFactor(look, p));
+    const int32_t x = voxd + column, y = voyd - row;
+    if (look.dynamic)
+        PlotDynamic(look, target, x, y, cell, v, colour);
+    else
+        PlotStatic(look, target, x, y, cell, v, colour);
+}
+
+void QuickWalk(SurfaceWalk &walk, Look &look, Bitmap &target, uint8_t type) {
+    const int32_t steps = type == kSurfaceConstantDeviated ? 10 : 20;
+    for (int32_t j = 0; j <= steps; ++j)
+        for (int32_t i = 0; i <= steps; ++i) {
+            ++surfacePointsEvaluated;
+            Plot(look, target, walk.At(static_cast<double>(i) / steps,
+                                       static_cast<double>(j) / steps));
+        }
+}
+
+// The nearest-point search of mode 3.
+struct Nearest {
+    Vec3 target;
+    double least = 0;
+    uint32_t racDot = 0, rbdDot = 0;
+};
+
+void Consider(Nearest &n, const SurfacePointAt &p) {
+    const double d = Norm(n.target - p.s);
+    if (!(d < n.least))
+        return;
+    n.least = d;
+    const Dot rac{n.racDot}, rbd{n.rbdDot};
+    rac.SetX(p.dRac.x);
+    rac.SetY(p.dRac.y);
+    rac.SetZ(p.dRac.z);
+    rbd.SetX(p.dRbd.x);
+    rbd.SetY(p.dRbd.y);
+    rbd.SetZ(p.dRbd.z);
+}
+
+// The most points one walk evaluates, in drawing areas' worth of pixels. A surface that fits
+// the view takes about two points per pixel it covers; one many times the size of the view,
+// seen close up, would hold the window for minutes, and its walk stops here instead.
+constexpr uint64_t kWalkBudgetPerPixel = 32;
+
+// A step along a row, in pixels by the derivative there. A step of exactly one pixel lands a
+// hair beyond it wherever the screen speed grows along the row, and the gap control would then
+// halve nearly every second step; a hundredth less lets it act only where a step really jumps.
+constexpr double kRowStep = 0.99;
+
+// Rows of constant rbd, each from rac = 0 to 1 in steps of about a pixel on the screen, the
+// rows at most two thirds of a pixel apart; a step that lands more than a pixel from the point
+// before it is halved, up to four times.
+void FullWalk(SurfaceWalk &walk, Look *look, Bitmap *target, Nearest *nearest) {
+    const uint64_t area = static_cast<uint64_t>(std::max(maxT - minT + 1, 1)) *
+                          static_cast<uint64_t>(std::max(maxU - minU + 1, 1));
+    const uint64_t last = surfacePointsEvaluated + kWalkBudgetPerPixel * area;
+    double rac = 0, rbd = 0, racBefore = 0;
+    double pmqsfrac = 2 * mmpsd, pmqsfrbdmax = 0;
+    int retries = 0;
+    Vec3 previous;
+    while (surfacePointsEvaluated < last) {
+        ++surfacePointsEvaluated;
+        const SurfacePointAt p = walk.At(rac, rbd);
+        if (retries <= 3 && rac > 0 && rac < 1 &&
+            (std::abs(p.s.x - previous.x) > mmpsd || std::abs(p.s.y - previous.y) > mmpsd)) {
+            pmqsfrac *= 2;
+            rac = racBefore + kRowStep * mmpsd / pmqsfrac;
+            ++retries;
+            continue;
+        }
+        previous = p.s;
+        retries = 0;
+        if (nearest != nullptr)
+            Consider(*nearest, p);
+
+        pmqsfrac = std::sqrt(p.dRac.x * p.dRac.x + p.dRac.y * p.dRac.y);
+        if (!(pmqsfrac >= mmpsd) || !std::isfinite(pmqsfrac))
+            pmqsfrac = 2 * mmpsd;
+        const double c = std::abs(p.dRbd.x), e = std::abs(p.dRbd.y);
+        const double most = std::max(c, e);
+        const double x = most > 0 ? std::min(c, e) / most : 0;
+        double pmqsfrbd = std::sqrt(c * c + e * e) * (x + 1.5);
+        if (!(pmqsfrbd >= 1.0) || !std::isfinite(pmqsfrbd))
+            pmqsfrbd = 2.0;
+        pmqsfrbdmax = std::max(pmqsfrbdmax, pmqsfrbd);
+
+        if (look != nullptr)
+            Plot(*look, *target, p);
+
+        if (rac < 1) {
+            racBefore = rac;
+            rac = std::min(1.0, rac + kRowStep * mmpsd / pmqsfrac);
+        } else if (rbd < 1) {
+            rac = 0;
+            rbd = std::min(1.0, rbd + mmpsd / pmqsfrbdmax);
+            pmqsfrbdmax = 0;
+        } else {
+            return;
+        }
+    }
+}
+
+bool InView(const Surface &sf) {
+    const uint32_t body = sf.Body();
+    return (body != 0 ? Body{body}.InView() : sf.InView()) != 0;
+}
+
+} // namespace
+
+void DrawS(uint32_t surface, uint8_t mode, Bitmap *bitmap) {
+    const Surface sf{surface};
+    if (!InView(sf))
+        return;
+    if (mode == kSurfaceNearest) {
+        Nearest nearest;
+        const uint32_t target = pcsdt[kTargetSlot];
+        nearest.racDot = pcsdt[kRacResultSlot];
+        nearest.rbdDot = pcsdt[kRbdResultSlot];
+        if (target == 0 || nearest.racDot == 0 || nearest.rbdDot == 0)
+            return;
+        nearest.target = {Dot{target}.X(), Dot{target}.Y(), Dot{target}.Z()};
+        nearest.least = 100 * mmpsd;
+        SurfaceWalk walk(surface);
+        FullWalk(walk, nullptr, nullptr, &nearest);
+        return;
+    }
+    if ((mode != kSurfaceFull && mode != kSurfaceQuick) || bitmap == nullptr)
+        return;
+    Look look = LookOf(surface, mode, bitmap);
+    SurfaceWalk walk(surface);
+    if (mode == kSurfaceQuick)
+        QuickWalk(walk, look, *bitmap, sf.Type());
+    else
+        FullWalk(walk, &look, bitmap, nullptr);
+}
+
+} // namespace orvex

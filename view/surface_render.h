@@ -1,0 +1,32 @@
+#pragma once
+// Surfaces are drawn point by point: the parameter square is walked in steps of about one
+// screen pixel, each point projected, shaded by its normal against the light and plotted under
+// the depth and transparency rules of the rasters. While the user drags, a sparse grid of
+// darker dots stands in for the surface. Surfaces of a body that lie in front of the drawing
+// plane are left out and their pixels carry the body's identity, so that the body's cut can
+// be drawn over them.
+
+#include <cstdint>
+
+#include "platform/bitmap.h"
+
+namespace orvex {
+
+enum SurfaceDrawMode : uint8_t {
+    kSurfaceFull = 1,    // full quality into the given layer
+    kSurfaceQuick = 2,   // 21 x 21 (11 x 11 for the constant deviated type) dots, colours halved
+    kSurfaceNearest = 3, // nothing drawn: the derivatives at the walk point nearest a target
+};
+
+// Draws or probes one surface. Modes 1 and 2 plot into `bitmap`, which is the static layer
+// `hbm1` or the dynamic layer `hbm2`. Mode 3 takes no bitmap: the target is the view point
+// (t, u, v) held in the x, y, z fields of the dot in slot 10 of `pcsdt`; the view components of
+// the derivatives along rac and rbd at the walk point nearest to it, if one lies nearer than
+// 100 pixels' worth of millimetres, are written to the dots in slots 11 and 12.
+void DrawS(uint32_t surface, uint8_t mode, Bitmap *bitmap);
+
+// How many surface points the walks have evaluated since the program started; performance
+// measurements read the difference over a drawing.
+extern uint64_t surfacePointsEvaluated;
+
+} // namespace orvex
