@@ -67,6 +67,9 @@ struct Look {
     // The light factor of the last point whose normal had a length; a point without one (on
     // the line a point-shaped side collapses to) takes it, so the shading runs on unbroken.
     double lastB = 0;
+    // How far the surface moves in depth at the point being plotted while its picture moves
+    // four pixels.
+    double layerDepth = 0;
 };
 
 Look LookOf(uint32_t surface, uint8_t mode, const Bitmap *bitmap) {
@@ -118,6 +121,12 @@ uint32_t ColourAt(const Look &look, double b) {
     return Rgb(static_cast<uint32_t>(c[0]), static_cast<uint32_t>(c[1]), static_cast<uint32_t>(c[2]));
 }
 
+// The depth change of a direction per unit of its length on the screen.
+double DepthPerScreenLength(const Vec3 &d) {
+    const double across = std::sqrt(d.x * d.x + d.y * d.y);
+    return across > 0 ? std::abs(d.z) / across : std::abs(d.z) > 0 ? 1e9 : 0;
+}
+
 // A pixel coordinate made whole: the floor, where a value a hair below the next whole number
 // counts as that number.
 int32_t WholePixel(double x) {
@@ -160,6 +169,14 @@ bool StaticClear(size_t cell, double v) {
     return (svoo[cell] == 0 || svov[cell] <= v) && (svto[cell] == 0 || svtv[cell] <= v);
 }
 
+// Where a transparent surface already lies in a cell, the walk reaching the cell again a hair
+// nearer, from the next row, finds itself there: blending once more would stripe the surface
+// along its rows. Only a part of the surface lying farther in front than the walk moves in
+// depth over four pixels is another layer of it, seen through the first.
+bool SameLayer(const Look &look, int32_t held, double heldDepth, double v) {
+    return static_cast<uint32_t>(held) == look.self && v - heldDepth <= look.layerDepth;
+}
+
 void PlotDynamic(const Look &look, Bitmap &target, int32_t x, int32_t y, size_t cell, double v,
                  uint32_t colour) {
     const bool transparent = look.colourType == kTransparent;
@@ -187,6 +204,8 @@ void PlotDynamic(const Look &look, Bitmap &target, int32_t x, int32_t y, size_t 
         return;
     }
     if (transparent && look.sel <= 0) {
+        if (SameLayer(look, dvto[cell], dvtv[cell], v))
+            return;
         dvto[cell] = static_cast<int32_t>(look.self);
         dvtv[cell] = v;
         // What lies behind is the picture of the dynamic layer: the static one it was copied
@@ -212,7 +231,7 @@ void PlotStatic(const Look &look, Bitmap &target, int32_t x, int32_t y, size_t c
         return;
     }
     if (look.colourType == kTransparent) {
-        if (svto[cell] != 0 && svtv[cell] >= v)
+        if ((svto[cell] != 0 && svtv[cell] >= v) || SameLayer(look, svto[cell], svtv[cell], v))
             return;
         svto[cell] = static_cast<int32_t>(look.self);
         svtv[cell] = v;
@@ -245,6 +264,8 @@ void Plot(Look &look, Bitmap &target, const SurfacePointAt &p) {
         return;
     }
     const uint32_t colour = ColourAt(look, LightFactor(look, p));
+    if (look.colourType == kTransparent)
+        look.layerDepth = 4 * mmpsd * (DepthPerScreenLength(p.dRac) + DepthPerScreenLength(p.dRbd));
     const int32_t x = voxd + column, y = voyd - row;
     if (look.dynamic)
         PlotDynamic(look, target, x, y, cell, v, colour);

@@ -262,6 +262,71 @@ TEST_F(SurfaceRenderTest, TransparentSurfaceAveragesWithWhatLiesBehind) {
     EXPECT_EQ(static_cast<uint32_t>(svoo[cell]), behind.off);
 }
 
+// A plane sloping toward the viewer: a pixel is reached by several rows of the walk, each a
+// hair nearer than the last, and is still blended with what lies behind it only once.
+TEST_F(SurfaceRenderTest, TransparentSurfaceBlendsEachPixelOnce) {
+    for (const int8_t disp : {int8_t{1}, int8_t{2}}) {
+        SCOPED_TRACE(int{disp});
+        InitArena();
+        hbm1.Clear(kWhite);
+        hbm2.Clear(kWhite);
+        ClearRaster(svto);
+        ClearRaster(dvto);
+        Handle a, b, c, d, line[4];
+        a = NewEndDot({-100, -100, -200});
+        b = NewEndDot({100, -100, -200});
+        c = NewEndDot({100, 100, -20});
+        d = NewEndDot({-100, 100, -20});
+        line[0] = NewLineBetween(a, b);
+        line[1] = NewLineBetween(c, b);
+        line[2] = NewLineBetween(d, c);
+        line[3] = NewLineBetween(a, d);
+        const Surface s{NewSurfaceOver({{{line[0]}}, {{line[1]}}, {{line[2]}}, {{line[3]}}},
+                                       kSurfaceRegular)};
+        s.SetSel(0);
+        s.SetDisp(disp);
+        s.SetColourType(3);
+        s.SetColourRed(0);
+        s.SetColourGreen(0);
+        s.SetColourBlue(0);
+        Bitmap &layer = disp == 1 ? hbm1 : hbm2;
+        DrawS(s.off, kSurfaceFull, &layer);
+        const auto painted = Painted(layer);
+        ASSERT_GT(painted.size(), 30000u);
+        for (const auto &[x, y] : painted)
+            ASSERT_EQ(layer.GetPixel(x, y), Rgb(127, 127, 127)) << x << " " << y;
+    }
+}
+
+// A sheet folded back over itself, its far half walked first: where the near half lies over
+// it the picture shows both layers of glass.
+TEST_F(SurfaceRenderTest, TransparentSurfaceFoldedOverItselfShowsBothLayers) {
+    Handle a, k0, b, c, k2, d, line[6];
+    a = NewEndDot({-100, -100, -150});
+    k0 = NewEndDot({100, -100, -100});
+    b = NewEndDot({-100, -100, -50});
+    c = NewEndDot({-100, 100, -50});
+    k2 = NewEndDot({100, 100, -100});
+    d = NewEndDot({-100, 100, -150});
+    line[0] = NewLineBetween(a, k0);
+    line[1] = NewLineBetween(k0, b);
+    line[2] = NewLineBetween(b, c);
+    line[3] = NewLineBetween(c, k2);
+    line[4] = NewLineBetween(k2, d);
+    line[5] = NewLineBetween(d, a);
+    const Surface s{NewSurfaceOver(
+        {{{line[0], line[1]}}, {{line[2]}}, {{line[3], line[4]}}, {{line[5]}}}, kSurfaceRegular)};
+    s.SetSel(0);
+    s.SetDisp(1);
+    s.SetColourType(3);
+    s.SetColourRed(0);
+    s.SetColourGreen(0);
+    s.SetColourBlue(0);
+    DrawS(s.off, kSurfaceFull, &hbm1);
+    const PixelPoint p = PixelOf({0, 0, -100});
+    EXPECT_EQ(hbm1.GetPixel(p.x, p.y), Rgb(63, 63, 63));
+}
+
 // The surface lies in the drawing plane (depth exactly 0 everywhere); an object already drawn
 // at the same depth keeps the pixel, one behind it does not.
 TEST_F(SurfaceRenderTest, EqualDepthKeepsTheObjectDrawnFirst) {
