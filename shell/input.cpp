@@ -291,6 +291,19 @@ void StepPointer(int32_t key) {
     platform().SetPointerPosition(p);
 }
 
+// The end of a drag of a move handle: the moves of the drag become one step of undo, a
+// rotation starts again from the unrotated frame, and both layers show where the objects are.
+void FinishMoveDrag() {
+    drag = 0;
+    rfu();
+    if (af == kCmdRotation) {
+        PrepareOM(kMoveRotate);
+        ShowAngle("");
+    }
+    dv1 = 1;
+    dv2 = 1;
+}
+
 } // namespace
 
 void ProcessWMLBD(int32_t x, int32_t y) {
@@ -315,16 +328,8 @@ void ProcessWMLBU(int32_t, int32_t) {
         ReleaseCF();
         dv2 = 1;
     }
-    if (drag > 1 && IsMoving(af)) {
-        drag = 0;
-        rfu();
-        if (af == kCmdRotation) {
-            PrepareOM(kMoveRotate);
-            ShowAngle("");
-        }
-        dv1 = 1;
-        dv2 = 1;
-    }
+    if (drag > 1 && IsMoving(af))
+        FinishMoveDrag();
     EndButtonEvent();
 }
 
@@ -371,11 +376,12 @@ void ProcessPointerMove(int32_t x, int32_t y) {
             WithRollback([&] {
                 step = MoveO(static_cast<uint32_t>(drag), (mx - voxd) * mmpsd, (voyd - my) * mmpsd);
             });
-            if (step == MoveStep::Ended)
-                drag = 0;
             if (step == MoveStep::Rotated)
                 ShowAngle(std::to_string(rotationAngle));
             dv4 = 1;
+            // An impossible step ends the drag where the objects are, as the release would.
+            if (step == MoveStep::Ended)
+                FinishMoveDrag();
         }
     } else {
         platform().SetCursorShape(CursorShape::Arrow);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "curves/linecurve.h"
 #include "platform/cp1254.h"
 #include "shell/commands.h"
 #include "shell/draw.h"
@@ -15,11 +16,13 @@
 #include "shell/operate.h"
 #include "store/arena.h"
 #include "store/check.h"
+#include "store/move.h"
 #include "store/records.h"
 #include "view/frame.h"
 #include "view/layers.h"
 #include "view/raster.h"
 #include "view/threepoint.h"
+#include "shell/window.h"
 #include "window_fixture.h"
 
 namespace orvex {
@@ -364,6 +367,45 @@ TEST_F(InputTest, PointerReadoutsAreWrittenOverTheDrawingAreaOnly) {
     MoveTo(ar[115].left + 3, ar[115].top + 3);
     EXPECT_EQ(testing::CountColour(hbm2, inside, kWhite), cells);
     EXPECT_TRUE(SameInside(host.lastPicture, hbm2, f));
+}
+
+// A rotation drag whose pointer comes onto the centre cannot turn any further: it ends there,
+// as a release would end it, so that the next drag starts again from the unrotated frame.
+TEST_F(InputTest, RotationDragEndedByAnImpossibleStepEndsAsTheReleaseWould) {
+    Press(kCmdLines);
+    Click({centre.x - 10, centre.y});
+    Click({centre.x + 10, centre.y - 8});
+    Press(138);
+    Press(kCmdMoveObject);
+    Press(kCmdRotation);
+    const auto pixelOf = [](uint32_t dot) {
+        const Dot d{dot};
+        return WindowPixel(ProjectToScreen(WorldToView({d.X(), d.Y(), d.Z()})),
+                           PixelRounding::Floor);
+    };
+    const PixelPoint middle = pixelOf(pmh[0]);
+    ASSERT_EQ(middle, (PixelPoint{centre.x, centre.y - 4}));
+    uint32_t zHandle = 0;
+    for (const uint32_t h : pmh)
+        if (h != 0 && Dot{h}.Kind() == kKindRotateZ)
+            zHandle = h;
+    ASSERT_NE(zHandle, 0u);
+    const PixelPoint rest = pixelOf(zHandle);
+    const Vec3 lineEnd = DotPoint(RecordsOf(kTagDot).front());
+    MoveTo(rest.x, rest.y);
+    window.OnLeftDown(rest.x, rest.y);
+    MoveTo(middle.x + 20, middle.y - 30);
+    MoveTo(middle.x, middle.y - 40);
+    ASSERT_NE(drag, 0);
+    host.ClearLog();
+    MoveTo(middle.x, middle.y);
+    EXPECT_EQ(drag, 0);
+    EXPECT_EQ(host.BeepCount(), 1);
+    // The line stays turned; the handle is back at its place beside the centre.
+    EXPECT_GT(Norm(DotPoint(RecordsOf(kTagDot).front()) - lineEnd), 1);
+    EXPECT_EQ(pixelOf(zHandle), rest);
+    window.OnLeftUp(middle.x, middle.y);
+    EXPECT_EQ(CheckInvariants(), "");
 }
 
 } // namespace
