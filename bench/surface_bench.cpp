@@ -2,9 +2,9 @@
 //  - one curved surface filling most of the area in full quality, reported as surface points
 //    evaluated per covered pixel (target: at most 2) and as time per covered pixel next to a
 //    plain fill of the same pixels in the same run;
-//  - the quick frame of a point drag over 100 surfaces (redraw mode 3) next to the floor of
-//    the dynamic layer: the copy of the static layer and the clearing of the rasters the mode
-//    clears (target: ratio at most 3).
+//  - quick frames over 100 surfaces next to the floor of the dynamic layer (the copy of the
+//    static layer and the clearing of its rasters): a view drag (target: ratio at most 3), and
+//    a drag that reshapes every surface at once, so that all their sides are sampled again.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +23,7 @@
 #include "surfaces/formation.h"
 #include "view/frame.h"
 #include "view/inview.h"
+#include "view/drag.h"
 #include "view/layers.h"
 #include "view/raster.h"
 #include "view/surface_render.h"
@@ -124,9 +125,8 @@ void BM_FullQualitySurface(benchmark::State &state) {
 }
 BENCHMARK(BM_FullQualitySurface)->Unit(benchmark::kMillisecond);
 
-void BM_QuickFrameOfHundredSurfaces(benchmark::State &state) {
-    HeadlessPlatform headless;
-    SetPlatform(&headless);
+// 100 roofs in a grid, every one in the dynamic layer.
+void NewHundredRoofs() {
     NewDrawing();
     for (int i = 0; i < 10; ++i)
         for (int j = 0; j < 10; ++j)
@@ -138,30 +138,76 @@ void BM_QuickFrameOfHundredSurfaces(benchmark::State &state) {
     FIV();
     DrawV(1);
     DrawV(2);
-    Clock::duration frame{}, floor{};
+}
+
+// The floor of a frame of the dynamic layer: the copy of the static layer and the clearing of
+// the rasters a drag frame clears.
+void DynamicFloor() {
+    std::copy_n(hbm1.Data(), static_cast<size_t>(hbm1.Width()) * hbm1.Height(), hbm2.Data());
+    ClearRaster(dvoo);
+    ClearRaster(dvto);
+    ClearRaster(dvp);
+}
+
+// Times `frame` over the iterations next to the floor of each, and reports both and their ratio.
+template <typename Frame> void MeasureFrames(benchmark::State &state, Frame frame) {
+    Clock::duration drawing{}, floor{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        DrawV(3);
+        frame();
         benchmark::ClobberMemory();
         const auto t1 = Clock::now();
-        std::copy_n(hbm1.Data(), static_cast<size_t>(hbm1.Width()) * hbm1.Height(), hbm2.Data());
-        ClearRaster(dvoo);
-        ClearRaster(dvto);
-        ClearRaster(dvp);
+        DynamicFloor();
         benchmark::ClobberMemory();
         const auto t2 = Clock::now();
-        frame += t1 - t0;
+        drawing += t1 - t0;
         floor += t2 - t1;
     }
     const double n = static_cast<double>(state.iterations());
-    const double f = std::chrono::duration<double, std::micro>(frame).count();
+    const double f = std::chrono::duration<double, std::micro>(drawing).count();
     const double g = std::chrono::duration<double, std::micro>(floor).count();
     state.counters["frame_us"] = f / n;
     state.counters["floor_us"] = g / n;
     state.counters["ratio"] = f / g;
+}
+
+// A frame of a view drag: the view turns a little, and the whole view is drawn into the
+// dynamic layer with quick surfaces. Target: ratio at most 3.
+void BM_ViewDragFrameOfHundredSurfaces(benchmark::State &state) {
+    HeadlessPlatform headless;
+    SetPlatform(&headless);
+    NewHundredRoofs();
+    int32_t step = 0;
+    MeasureFrames(state, [&] {
+        const int32_t dx = (step++ / 20) % 2 == 0 ? 1 : -1;
+        DragView(kTurnVertical, {800, 450}, {800 + dx, 450});
+        DrawV(4);
+    });
     SetPlatform(nullptr);
 }
-BENCHMARK(BM_QuickFrameOfHundredSurfaces)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewDragFrameOfHundredSurfaces)->Unit(benchmark::kMillisecond);
+
+// A frame of a drag that reshapes all 100 surfaces at once (a corner of each moves): every
+// surface's sides are sampled again.
+void BM_ReshapingFrameOfHundredSurfaces(benchmark::State &state) {
+    HeadlessPlatform headless;
+    SetPlatform(&headless);
+    NewHundredRoofs();
+    std::vector<uint32_t> corners;
+    WalkRecords([&](uint32_t off) {
+        if (Record{off}.Tag() == kTagSurface)
+            corners.push_back(Linecurve{Surface{off}.Margin(0)}.EndA());
+    });
+    double lift = 0;
+    MeasureFrames(state, [&] {
+        lift += 0.5;
+        for (const uint32_t dot : corners)
+            Dot{dot}.SetZ(-300 + lift);
+        DrawV(3);
+    });
+    SetPlatform(nullptr);
+}
+BENCHMARK(BM_ReshapingFrameOfHundredSurfaces)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace orvex

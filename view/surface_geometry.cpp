@@ -2,15 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "curves/linecurve.h"
 #include "platform/bitmap.h"
+#include "store/arena.h"
 #include "store/records.h"
 #include "view/frame.h"
 
 namespace orvex {
 
 double seraEL[kSeriesCount];
+
+// The four sides of a surface as chains of margin lines.
+struct SideChains {
+    Surface sf;
+    int32_t first[4];
+    int32_t count[4];
+    uint32_t start[4];
+    bool pointShaped[4];
+};
 
 namespace {
 
@@ -52,9 +64,113 @@ Vec3 BlendDeviations(const Deviation &p, const Deviation &q, double k) {
     return Along((1 - k) * p.u + k * q.u, (1 - k) * p.m + k * q.m);
 }
 
+// Fills the four sample series from the sides' lines in the current view.
+void SampleSides(const SideChains &c) {
+    Bitmap unused;
+    for (int k = 0; k < 4; ++k) {
+        seralast[k] = 0;
+        seraL[k][0] = 0;
+        if (c.pointShaped[k])
+            continue;
+        seraN = k;
+        seracount = 0;
+        serastepL[k] = seraEL[k] / 200;
+        pdtsera = c.start[k];
+        const bool reversed = k >= 2;
+        for (int32_t j = 0; j < c.count[k]; ++j)
+            DrawLC(c.sf.Margin(c.first[k] + (reversed ? c.count[k] - 1 - j : j)), unused, 2);
+    }
+}
+
+// The side samples of the surfaces drawn as quick dots, kept in world coordinates with a
+// digest of everything they were taken from: while the user drags the view the margins stay
+// as they are, and each frame only turns the samples into the new view.
+struct KeptSamples {
+    uint64_t digest = 0;
+    int32_t last[kSeriesCount] = {};
+    std::vector<double> values; // per side, per sample: point, derivative, arc length
+};
+constexpr size_t kValuesPerSample = 7;
+constexpr size_t kMostKeptSurfaces = 512;
+std::unordered_map<uint32_t, KeptSamples> kept;
+
+void Digest(uint64_t &h, const uint8_t *bytes, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ bytes[i]) * 1099511628211ull;
+}
+
+// Every byte the samples follow from: the surface record, and of each margin line its record
+// and the points of its dots.
+uint64_t DigestOf(const SideChains &c) {
+    uint64_t h = 14695981039346656037ull;
+    Digest(h, mem + c.sf.off, c.sf.Size());
+    for (int k = 0; k < 4; ++k) {
+        if (c.pointShaped[k])
+            continue;
+        for (int32_t j = 0; j < c.count[k]; ++j) {
+            const Linecurve line{c.sf.Margin(c.first[k] + j)};
+            Digest(h, mem + line.off, kLinecurveFixed);
+            for (int d = 0; d < Linecurve::kOwnedDotLinks; ++d) {
+                const uint32_t dot = line.DotLink(d);
+                if (dot != 0 && dot + kDotFixed <= kArenaSize)
+                    Digest(h, mem + dot + Dot::kX, 3 * sizeof(double));
+            }
+        }
+    }
+    return h;
+}
+
+void Keep(KeptSamples &k) {
+    k.values.clear();
+    for (int n = 0; n < kSeriesCount; ++n) {
+        k.last[n] = seralast[n];
+        for (int32_t i = 0; i <= seralast[n]; ++i)
+            k.values.insert(k.values.end(), {tsera[n][i], usera[n][i], vsera[n][i], dtdrsera[n][i],
+                                             dudrsera[n][i], dvdrsera[n][i], seraL[n][i]});
+    }
+}
+
+// The kept samples, in the current view, into the series.
+void Restore(const KeptSamples &k) {
+    const double *v = k.values.data();
+    for (int n = 0; n < kSeriesCount; ++n) {
+        seralast[n] = k.last[n];
+        for (int32_t i = 0; i <= k.last[n]; ++i, v += kValuesPerSample) {
+            const ViewPoint p = WorldToView({v[0], v[1], v[2]});
+            tsera[n][i] = p.t;
+            usera[n][i] = p.u;
+            vsera[n][i] = p.v;
+            dtdrsera[n][i] = v[3] * xt + v[4] * yt + v[5] * zt;
+            dudrsera[n][i] = v[3] * xu + v[4] * yu + v[5] * zu;
+            dvdrsera[n][i] = v[3] * xv + v[4] * yv + v[5] * zv;
+            seraL[n][i] = v[6];
+        }
+    }
+}
+
 } // namespace
 
-SurfaceWalk::SurfaceWalk(uint32_t surface) {
+void SurfaceWalk::SampleKeptInWorld(uint32_t surface, const SideChains &chains) {
+    const uint64_t digest = DigestOf(chains);
+    const auto found = kept.find(surface);
+    if (found != kept.end() && found->second.digest == digest) {
+        Restore(found->second);
+        return;
+    }
+    // The world is the view in which the samples are taken.
+    const ViewFrame view = CurrentViewFrame();
+    SetViewFrame({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}});
+    SampleSides(chains);
+    SetViewFrame(view);
+    if (kept.size() >= kMostKeptSurfaces)
+        kept.clear();
+    KeptSamples &k = kept[surface];
+    k.digest = DigestOf(chains);
+    Keep(k);
+    Restore(k);
+}
+
+SurfaceWalk::SurfaceWalk(uint32_t surface, Sampling sampling) {
     const Surface sf{surface};
     type_ = sf.Type() == kSurfaceConstantDeviated ? kSurfaceConstantDeviated : kSurfaceRegular;
     int32_t first[4], count[4];
@@ -89,13 +205,8 @@ SurfaceWalk::SurfaceWalk(uint32_t surface) {
         corner_[k] = pointShaped_[k] ? dot_[k] : ViewOf(cornerDot[k]);
 
     Bitmap unused; // sampling and measuring draw nothing
-    // Sides 0 and 1 are walked in margin-list order from A and B; sides 2 and 3 backwards from
-    // D and A, so that opposite sides run the same way.
-    const uint32_t startDot[4] = {cornerDot[0], cornerDot[1], cornerDot[3], cornerDot[0]};
     for (int k = 0; k < 4; ++k) {
         seraEL[k] = 0;
-        seralast[k] = 0;
-        seraL[k][0] = 0;
         if (pointShaped_[k])
             continue;
         for (int32_t j = 0; j < count[k]; ++j) {
@@ -104,14 +215,19 @@ SurfaceWalk::SurfaceWalk(uint32_t surface) {
                 DrawLC(line.off, unused, 3);
             seraEL[k] += line.ArcLength();
         }
-        seraN = k;
-        seracount = 0;
-        serastepL[k] = seraEL[k] / 200;
-        pdtsera = startDot[k];
-        const bool reversed = k >= 2;
-        for (int32_t j = 0; j < count[k]; ++j)
-            DrawLC(sf.Margin(first[k] + (reversed ? count[k] - 1 - j : j)), unused, 2);
     }
+    // Sides 0 and 1 are walked in margin-list order from A and B; sides 2 and 3 backwards from
+    // D and A, so that opposite sides run the same way.
+    SideChains chains{sf, {}, {}, {cornerDot[0], cornerDot[1], cornerDot[3], cornerDot[0]}, {}};
+    for (int k = 0; k < 4; ++k) {
+        chains.first[k] = first[k];
+        chains.count[k] = count[k];
+        chains.pointShaped[k] = pointShaped_[k];
+    }
+    if (sampling == Sampling::kKeptInWorld)
+        SampleKeptInWorld(surface, chains);
+    else
+        SampleSides(chains);
 }
 
 SidePoint SurfaceWalk::Side(int side, double s) {
@@ -162,6 +278,10 @@ SidePoint SurfaceWalk::Interpolate(int k, double s) {
 SurfacePointAt SurfaceWalk::At(double rac, double rbd) {
     const SidePoint e[4] = {Side(0, rac * seraEL[0]), Side(1, rbd * seraEL[1]),
                             Side(2, rac * seraEL[2]), Side(3, rbd * seraEL[3])};
+    return AtSides(rac, rbd, e);
+}
+
+SurfacePointAt SurfaceWalk::AtSides(double rac, double rbd, const SidePoint (&e)[4]) const {
     return type_ == kSurfaceConstantDeviated ? ConstantDeviated(rac, rbd, e) : Regular(rac, rbd, e);
 }
 

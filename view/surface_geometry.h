@@ -37,12 +37,19 @@ struct SurfacePointAt {
     Vec3 dRbd;
 };
 
+struct SideChains;
+
 class SurfaceWalk {
   public:
+    // How the side samples are taken: in the current view, or (for the quick dots drawn at
+    // every step of a drag) kept in world coordinates from the last time while the surface's
+    // margins are unchanged, and turned into the current view.
+    enum class Sampling : uint8_t { kInView, kKeptInWorld };
+
     // Prepares `surface` in the current view: measures its margin lines that have no arc length
     // yet (a field write that never grows the arena) and fills the sample series of its four
     // sides. Nothing else may fill the series until the walk is done with them.
-    explicit SurfaceWalk(uint32_t surface);
+    explicit SurfaceWalk(uint32_t surface, Sampling sampling = Sampling::kInView);
 
     // Corner i: A, B, C, D for i = 0 ... 3.
     Vec3 Corner(int i) const { return corner_[i & 3]; }
@@ -52,8 +59,11 @@ class SurfaceWalk {
     SidePoint Side(int side, double s);
     // S(rac, rbd) and its partial derivatives.
     SurfacePointAt At(double rac, double rbd);
+    // The same from the side points already looked up: sides 0 and 2 at rac, 1 and 3 at rbd.
+    SurfacePointAt AtSides(double rac, double rbd, const SidePoint (&e)[4]) const;
 
   private:
+    void SampleKeptInWorld(uint32_t surface, const SideChains &chains);
     SidePoint Interpolate(int k, double s);
     SurfacePointAt Regular(double rac, double rbd, const SidePoint (&e)[4]) const;
     SurfacePointAt ConstantDeviated(double rac, double rbd, const SidePoint (&e)[4]) const;

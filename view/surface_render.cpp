@@ -273,14 +273,26 @@ void Plot(Look &look, Bitmap &target, const SurfacePointAt &p) {
         PlotStatic(look, target, x, y, cell, v, colour);
 }
 
+// The grid of quick dots: each side is looked up once per grid line.
 void QuickWalk(SurfaceWalk &walk, Look &look, Bitmap &target, uint8_t type) {
-    const int32_t steps = type == kSurfaceConstantDeviated ? 10 : 20;
-    for (int32_t j = 0; j <= steps; ++j)
+    constexpr int32_t kMostSteps = 20;
+    const int32_t steps = type == kSurfaceConstantDeviated ? 10 : kMostSteps;
+    SidePoint across[kMostSteps + 1][2];
+    for (int32_t i = 0; i <= steps; ++i) {
+        const double rac = static_cast<double>(i) / steps;
+        across[i][0] = walk.Side(0, rac * walk.SideLength(0));
+        across[i][1] = walk.Side(2, rac * walk.SideLength(2));
+    }
+    for (int32_t j = 0; j <= steps; ++j) {
+        const double rbd = static_cast<double>(j) / steps;
+        const SidePoint b = walk.Side(1, rbd * walk.SideLength(1));
+        const SidePoint d = walk.Side(3, rbd * walk.SideLength(3));
         for (int32_t i = 0; i <= steps; ++i) {
             ++surfacePointsEvaluated;
-            Plot(look, target, walk.At(static_cast<double>(i) / steps,
-                                       static_cast<double>(j) / steps));
+            const SidePoint e[4] = {across[i][0], b, across[i][1], d};
+            Plot(look, target, walk.AtSides(static_cast<double>(i) / steps, rbd, e));
         }
+    }
 }
 
 // The nearest-point search of mode 3.
@@ -394,11 +406,13 @@ void DrawS(uint32_t surface, uint8_t mode, Bitmap *bitmap) {
     if ((mode != kSurfaceFull && mode != kSurfaceQuick) || bitmap == nullptr)
         return;
     Look look = LookOf(surface, mode, bitmap);
-    SurfaceWalk walk(surface);
-    if (mode == kSurfaceQuick)
+    if (mode == kSurfaceQuick) {
+        SurfaceWalk walk(surface, SurfaceWalk::Sampling::kKeptInWorld);
         QuickWalk(walk, look, *bitmap, sf.Type());
-    else
+    } else {
+        SurfaceWalk walk(surface);
         FullWalk(walk, &look, bitmap, nullptr);
+    }
 }
 
 } // namespace orvex

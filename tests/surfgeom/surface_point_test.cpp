@@ -1,6 +1,8 @@
 // Surface points and derivatives from the margins, for both surface types.
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "surfgeom_fixture.h"
 
@@ -107,6 +109,40 @@ TEST_F(SurfaceGeometryTest, VanishingSampledDerivativeLeavesTheSideAlongItsSampl
         EXPECT_TRUE(Near(p.s, View({s, 0, 0}), 1e-6));
         EXPECT_TRUE(Near(p.dRac, ViewDirection({100, 0, 0}), 1e-6));
     }
+}
+
+// Samples kept in world coordinates give the surface of the current view, however the view
+// has turned since they were taken, and are taken again once a margin changes.
+TEST_F(SurfaceGeometryTest, KeptSamplesFollowTheViewAndTheMargins) {
+    const uint32_t s = CurvedSquare(kSurfaceRegular);
+    const auto agree = [&](double tolerance) {
+        std::vector<SurfacePointAt> inView;
+        {
+            SurfaceWalk walk(s);
+            for (int i = 0; i <= 4; ++i)
+                for (int j = 0; j <= 4; ++j)
+                    inView.push_back(walk.At(i / 4.0, j / 4.0));
+        }
+        SurfaceWalk kept(s, SurfaceWalk::Sampling::kKeptInWorld);
+        double worst = 0;
+        for (int i = 0; i <= 4; ++i)
+            for (int j = 0; j <= 4; ++j) {
+                const SurfacePointAt p = kept.At(i / 4.0, j / 4.0);
+                worst = std::max(worst, Norm(p.s - inView[static_cast<size_t>(5 * i + j)].s));
+            }
+        return worst <= tolerance;
+    };
+    // Taken in the Top view, then used in a turned one.
+    EXPECT_TRUE(agree(0.05));
+    const double r2 = std::sqrt(2.0), r3 = std::sqrt(3.0), r6 = std::sqrt(6.0);
+    SetViewFrame({{1 / r2, -1 / r2, 0}, {1 / r6, 1 / r6, 2 / r6}, {-1 / r3, -1 / r3, 1 / r3},
+                  {10, 20, 30}});
+    EXPECT_TRUE(agree(0.05));
+    // A corner moves: the samples kept for the old margin no longer describe the surface.
+    const uint32_t corner = Linecurve{Surface{s}.Margin(0)}.EndA();
+    Dot{corner}.SetZ(Dot{corner}.Z() + 40);
+    EXPECT_TRUE(agree(0.05));
+    EXPECT_EQ(CheckInvariants(), "");
 }
 
 } // namespace
