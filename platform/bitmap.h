@@ -2,6 +2,7 @@
 // The core's own off-screen raster: 32-bit pixels holding colours as 0x00BBGGRR, row-major,
 // top row first. Every access clips to the bitmap, so no caller can write outside it.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -60,9 +61,11 @@ class Bitmap {
         const int32_t t = r.top < 0 ? 0 : r.top;
         const int32_t rr = r.right > width_ ? width_ : r.right;
         const int32_t b = r.bottom > height_ ? height_ : r.bottom;
+        if (l >= rr)
+            return;
         for (int32_t y = t; y < b; ++y)
-            for (int32_t x = l; x < rr; ++x)
-                pixels_[Index(x, y)] = colour & 0x00FFFFFFu;
+            std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(Index(l, y)), rr - l,
+                        colour & 0x00FFFFFFu);
     }
     void Clear(uint32_t colour) { FillRect({0, 0, width_, height_}, colour); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -94,8 +95,15 @@ constexpr size_t kValuesPerSample = 7;
 constexpr size_t kMostKeptSurfaces = 512;
 std::unordered_map<uint32_t, KeptSamples> kept;
 
+// FNV-1a over eight bytes at a time.
 void Digest(uint64_t &h, const uint8_t *bytes, size_t n) {
-    for (size_t i = 0; i < n; ++i)
+    size_t i = 0;
+    for (; i + sizeof(uint64_t) <= n; i += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        h = (h ^ word) * 1099511628211ull;
+    }
+    for (; i < n; ++i)
         h = (h ^ bytes[i]) * 1099511628211ull;
 }
 
@@ -130,22 +138,29 @@ void Keep(KeptSamples &k) {
     }
 }
 
-// The kept samples, in the current view, into the series.
+// The kept samples, still in world coordinates, into the series.
 void Restore(const KeptSamples &k) {
     const double *v = k.values.data();
     for (int n = 0; n < kSeriesCount; ++n) {
         seralast[n] = k.last[n];
         for (int32_t i = 0; i <= k.last[n]; ++i, v += kValuesPerSample) {
-            const ViewPoint p = WorldToView({v[0], v[1], v[2]});
-            tsera[n][i] = p.t;
-            usera[n][i] = p.u;
-            vsera[n][i] = p.v;
-            dtdrsera[n][i] = v[3] * xt + v[4] * yt + v[5] * zt;
-            dudrsera[n][i] = v[3] * xu + v[4] * yu + v[5] * zu;
-            dvdrsera[n][i] = v[3] * xv + v[4] * yv + v[5] * zv;
+            tsera[n][i] = v[0];
+            usera[n][i] = v[1];
+            vsera[n][i] = v[2];
+            dtdrsera[n][i] = v[3];
+            dudrsera[n][i] = v[4];
+            dvdrsera[n][i] = v[5];
             seraL[n][i] = v[6];
         }
     }
+}
+
+// A side point looked up in world coordinates, in the current view.
+SidePoint ToView(const SidePoint &w) {
+    const ViewPoint p = WorldToView({w.e.x, w.e.y, w.e.z});
+    return {{p.t, p.u, p.v},
+            {w.t.x * xt + w.t.y * yt + w.t.z * zt, w.t.x * xu + w.t.y * yu + w.t.z * zu,
+             w.t.x * xv + w.t.y * yv + w.t.z * zv}};
 }
 
 } // namespace
@@ -153,6 +168,7 @@ void Restore(const KeptSamples &k) {
 void SurfaceWalk::SampleKeptInWorld(uint32_t surface, const SideChains &chains) {
     const uint64_t digest = DigestOf(chains);
     const auto found = kept.find(surface);
+    seriesInWorld_ = true;
     if (found != kept.end() && found->second.digest == digest) {
         Restore(found->second);
         return;
@@ -167,7 +183,6 @@ void SurfaceWalk::SampleKeptInWorld(uint32_t surface, const SideChains &chains) 
     KeptSamples &k = kept[surface];
     k.digest = DigestOf(chains);
     Keep(k);
-    Restore(k);
 }
 
 SurfaceWalk::SurfaceWalk(uint32_t surface, Sampling sampling) {
@@ -238,7 +253,7 @@ SidePoint SurfaceWalk::Side(int side, double s) {
     if (s == lastS_[k])
         return last_[k];
     lastS_[k] = s;
-    last_[k] = Interpolate(k, s);
+    last_[k] = seriesInWorld_ ? ToView(Interpolate(k, s)) : Interpolate(k, s);
     return last_[k];
 }
 

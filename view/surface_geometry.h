@@ -73,6 +73,8 @@ class SurfaceWalk {
     bool pointShaped_[4] = {};
     Vec3 dot_[4];
     int32_t cursor_[4] = {1, 1, 1, 1};
+    // The series hold world coordinates, turned into the view point by point.
+    bool seriesInWorld_ = false;
     // The last look-up of each side.
     double lastS_[4] = {-1, -1, -1, -1};
     SidePoint last_[4];
