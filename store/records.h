@@ -161,6 +161,13 @@ struct Linecurve : Record {
     void SetDotLink(int i, uint32_t v) const { WriteAt<uint32_t>(off + kEndA + 4u * i, v); }
 };
 
+// The colour types of a surface.
+enum ColourType : uint8_t {
+    kColourOpaque = 1,
+    kColourVivid = 2,
+    kColourTransparent = 3,
+};
+
 struct Surface : Record {
     ORVEX_FIELD(int8_t, Sel, 5)
     ORVEX_FIELD(int8_t, Disp, 6)

@@ -242,7 +242,6 @@ void DrawV(uint8_t mode) {
             if (layerRenderers.surface != nullptr && InLayerOfMode(Surface{off}.Disp(), mode)) {
                 if (progressive)
                     platform().SetCursorShape(CursorShape::Wait);
-                svtoInUse = dvtoInUse = true;
                 layerRenderers.surface(off, quality, target);
                 if (progressive)
                     platform().Present(target);

@@ -44,9 +44,10 @@ extern std::vector<double> dvtv;
 extern std::vector<uint8_t> dvp;
 
 // Whether a transparent raster may hold a surface. Clearing the raster may set its flag to false;
-// drawing anything that can write a transparent raster sets both to true first (the redraw does
-// so before every surface and body it has drawn). Lines and markers look behind transparent
-// surfaces only while one may be there: most pictures have none, and the cells cost time.
+// drawing anything that can write a transparent raster sets both to true first (a surface of the
+// transparent colour type, and the redraw before the bodies). Lines, markers and surfaces look
+// behind transparent surfaces only while one may be there: most pictures have none, and the
+// cells cost time.
 extern bool svtoInUse;
 extern bool dvtoInUse;
 

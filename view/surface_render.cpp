@@ -17,12 +17,6 @@ uint64_t surfacePointsEvaluated = 0;
 
 namespace {
 
-enum ColourType : uint8_t {
-    kOpaque = 1,
-    kVivid = 2,
-    kTransparent = 3,
-};
-
 // The slots of `pcsdt` that carry the nearest-point search.
 constexpr int kTargetSlot = 10;
 constexpr int kRacResultSlot = 11;
@@ -60,7 +54,7 @@ struct Look {
     uint32_t self = 0;
     uint32_t body = 0;
     int8_t sel = 0;
-    uint8_t colourType = kOpaque;
+    uint8_t colourType = kColourOpaque;
     int32_t channel[3] = {0, 0, 0}; // red, green, blue, each 0 ... 255
     bool halve = false;
     bool dynamic = false;
@@ -112,7 +106,7 @@ uint32_t ColourAt(const Look &look, double b) {
         c[0] = c[1] = c[2] = static_cast<int32_t>(238 * f);
     } else {
         for (int i = 0; i < 3; ++i)
-            c[i] = look.colourType == kVivid ? VividChannel(look.channel[i], b)
+            c[i] = look.colourType == kColourVivid ? VividChannel(look.channel[i], b)
                                              : static_cast<int32_t>(look.channel[i] * f);
     }
     if (look.halve)
@@ -164,9 +158,19 @@ void MarkCut(const Look &look, int32_t column, int32_t row, size_t cell) {
         ba[ban++] = {static_cast<int32_t>(look.body), column, row, column, row};
 }
 
+// A transparent surface of the static or the dynamic layer lies at the cell at depth v or in
+// front of it.
+bool StaticGlassAt(size_t cell, double v) {
+    return svtoInUse && svto[cell] != 0 && svtv[cell] >= v;
+}
+bool DynamicGlassAt(size_t cell, double v) {
+    return dvtoInUse && dvto[cell] != 0 && dvtv[cell] >= v;
+}
+
 // No static object lies in front of depth v at the cell.
 bool StaticClear(size_t cell, double v) {
-    return (svoo[cell] == 0 || svov[cell] <= v) && (svto[cell] == 0 || svtv[cell] <= v);
+    return (svoo[cell] == 0 || svov[cell] <= v) &&
+           (!svtoInUse || svto[cell] == 0 || svtv[cell] <= v);
 }
 
 // Where a transparent surface already lies in a cell, the walk reaching the cell again a hair
@@ -179,7 +183,7 @@ bool SameLayer(const Look &look, int32_t held, double heldDepth, double v) {
 
 void PlotDynamic(const Look &look, Bitmap &target, int32_t x, int32_t y, size_t cell, double v,
                  uint32_t colour) {
-    const bool transparent = look.colourType == kTransparent;
+    const bool transparent = look.colourType == kColourTransparent;
     if (dvoo[cell] != 0 && dvov[cell] >= v) {
         if (look.body != 0 && static_cast<uint32_t>(dvoo[cell]) == look.body)
             dvov[cell] = kSameBodyCutDepth;
@@ -194,7 +198,7 @@ void PlotDynamic(const Look &look, Bitmap &target, int32_t x, int32_t y, size_t 
         target.SetPixel(x, y, BlendOneToTwo(colour, target.GetPixel(x, y)));
         return;
     }
-    if (dvto[cell] != 0 && dvtv[cell] >= v) {
+    if (DynamicGlassAt(cell, v)) {
         if (transparent)
             return;
         dvoo[cell] = static_cast<int32_t>(look.self);
@@ -218,7 +222,7 @@ void PlotDynamic(const Look &look, Bitmap &target, int32_t x, int32_t y, size_t 
     dvov[cell] = v;
     if (svoo[cell] != 0 && svov[cell] >= v)
         return;
-    if (svto[cell] != 0 && svtv[cell] >= v)
+    if (StaticGlassAt(cell, v))
         colour = Blend(colour, hbm1.GetPixel(x, y));
     target.SetPixel(x, y, colour);
 }
@@ -230,8 +234,8 @@ void PlotStatic(const Look &look, Bitmap &target, int32_t x, int32_t y, size_t c
             svov[cell] = kSameBodyCutDepth;
         return;
     }
-    if (look.colourType == kTransparent) {
-        if ((svto[cell] != 0 && svtv[cell] >= v) || SameLayer(look, svto[cell], svtv[cell], v))
+    if (look.colourType == kColourTransparent) {
+        if (StaticGlassAt(cell, v) || SameLayer(look, svto[cell], svtv[cell], v))
             return;
         svto[cell] = static_cast<int32_t>(look.self);
         svtv[cell] = v;
@@ -240,7 +244,7 @@ void PlotStatic(const Look &look, Bitmap &target, int32_t x, int32_t y, size_t c
     }
     svoo[cell] = static_cast<int32_t>(look.self);
     svov[cell] = v;
-    if (svto[cell] != 0 && svtv[cell] > v)
+    if (svtoInUse && svto[cell] != 0 && svtv[cell] > v)
         colour = Blend(colour, hbm1.GetPixel(x, y));
     target.SetPixel(x, y, colour);
 }
@@ -264,7 +268,7 @@ void Plot(Look &look, Bitmap &target, const SurfacePointAt &p) {
         return;
     }
     const uint32_t colour = ColourAt(look, LightFactor(look, p));
-    if (look.colourType == kTransparent)
+    if (look.colourType == kColourTransparent)
         look.layerDepth = 4 * mmpsd * (DepthPerScreenLength(p.dRac) + DepthPerScreenLength(p.dRbd));
     const int32_t x = voxd + column, y = voyd - row;
     if (look.dynamic)
@@ -406,6 +410,8 @@ void DrawS(uint32_t surface, uint8_t mode, Bitmap *bitmap) {
     if ((mode != kSurfaceFull && mode != kSurfaceQuick) || bitmap == nullptr)
         return;
     Look look = LookOf(surface, mode, bitmap);
+    if (look.colourType == kColourTransparent)
+        svtoInUse = dvtoInUse = true;
     if (mode == kSurfaceQuick) {
         SurfaceWalk walk(surface, SurfaceWalk::Sampling::kKeptInWorld);
         QuickWalk(walk, look, *bitmap, sf.Type());

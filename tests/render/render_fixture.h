@@ -51,6 +51,8 @@ inline void DrawStandIn(uint32_t surface, uint8_t /*quality*/, Bitmap &target) {
     for (const StandInSurface &s : StandIns()) {
         if (s.surface != surface)
             continue;
+        if (s.transparent)
+            svtoInUse = dvtoInUse = true;
         for (int32_t x = s.pixels.left; x < s.pixels.right; ++x) {
             for (int32_t y = s.pixels.top; y < s.pixels.bottom; ++y) {
                 const size_t cell = CellOfWindowPixel(x, y);

@@ -388,6 +388,7 @@ TEST_F(SurfaceRenderTest, DynamicSurfaceStaysBehindStaticObjectsInFront) {
     svov[opaque] = -5;
     svto[glass] = 1;
     svtv[glass] = -5;
+    svtoInUse = true;
     const PixelPoint po = PixelOf({0, 0, -10}), pg = PixelOf({10, 0, -10});
     hbm1.SetPixel(pg.x, pg.y, Rgb(0, 0, 0));
     DrawS(s.off, kSurfaceFull, &hbm2);
