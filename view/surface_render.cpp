@@ -249,32 +249,56 @@ void PlotStatic(const Look &look, Bitmap &target, int32_t x, int32_t y, size_t c
     target.SetPixel(x, y, colour);
 }
 
-void Plot(Look &look, Bitmap &target, const SurfacePointAt &p) {
+// Where a surface point lands: its pixel (offsets from the view centre, U upward) and its
+// raster cell, kNoCell when it lies outside the drawing area.
+struct Placed {
+    int32_t column = 0, row = 0;
+    size_t cell = kNoCell;
+};
+
+Placed PlaceOnScreen(const SurfacePointAt &p) {
     double T = p.s.x / mmpsd, U = p.s.y / mmpsd;
     if (prsp == 1) {
         const double shrink = 1 - 0.001 * p.s.z / mmpsd;
         T /= shrink;
         U /= shrink;
     }
-    const int32_t column = WholePixel(T), row = WholePixel(U);
-    if (column < minT || column > maxT || row < minU || row > maxU)
-        return;
-    const size_t cell = CellIndex(voxm + column, voym - row);
+    Placed at;
+    at.column = WholePixel(T);
+    at.row = WholePixel(U);
+    if (at.column >= minT && at.column <= maxT && at.row >= minU && at.row <= maxU)
+        at.cell = CellIndex(voxm + at.column, voym - at.row);
+    return at;
+}
+
+void Plot(Look &look, Bitmap &target, const SurfacePointAt &p, const Placed &at) {
+    const size_t cell = at.cell;
     if (cell == kNoCell)
         return;
     const double v = p.s.z;
     if (v > 0) {
-        MarkCut(look, column, row, cell);
+        MarkCut(look, at.column, at.row, cell);
         return;
     }
     const uint32_t colour = ColourAt(look, LightFactor(look, p));
     if (look.colourType == kColourTransparent)
         look.layerDepth = 4 * mmpsd * (DepthPerScreenLength(p.dRac) + DepthPerScreenLength(p.dRbd));
-    const int32_t x = voxd + column, y = voyd - row;
+    const int32_t x = voxd + at.column, y = voyd - at.row;
     if (look.dynamic)
         PlotDynamic(look, target, x, y, cell, v, colour);
     else
         PlotStatic(look, target, x, y, cell, v, colour);
+}
+
+// The quick dots of a row lie pixels apart, each in cells of its own: the cells are asked for
+// before the first dot is plotted, so that their fetches overlap.
+void PrefetchCell(size_t cell) {
+    if (cell == kNoCell)
+        return;
+    __builtin_prefetch(&dvoo[cell], 1);
+    __builtin_prefetch(&dvov[cell], 1);
+    __builtin_prefetch(&svoo[cell]);
+    __builtin_prefetch(&dvto[cell]);
 }
 
 // The grid of quick dots: each side is looked up once per grid line.
@@ -291,11 +315,17 @@ void QuickWalk(SurfaceWalk &walk, Look &look, Bitmap &target, uint8_t type) {
         const double rbd = static_cast<double>(j) / steps;
         const SidePoint b = walk.Side(1, rbd * walk.SideLength(1));
         const SidePoint d = walk.Side(3, rbd * walk.SideLength(3));
+        SurfacePointAt points[kMostSteps + 1];
+        Placed places[kMostSteps + 1];
         for (int32_t i = 0; i <= steps; ++i) {
             ++surfacePointsEvaluated;
             const SidePoint e[4] = {across[i][0], b, across[i][1], d};
-            Plot(look, target, walk.AtSides(static_cast<double>(i) / steps, rbd, e));
+            points[i] = walk.AtSides(static_cast<double>(i) / steps, rbd, e);
+            places[i] = PlaceOnScreen(points[i]);
+            PrefetchCell(places[i].cell);
         }
+        for (int32_t i = 0; i <= steps; ++i)
+            Plot(look, target, points[i], places[i]);
     }
 }
 
@@ -368,7 +398,7 @@ void FullWalk(SurfaceWalk &walk, Look *look, Bitmap *target, Nearest *nearest) {
         pmqsfrbdmax = std::max(pmqsfrbdmax, pmqsfrbd);
 
         if (look != nullptr)
-            Plot(*look, *target, p);
+            Plot(*look, *target, p, PlaceOnScreen(p));
 
         if (rac < 1) {
             racBefore = rac;
