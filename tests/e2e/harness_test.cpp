@@ -11,6 +11,7 @@
 #include "platform/cp1254.h"
 #include "shell/commands.h"
 #include "shell/layout.h"
+#include "shell/overlay.h"
 #include "shell/window.h"
 #include "store/arena.h"
 #include "view/frame.h"
@@ -372,6 +373,16 @@ TEST_F(Harness, AKeyThatMovesThePointerIsFollowedByTheMoveTheDesktopReports) {
     Run("move 0 0\nkey Left\n");
     EXPECT_EQ(session.host().pointer, (PixelPoint{-1, 0}));
     EXPECT_EQ(mx, 0);
+}
+
+// Enter and Backspace type their control characters as they go down, as the window delivers
+// them: Backspace takes back a digit typed into the coordinate entry.
+TEST_F(Harness, EnterAndBackspaceAlsoTypeTheirCharacters) {
+    Run("press 135\npress 274\ntype 123\nkey Backspace\n");
+    EXPECT_EQ(inputN[0], 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(inputch), 3), ">12");
+    Run("keydown Backspace\nkeyup Backspace\n");
+    EXPECT_EQ(inputN[0], 1);
 }
 
 TEST_F(Harness, ResizeSizesTheClientAndPaints) {

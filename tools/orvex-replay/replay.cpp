@@ -408,6 +408,12 @@ void Session::Deliver(const Command &c) {
         });
     };
     const auto MoveTo = [&](int32_t x, int32_t y) { Event([&] { Move(x, y); }); };
+    // As the window delivers it: Enter and Backspace also type their control characters.
+    const auto KeyDown = [&](int32_t key) {
+        Event([&] { window_.OnKeyDown(key); });
+        if (key == kKeyEnter || key == kKeyBackspace)
+            Event([&] { window_.OnChar(static_cast<uint8_t>(key)); });
+    };
     const auto ClickAt = [&](int32_t x, int32_t y) {
         MoveTo(x, y);
         Down(x, y);
@@ -444,11 +450,11 @@ void Session::Deliver(const Command &c) {
         break;
     }
     case Op::Key:
-        Event([&] { window_.OnKeyDown(n[0]); });
+        KeyDown(n[0]);
         Event([&] { window_.OnKeyUp(n[0]); });
         break;
     case Op::KeyDown:
-        Event([&] { window_.OnKeyDown(n[0]); });
+        KeyDown(n[0]);
         break;
     case Op::KeyUp:
         Event([&] { window_.OnKeyUp(n[0]); });

@@ -5,7 +5,8 @@
 //
 // A script has one command a line; blank lines and lines starting with '#' are ignored:
 //   move X Y | down X Y | up X Y | click X Y | drag X1 Y1 X2 Y2 STEPS | press N
-//   key K | keydown K | keyup K   (K: Left Right Up Down Enter Backspace)
+//   key K | keydown K | keyup K   (K: Left Right Up Down Enter Backspace; Enter and Backspace
+//                                  also type their characters as they go down)
 //   type TEXT | char N | answer yes|no | font FAMILY PIXELS | font cancel
 //   resize W H | paint | shot FILE | dump FILE | state | rect N
 // What the user would see or hear is written as it happens: message boxes, beeps, title
