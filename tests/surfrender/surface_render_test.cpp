@@ -539,6 +539,82 @@ TEST_F(NearestPointTest, LeavesTheResultsWhenNoPointIsNearOrTheSurfaceIsOutOfVie
     EXPECT_TRUE(Near(Result(12), {7, 7, 7}, 0));
 }
 
+// Surfaces of every shape the margins allow, crumpled, folded, nearly flat or seen edge-on, in
+// random views and scales: drawing them in every mode changes nothing in the design once their
+// lines are measured (the probe's result dots aside), touches no pixel outside the drawing area
+// and writes only finite depths and derivatives.
+TEST_F(SurfaceRenderTest, AnySurfaceInAnyViewDrawsSafely) {
+    uint32_t seed = 2024;
+    const auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / 16777216.0;
+    };
+    const auto around = [&](double r) { return Vec3{(2 * next() - 1) * r, (2 * next() - 1) * r,
+                                                    (2 * next() - 1) * r - r}; };
+    const PixelRect area = DrawingAreaPixels();
+    for (int trial = 0; trial < 40; ++trial) {
+        SCOPED_TRACE(trial);
+        InitArena();
+        InitLayers();
+        hbm1.Clear(kWhite);
+        hbm2.Clear(kWhite);
+        for (auto *r : {&svoo, &svto, &dvoo, &dvto})
+            ClearRaster(*r);
+        // Some a few pixels across, the rest a few hundred.
+        mmpsd = kScales[static_cast<size_t>(next() * 9) % 9];
+        ComputeViewBounds();
+        const double reach = (trial % 4 == 0 ? 2 : 100) * mmpsd;
+        Handle a, b, c, d, line[4];
+        a = NewEndDot(around(reach));
+        b = NewEndDot(around(reach));
+        c = NewEndDot(trial % 7 == 0 ? DotPoint(b) + Vec3{1e-7, 0, 0} : around(reach));
+        d = NewEndDot(around(reach));
+        line[0] = NewLineBetween(a, b);
+        line[1] = NewLineBetween(c, b);
+        line[2] = NewLineBetween(d, c);
+        line[3] = NewLineBetween(a, d);
+        for (int i = 0; i < 4; ++i)
+            if (next() < 0.7)
+                BendLine(line[i], around(reach), around(reach));
+        const uint8_t type = next() < 0.5 ? kSurfaceRegular : kSurfaceConstantDeviated;
+        const uint32_t s = trial % 3 == 0
+                               ? NewSurfaceOver({{{line[0]}}, {{line[1]}}, {{c}, false}, {{line[3]}}}, type)
+                               : NewSurfaceOver({{{line[0]}}, {{line[1]}}, {{line[2]}}, {{line[3]}}}, type);
+        const Surface sf{s};
+        sf.SetSel(static_cast<int8_t>(next() < 0.3 ? 1 : 0));
+        sf.SetDisp(static_cast<int8_t>(next() < 0.5 ? 1 : 2));
+        sf.SetColourType(static_cast<uint8_t>(1 + static_cast<int>(next() * 3) % 3));
+        const Vec3 t = Unit(around(1) + Vec3{0, 0, 1});
+        const Vec3 v = Unit(Cross(t, Unit(around(1) + Vec3{0.5, 0.5, 1})));
+        SetViewFrame({t, Cross(v, t), v, around(reach)});
+        pcsdt[10] = NewDot(kKindPlanePoint, 0, 0, -100).off;
+        pcsdt[11] = NewDot(kKindPlanePoint, 0, 0, 0).off;
+        pcsdt[12] = NewDot(kKindPlanePoint, 0, 0, 0).off;
+        // The first drawing measures the lines; the probe writes its result dots.
+        DrawS(s, kSurfaceFull, &hbm1);
+        DrawS(s, kSurfaceNearest, nullptr);
+        const std::vector<uint8_t> design(mem + pf, mem + pw);
+        for (const uint8_t mode : {kSurfaceFull, kSurfaceQuick, kSurfaceNearest})
+            for (Bitmap *layer : {&hbm1, &hbm2})
+                DrawS(s, mode, mode == kSurfaceNearest ? nullptr : layer);
+        ASSERT_EQ(std::vector<uint8_t>(mem + pf, mem + pw), design);
+        ASSERT_EQ(CheckInvariants(), "");
+        for (const Bitmap *layer : {&hbm1, &hbm2})
+            for (const auto &[x, y] : Painted(*layer))
+                ASSERT_TRUE(x >= area.left && x < area.right && y >= area.top && y < area.bottom)
+                    << x << " " << y;
+        for (size_t cell = 0; cell < svoo.size(); ++cell) {
+            const bool finite = (static_cast<uint32_t>(svoo[cell]) != s || std::isfinite(svov[cell])) &&
+                                (static_cast<uint32_t>(dvoo[cell]) != s || std::isfinite(dvov[cell]));
+            ASSERT_TRUE(finite) << cell;
+        }
+        for (const int slot : {11, 12}) {
+            const Dot r{pcsdt[slot]};
+            ASSERT_TRUE(std::isfinite(r.X()) && std::isfinite(r.Y()) && std::isfinite(r.Z()));
+        }
+    }
+}
+
 // A surface a hundred metres wide seen at the finest scale would take some 250 million
 // points; the walk stops after a bounded number and the window stays usable.
 TEST_F(SurfaceRenderTest, WalkOfAHugeSurfaceIsBounded) {
