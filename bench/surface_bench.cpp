@@ -21,9 +21,9 @@
 #include "store/records.h"
 #include "store/selection.h"
 #include "surfaces/formation.h"
+#include "view/drag.h"
 #include "view/frame.h"
 #include "view/inview.h"
-#include "view/drag.h"
 #include "view/layers.h"
 #include "view/raster.h"
 #include "view/surface_render.h"
@@ -119,8 +119,10 @@ void BM_FullQualitySurface(benchmark::State &state) {
     const double pixels = static_cast<double>(covered);
     state.counters["covered_pixels"] = pixels / static_cast<double>(state.iterations());
     state.counters["evaluations_per_pixel"] = static_cast<double>(evaluations) / pixels;
-    state.counters["draw_ns_per_pixel"] = std::chrono::duration<double, std::nano>(drawing).count() / pixels;
-    state.counters["fill_ns_per_pixel"] = std::chrono::duration<double, std::nano>(fill).count() / pixels;
+    state.counters["draw_ns_per_pixel"] =
+        std::chrono::duration<double, std::nano>(drawing).count() / pixels;
+    state.counters["fill_ns_per_pixel"] =
+        std::chrono::duration<double, std::nano>(fill).count() / pixels;
     SetPlatform(nullptr);
 }
 BENCHMARK(BM_FullQualitySurface)->Unit(benchmark::kMillisecond);

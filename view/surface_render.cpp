@@ -34,7 +34,8 @@ uint32_t Blend(uint32_t a, uint32_t b) {
 
 // One part of `fresh` to two of `existing`.
 uint32_t BlendOneToTwo(uint32_t fresh, uint32_t existing) {
-    return Rgb((RedOf(fresh) + 2 * RedOf(existing)) / 3, (GreenOf(fresh) + 2 * GreenOf(existing)) / 3,
+    return Rgb((RedOf(fresh) + 2 * RedOf(existing)) / 3,
+               (GreenOf(fresh) + 2 * GreenOf(existing)) / 3,
                (BlueOf(fresh) + 2 * BlueOf(existing)) / 3);
 }
 
@@ -107,12 +108,13 @@ uint32_t ColourAt(const Look &look, double b) {
     } else {
         for (int i = 0; i < 3; ++i)
             c[i] = look.colourType == kColourVivid ? VividChannel(look.channel[i], b)
-                                             : static_cast<int32_t>(look.channel[i] * f);
+                                                   : static_cast<int32_t>(look.channel[i] * f);
     }
     if (look.halve)
         for (int32_t &x : c)
             x /= 2;
-    return Rgb(static_cast<uint32_t>(c[0]), static_cast<uint32_t>(c[1]), static_cast<uint32_t>(c[2]));
+    return Rgb(static_cast<uint32_t>(c[0]), static_cast<uint32_t>(c[1]),
+               static_cast<uint32_t>(c[2]));
 }
 
 // The depth change of a direction per unit of its length on the screen.

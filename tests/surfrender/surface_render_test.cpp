@@ -166,7 +166,8 @@ TEST_F(SurfaceRenderTest, CurvedSurfaceSeenObliquelyHasNoHoles) {
         ClearRaster(svoo);
         // Looking down from (-1, -1, 1).
         const double r2 = std::sqrt(2.0), r3 = std::sqrt(3.0), r6 = std::sqrt(6.0);
-        SetViewFrame({{1 / r2, -1 / r2, 0}, {1 / r6, 1 / r6, 2 / r6}, {-1 / r3, -1 / r3, 1 / r3}, {}});
+        SetViewFrame(
+            {{1 / r2, -1 / r2, 0}, {1 / r6, 1 / r6, 2 / r6}, {-1 / r3, -1 / r3, 1 / r3}, {}});
         // Well behind the drawing plane, whatever way the view looks.
         const Vec3 back = -500.0 * Vec3{xv, yv, zv};
         Square q(back + Vec3{-150, -150, 0}, 300);
@@ -221,7 +222,8 @@ TEST_F(SurfaceRenderTest, StepsAcrossAFoldAreHalvedUntilNoPixelIsSkipped) {
 }
 
 TEST_F(SurfaceRenderTest, QuickModePlotsTwentyOneOrElevenPointsEachWay) {
-    for (const auto &[type, side] : {std::pair{kSurfaceRegular, 21}, {kSurfaceConstantDeviated, 11}}) {
+    for (const auto &[type, side] :
+         {std::pair{kSurfaceRegular, 21}, {kSurfaceConstantDeviated, 11}}) {
         SCOPED_TRACE(int{type});
         InitArena();
         hbm2.Clear(kWhite);
@@ -281,8 +283,8 @@ TEST_F(SurfaceRenderTest, TransparentSurfaceBlendsEachPixelOnce) {
         line[1] = NewLineBetween(c, b);
         line[2] = NewLineBetween(d, c);
         line[3] = NewLineBetween(a, d);
-        const Surface s{NewSurfaceOver({{{line[0]}}, {{line[1]}}, {{line[2]}}, {{line[3]}}},
-                                       kSurfaceRegular)};
+        const Surface s{
+            NewSurfaceOver({{{line[0]}}, {{line[1]}}, {{line[2]}}, {{line[3]}}}, kSurfaceRegular)};
         s.SetSel(0);
         s.SetDisp(disp);
         s.SetColourType(3);
@@ -549,8 +551,9 @@ TEST_F(SurfaceRenderTest, AnySurfaceInAnyViewDrawsSafely) {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<double>(seed >> 8) / 16777216.0;
     };
-    const auto around = [&](double r) { return Vec3{(2 * next() - 1) * r, (2 * next() - 1) * r,
-                                                    (2 * next() - 1) * r - r}; };
+    const auto around = [&](double r) {
+        return Vec3{(2 * next() - 1) * r, (2 * next() - 1) * r, (2 * next() - 1) * r - r};
+    };
     const PixelRect area = DrawingAreaPixels();
     for (int trial = 0; trial < 40; ++trial) {
         SCOPED_TRACE(trial);
@@ -577,9 +580,10 @@ TEST_F(SurfaceRenderTest, AnySurfaceInAnyViewDrawsSafely) {
             if (next() < 0.7)
                 BendLine(line[i], around(reach), around(reach));
         const uint8_t type = next() < 0.5 ? kSurfaceRegular : kSurfaceConstantDeviated;
-        const uint32_t s = trial % 3 == 0
-                               ? NewSurfaceOver({{{line[0]}}, {{line[1]}}, {{c}, false}, {{line[3]}}}, type)
-                               : NewSurfaceOver({{{line[0]}}, {{line[1]}}, {{line[2]}}, {{line[3]}}}, type);
+        const uint32_t s =
+            trial % 3 == 0
+                ? NewSurfaceOver({{{line[0]}}, {{line[1]}}, {{c}, false}, {{line[3]}}}, type)
+                : NewSurfaceOver({{{line[0]}}, {{line[1]}}, {{line[2]}}, {{line[3]}}}, type);
         const Surface sf{s};
         sf.SetSel(static_cast<int8_t>(next() < 0.3 ? 1 : 0));
         sf.SetDisp(static_cast<int8_t>(next() < 0.5 ? 1 : 2));
@@ -604,8 +608,9 @@ TEST_F(SurfaceRenderTest, AnySurfaceInAnyViewDrawsSafely) {
                 ASSERT_TRUE(x >= area.left && x < area.right && y >= area.top && y < area.bottom)
                     << x << " " << y;
         for (size_t cell = 0; cell < svoo.size(); ++cell) {
-            const bool finite = (static_cast<uint32_t>(svoo[cell]) != s || std::isfinite(svov[cell])) &&
-                                (static_cast<uint32_t>(dvoo[cell]) != s || std::isfinite(dvov[cell]));
+            const bool finite =
+                (static_cast<uint32_t>(svoo[cell]) != s || std::isfinite(svov[cell])) &&
+                (static_cast<uint32_t>(dvoo[cell]) != s || std::isfinite(dvov[cell]));
             ASSERT_TRUE(finite) << cell;
         }
         for (const int slot : {11, 12}) {
