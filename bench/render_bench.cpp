@@ -6,10 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 
+#include "bench/frame_timing.h"
 #include "curves/linecurve.h"
 #include "curves/sampling.h"
 #include "platform/headless/headless.h"
@@ -84,42 +84,14 @@ void BuildScene() {
     DrawV(2);
 }
 
-using Clock = std::chrono::steady_clock;
-
-void CopyStaticOntoDynamic() {
-    std::copy_n(hbm1.Data(), static_cast<size_t>(hbm1.Width()) * hbm1.Height(), hbm2.Data());
-}
-
-void Report(benchmark::State &state, Clock::duration frame, Clock::duration floor) {
-    const double f = std::chrono::duration<double, std::micro>(frame).count();
-    const double g = std::chrono::duration<double, std::micro>(floor).count();
-    const double n = static_cast<double>(state.iterations());
-    state.counters["frame_us"] = f / n;
-    state.counters["floor_us"] = g / n;
-    state.counters["ratio"] = f / g;
-}
-
 void BM_DynamicLayerFrame(benchmark::State &state) {
     HeadlessPlatform headless;
     SetPlatform(&headless);
     BuildScene();
-    Clock::duration frame{}, floor{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        DrawV(3);
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        // The floor: what every mode-3 frame must do before it draws anything.
-        CopyStaticOntoDynamic();
-        ClearRaster(dvoo);
-        ClearRaster(dvto);
-        ClearRaster(dvp);
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        frame += t1 - t0;
-        floor += t2 - t1;
-    }
-    Report(state, frame, floor); // target: ratio at most 3
+    // The floor: what every mode-3 frame must do before it draws anything. Target: ratio at
+    // most 3.
+    bench::MeasureFrames(
+        state, [] { DrawV(3); }, bench::DynamicLayerFloor);
     SetPlatform(nullptr);
 }
 BENCHMARK(BM_DynamicLayerFrame)->Unit(benchmark::kMillisecond);
@@ -128,21 +100,14 @@ void BM_StaticLayerFrame(benchmark::State &state) {
     HeadlessPlatform headless;
     SetPlatform(&headless);
     BuildScene();
-    Clock::duration frame{}, floor{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        DrawV(1);
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        CopyStaticOntoDynamic();
-        ClearRaster(svoo);
-        ClearRaster(svto);
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        frame += t1 - t0;
-        floor += t2 - t1;
-    }
-    Report(state, frame, floor);
+    bench::MeasureFrames(
+        state, [] { DrawV(1); },
+        [] {
+            std::copy_n(hbm1.Data(), static_cast<size_t>(hbm1.Width()) * hbm1.Height(),
+                        hbm2.Data());
+            ClearRaster(svoo);
+            ClearRaster(svto);
+        });
     SetPlatform(nullptr);
 }
 BENCHMARK(BM_StaticLayerFrame)->Unit(benchmark::kMillisecond);

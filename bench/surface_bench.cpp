@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/frame_timing.h"
 #include "curves/linecurve.h"
 #include "curves/sampling.h"
 #include "platform/headless/headless.h"
@@ -142,37 +143,6 @@ void NewHundredRoofs() {
     DrawV(2);
 }
 
-// The floor of a frame of the dynamic layer: the copy of the static layer and the clearing of
-// the rasters a drag frame clears.
-void DynamicFloor() {
-    std::copy_n(hbm1.Data(), static_cast<size_t>(hbm1.Width()) * hbm1.Height(), hbm2.Data());
-    ClearRaster(dvoo);
-    ClearRaster(dvto);
-    ClearRaster(dvp);
-}
-
-// Times `frame` over the iterations next to the floor of each, and reports both and their ratio.
-template <typename Frame> void MeasureFrames(benchmark::State &state, Frame frame) {
-    Clock::duration drawing{}, floor{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        frame();
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        DynamicFloor();
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        drawing += t1 - t0;
-        floor += t2 - t1;
-    }
-    const double n = static_cast<double>(state.iterations());
-    const double f = std::chrono::duration<double, std::micro>(drawing).count();
-    const double g = std::chrono::duration<double, std::micro>(floor).count();
-    state.counters["frame_us"] = f / n;
-    state.counters["floor_us"] = g / n;
-    state.counters["ratio"] = f / g;
-}
-
 // A frame of a view drag: the view turns a little, and the whole view is drawn into the
 // dynamic layer with quick surfaces. Target: ratio at most 3.
 void BM_ViewDragFrameOfHundredSurfaces(benchmark::State &state) {
@@ -180,11 +150,14 @@ void BM_ViewDragFrameOfHundredSurfaces(benchmark::State &state) {
     SetPlatform(&headless);
     NewHundredRoofs();
     int32_t step = 0;
-    MeasureFrames(state, [&] {
-        const int32_t dx = (step++ / 20) % 2 == 0 ? 1 : -1;
-        DragView(kTurnVertical, {800, 450}, {800 + dx, 450});
-        DrawV(4);
-    });
+    bench::MeasureFrames(
+        state,
+        [&] {
+            const int32_t dx = (step++ / 20) % 2 == 0 ? 1 : -1;
+            DragView(kTurnVertical, {800, 450}, {800 + dx, 450});
+            DrawV(4);
+        },
+        bench::DynamicLayerFloor);
     SetPlatform(nullptr);
 }
 BENCHMARK(BM_ViewDragFrameOfHundredSurfaces)->Unit(benchmark::kMillisecond);
@@ -201,12 +174,15 @@ void BM_ReshapingFrameOfHundredSurfaces(benchmark::State &state) {
             corners.push_back(Linecurve{Surface{off}.Margin(0)}.EndA());
     });
     double lift = 0;
-    MeasureFrames(state, [&] {
-        lift += 0.5;
-        for (const uint32_t dot : corners)
-            Dot{dot}.SetZ(-300 + lift);
-        DrawV(3);
-    });
+    bench::MeasureFrames(
+        state,
+        [&] {
+            lift += 0.5;
+            for (const uint32_t dot : corners)
+                Dot{dot}.SetZ(-300 + lift);
+            DrawV(3);
+        },
+        bench::DynamicLayerFloor);
     SetPlatform(nullptr);
 }
 BENCHMARK(BM_ReshapingFrameOfHundredSurfaces)->Unit(benchmark::kMillisecond);

@@ -34,6 +34,11 @@ constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) {
 constexpr uint32_t RedOf(uint32_t c) { return c & 0xFFu; }
 constexpr uint32_t GreenOf(uint32_t c) { return (c >> 8) & 0xFFu; }
 constexpr uint32_t BlueOf(uint32_t c) { return (c >> 16) & 0xFFu; }
+// Each channel the average of the two, rounded down: a colour seen through another.
+constexpr uint32_t Average(uint32_t a, uint32_t b) {
+    return Rgb((RedOf(a) + RedOf(b)) / 2, (GreenOf(a) + GreenOf(b)) / 2,
+               (BlueOf(a) + BlueOf(b)) / 2);
+}
 
 class Bitmap {
   public:

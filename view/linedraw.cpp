@@ -36,11 +36,6 @@ struct LinePen {
     bool dynamic = false; // the dynamic rasters, else the static ones
 };
 
-uint32_t Blend(uint32_t a, uint32_t b) {
-    return Rgb((RedOf(a) + RedOf(b)) / 2, (GreenOf(a) + GreenOf(b)) / 2,
-               (BlueOf(a) + BlueOf(b)) / 2);
-}
-
 Vec3 ToView(Vec3 p) {
     const ViewPoint v = WorldToView({p.x, p.y, p.z});
     return {v.t, v.u, v.v};
@@ -63,7 +58,7 @@ inline void PlotPixel(const LinePen &pen, Bitmap &target, int32_t x, int32_t y, 
         svoo[cell] = pen.identity;
         svov[cell] = v;
         if (svtoInUse && svto[cell] != 0 && svtv[cell] > v)
-            colour = Blend(colour, hbm1.GetPixel(x, y));
+            colour = Average(colour, hbm1.GetPixel(x, y));
         target.SetPixel(x, y, colour);
         return;
     }
@@ -85,9 +80,9 @@ inline void PlotPixel(const LinePen &pen, Bitmap &target, int32_t x, int32_t y, 
     // Behind a transparent surface the line shows through it: the average with the picture
     // already there, read from the layer the surface belongs to.
     if (dvtoInUse && dvto[cell] != 0 && dvtv[cell] > v)
-        colour = Blend(colour, hbm2.GetPixel(x, y));
+        colour = Average(colour, hbm2.GetPixel(x, y));
     else if (svtoInUse && svto[cell] != 0 && svtv[cell] > v)
-        colour = Blend(colour, hbm1.GetPixel(x, y));
+        colour = Average(colour, hbm1.GetPixel(x, y));
     target.SetPixel(x, y, colour);
 }
 

@@ -188,13 +188,15 @@ void SurfaceWalk::SampleKeptInWorld(uint32_t surface, const SideChains &chains) 
 SurfaceWalk::SurfaceWalk(uint32_t surface, Sampling sampling) {
     const Surface sf{surface};
     type_ = sf.Type() == kSurfaceConstantDeviated ? kSurfaceConstantDeviated : kSurfaceRegular;
-    int32_t first[4], count[4];
+    SideChains chains{sf, {}, {}, {}, {}};
+    const int32_t *const first = chains.first;
+    const int32_t *const count = chains.count;
     int32_t entry = 0;
     for (int k = 0; k < 4; ++k) {
-        first[k] = entry;
-        count[k] = sf.SideCount(k);
+        chains.first[k] = entry;
+        chains.count[k] = sf.SideCount(k);
         entry += count[k];
-        pointShaped_[k] = sf.SideOfLines(k) == 0 || count[k] == 0;
+        pointShaped_[k] = chains.pointShaped[k] = sf.SideOfLines(k) == 0 || count[k] == 0;
         dot_[k] = pointShaped_[k] && count[k] > 0 ? ViewOf(sf.Margin(first[k])) : Vec3{};
     }
     // The corner between side k - 1 and side k, as a dot.
@@ -219,7 +221,7 @@ SurfaceWalk::SurfaceWalk(uint32_t surface, Sampling sampling) {
     for (int k = 0; k < 4; ++k)
         corner_[k] = pointShaped_[k] ? dot_[k] : ViewOf(cornerDot[k]);
 
-    Bitmap unused; // sampling and measuring draw nothing
+    Bitmap unused; // measuring draws nothing
     for (int k = 0; k < 4; ++k) {
         seraEL[k] = 0;
         if (pointShaped_[k])
@@ -233,12 +235,8 @@ SurfaceWalk::SurfaceWalk(uint32_t surface, Sampling sampling) {
     }
     // Sides 0 and 1 are walked in margin-list order from A and B; sides 2 and 3 backwards from
     // D and A, so that opposite sides run the same way.
-    SideChains chains{sf, {}, {}, {cornerDot[0], cornerDot[1], cornerDot[3], cornerDot[0]}, {}};
-    for (int k = 0; k < 4; ++k) {
-        chains.first[k] = first[k];
-        chains.count[k] = count[k];
-        chains.pointShaped[k] = pointShaped_[k];
-    }
+    const uint32_t start[4] = {cornerDot[0], cornerDot[1], cornerDot[3], cornerDot[0]};
+    std::copy(std::begin(start), std::end(start), chains.start);
     if (sampling == Sampling::kKeptInWorld)
         SampleKeptInWorld(surface, chains);
     else

@@ -27,11 +27,6 @@ constexpr int kRbdResultSlot = 12;
 constexpr double kEmptyCutDepth = 10.0;
 constexpr double kSameBodyCutDepth = 0.01;
 
-uint32_t Blend(uint32_t a, uint32_t b) {
-    return Rgb((RedOf(a) + RedOf(b)) / 2, (GreenOf(a) + GreenOf(b)) / 2,
-               (BlueOf(a) + BlueOf(b)) / 2);
-}
-
 // One part of `fresh` to two of `existing`.
 uint32_t BlendOneToTwo(uint32_t fresh, uint32_t existing) {
     return Rgb((RedOf(fresh) + 2 * RedOf(existing)) / 3,
@@ -206,7 +201,7 @@ void PlotDynamic(const Look &look, Bitmap &target, int32_t x, int32_t y, size_t 
         dvoo[cell] = static_cast<int32_t>(look.self);
         dvov[cell] = v;
         if (StaticClear(cell, v))
-            target.SetPixel(x, y, Blend(colour, target.GetPixel(x, y)));
+            target.SetPixel(x, y, Average(colour, target.GetPixel(x, y)));
         return;
     }
     if (transparent && look.sel <= 0) {
@@ -217,7 +212,7 @@ void PlotDynamic(const Look &look, Bitmap &target, int32_t x, int32_t y, size_t 
         // What lies behind is the picture of the dynamic layer: the static one it was copied
         // from, with the dynamic objects behind this point drawn over it.
         if (StaticClear(cell, v))
-            target.SetPixel(x, y, Blend(colour, target.GetPixel(x, y)));
+            target.SetPixel(x, y, Average(colour, target.GetPixel(x, y)));
         return;
     }
     dvoo[cell] = static_cast<int32_t>(look.self);
@@ -225,7 +220,7 @@ void PlotDynamic(const Look &look, Bitmap &target, int32_t x, int32_t y, size_t 
     if (svoo[cell] != 0 && svov[cell] >= v)
         return;
     if (StaticGlassAt(cell, v))
-        colour = Blend(colour, hbm1.GetPixel(x, y));
+        colour = Average(colour, hbm1.GetPixel(x, y));
     target.SetPixel(x, y, colour);
 }
 
@@ -241,13 +236,13 @@ void PlotStatic(const Look &look, Bitmap &target, int32_t x, int32_t y, size_t c
             return;
         svto[cell] = static_cast<int32_t>(look.self);
         svtv[cell] = v;
-        target.SetPixel(x, y, Blend(colour, hbm1.GetPixel(x, y)));
+        target.SetPixel(x, y, Average(colour, hbm1.GetPixel(x, y)));
         return;
     }
     svoo[cell] = static_cast<int32_t>(look.self);
     svov[cell] = v;
     if (svtoInUse && svto[cell] != 0 && svtv[cell] > v)
-        colour = Blend(colour, hbm1.GetPixel(x, y));
+        colour = Average(colour, hbm1.GetPixel(x, y));
     target.SetPixel(x, y, colour);
 }
 

@@ -65,12 +65,8 @@ inline void DrawStandIn(uint32_t surface, uint8_t /*quality*/, Bitmap &target) {
                 identity[cell] = static_cast<int32_t>(surface);
                 depth[cell] = s.depth;
                 uint32_t colour = s.colour;
-                if (s.transparent) {
-                    const uint32_t under = target.GetPixel(x, y);
-                    colour = Rgb((RedOf(colour) + RedOf(under)) / 2,
-                                 (GreenOf(colour) + GreenOf(under)) / 2,
-                                 (BlueOf(colour) + BlueOf(under)) / 2);
-                }
+                if (s.transparent)
+                    colour = Average(colour, target.GetPixel(x, y));
                 target.SetPixel(x, y, colour);
             }
         }

@@ -35,13 +35,36 @@ class SurfaceRenderTest : public SurfaceGeometryTest {
         hbm2.Clear(kWhite);
     }
 
+    // A new drawing over white layers and empty rasters.
+    static void NewPicture() {
+        InitArena();
+        InitLayers();
+        hbm1.Clear(kWhite);
+        hbm2.Clear(kWhite);
+        for (auto *raster : {&svoo, &svto, &dvoo, &dvto})
+            ClearRaster(*raster);
+        ClearRaster(dvp);
+    }
+
+    // The surface unselected, in layer `disp`.
+    static uint32_t Unselected(uint32_t s, int8_t disp = 1) {
+        Surface{s}.SetSel(0);
+        Surface{s}.SetDisp(disp);
+        return s;
+    }
+
+    static void Colour(const Surface &s, uint8_t type, uint32_t red, uint32_t green,
+                       uint32_t blue) {
+        s.SetColourType(type);
+        s.SetColourRed(red);
+        s.SetColourGreen(green);
+        s.SetColourBlue(blue);
+    }
+
     // A square of side `size` centred on the view axis at height z, unselected, in the static
     // layer.
     static uint32_t CentredSquare(double z, double size = 100, uint8_t type = kSurfaceRegular) {
-        const uint32_t s = FlatSquare(type, {-size / 2, -size / 2, z}, size);
-        Surface{s}.SetSel(0);
-        Surface{s}.SetDisp(1);
-        return s;
+        return Unselected(FlatSquare(type, {-size / 2, -size / 2, z}, size));
     }
 
     static PixelPoint PixelOf(Vec3 world) {
@@ -120,17 +143,9 @@ TEST_F(SurfaceRenderTest, ShadingAndColourFollowTheLightTheTypeAndTheSelection) 
     };
     for (const ColourCase &c : cases) {
         SCOPED_TRACE(c.what);
-        InitArena();
-        InitLayers();
-        hbm1.Clear(kWhite);
-        hbm2.Clear(kWhite);
-        ClearRaster(svoo);
-        ClearRaster(dvoo);
+        NewPicture();
         const Surface s{CentredSquare(-10)};
-        s.SetColourType(c.colourType);
-        s.SetColourRed(c.red);
-        s.SetColourGreen(c.green);
-        s.SetColourBlue(c.blue);
+        Colour(s, c.colourType, c.red, c.green, c.blue);
         s.SetSel(c.sel);
         nso = c.othersSelected;
         LightAt(c.b);
@@ -161,9 +176,7 @@ TEST_F(SurfaceRenderTest, FullWalkCoversTheSquareExactlyWithoutGaps) {
 TEST_F(SurfaceRenderTest, CurvedSurfaceSeenObliquelyHasNoHoles) {
     for (const uint8_t type : {kSurfaceRegular, kSurfaceConstantDeviated}) {
         SCOPED_TRACE(int{type});
-        InitArena();
-        hbm1.Clear(kWhite);
-        ClearRaster(svoo);
+        NewPicture();
         // Looking down from (-1, -1, 1).
         const double r2 = std::sqrt(2.0), r3 = std::sqrt(3.0), r6 = std::sqrt(6.0);
         SetViewFrame(
@@ -177,10 +190,8 @@ TEST_F(SurfaceRenderTest, CurvedSurfaceSeenObliquelyHasNoHoles) {
         q.side[3] = NewLineBetween(q.a, q.d);
         BendLine(q.side[1], back + Vec3{150, -50, 150}, back + Vec3{150, 50, 150});
         BendLine(q.side[3], back + Vec3{-150, -50, 150}, back + Vec3{-150, 50, 150});
-        const uint32_t s =
-            NewSurfaceOver({{{q.side[0]}}, {{q.side[1]}}, {{q.side[2]}}, {{q.side[3]}}}, type);
-        Surface{s}.SetSel(0);
-        Surface{s}.SetDisp(1);
+        const uint32_t s = Unselected(
+            NewSurfaceOver({{{q.side[0]}}, {{q.side[1]}}, {{q.side[2]}}, {{q.side[3]}}}, type));
         DrawS(s, kSurfaceFull, &hbm1);
         EXPECT_EQ(Holes(hbm1), 0);
         EXPECT_GT(Painted(hbm1).size(), 50000u);
@@ -194,9 +205,7 @@ TEST_F(SurfaceRenderTest, CurvedSurfaceSeenObliquelyHasNoHoles) {
 TEST_F(SurfaceRenderTest, StepsAcrossAFoldAreHalvedUntilNoPixelIsSkipped) {
     for (const uint8_t type : {kSurfaceRegular, kSurfaceConstantDeviated}) {
         SCOPED_TRACE(int{type});
-        InitArena();
-        hbm1.Clear(kWhite);
-        ClearRaster(svoo);
+        NewPicture();
         const double r3 = std::sqrt(3.0);
         Handle a, k0, b, c, k2, d, line[6];
         a = NewEndDot({-150, -100, -10});
@@ -211,10 +220,8 @@ TEST_F(SurfaceRenderTest, StepsAcrossAFoldAreHalvedUntilNoPixelIsSkipped) {
         line[3] = NewLineBetween(c, k2);
         line[4] = NewLineBetween(k2, d);
         line[5] = NewLineBetween(d, a);
-        const uint32_t s = NewSurfaceOver(
-            {{{line[0], line[1]}}, {{line[2]}}, {{line[3], line[4]}}, {{line[5]}}}, type);
-        Surface{s}.SetSel(0);
-        Surface{s}.SetDisp(1);
+        const uint32_t s = Unselected(NewSurfaceOver(
+            {{{line[0], line[1]}}, {{line[2]}}, {{line[3], line[4]}}, {{line[5]}}}, type));
         DrawS(s, kSurfaceFull, &hbm1);
         EXPECT_EQ(Holes(hbm1), 0);
         EXPECT_GT(Painted(hbm1).size(), 55000u);
@@ -225,9 +232,7 @@ TEST_F(SurfaceRenderTest, QuickModePlotsTwentyOneOrElevenPointsEachWay) {
     for (const auto &[type, side] :
          {std::pair{kSurfaceRegular, 21}, {kSurfaceConstantDeviated, 11}}) {
         SCOPED_TRACE(int{type});
-        InitArena();
-        hbm2.Clear(kWhite);
-        ClearRaster(dvoo);
+        NewPicture();
         const uint32_t s = CentredSquare(-10, 200, type);
         const uint64_t before = surfacePointsEvaluated;
         DrawS(s, kSurfaceQuick, &hbm2);
@@ -243,10 +248,7 @@ TEST_F(SurfaceRenderTest, QuickModePlotsTwentyOneOrElevenPointsEachWay) {
 
 TEST_F(SurfaceRenderTest, TransparentSurfaceAveragesWithWhatLiesBehind) {
     const Surface s{CentredSquare(-10)};
-    s.SetColourType(3);
-    s.SetColourRed(204);
-    s.SetColourGreen(100);
-    s.SetColourBlue(50);
+    Colour(s, kColourTransparent, 204, 100, 50);
     LightAt(-1);
     DrawS(s.off, kSurfaceFull, &hbm1);
     const PixelPoint p = PixelOf({0, 0, -10});
@@ -256,9 +258,7 @@ TEST_F(SurfaceRenderTest, TransparentSurfaceAveragesWithWhatLiesBehind) {
     EXPECT_EQ(svoo[cell], 0);
     // An opaque surface behind it, drawn afterwards, shows through it.
     const Surface behind{CentredSquare(-20)};
-    behind.SetColourRed(0);
-    behind.SetColourGreen(0);
-    behind.SetColourBlue(0);
+    Colour(behind, kColourOpaque, 0, 0, 0);
     DrawS(behind.off, kSurfaceFull, &hbm1);
     EXPECT_EQ(hbm1.GetPixel(p.x, p.y), Rgb(114, 88, 76));
     EXPECT_EQ(static_cast<uint32_t>(svoo[cell]), behind.off);
@@ -269,11 +269,7 @@ TEST_F(SurfaceRenderTest, TransparentSurfaceAveragesWithWhatLiesBehind) {
 TEST_F(SurfaceRenderTest, TransparentSurfaceBlendsEachPixelOnce) {
     for (const int8_t disp : {int8_t{1}, int8_t{2}}) {
         SCOPED_TRACE(int{disp});
-        InitArena();
-        hbm1.Clear(kWhite);
-        hbm2.Clear(kWhite);
-        ClearRaster(svto);
-        ClearRaster(dvto);
+        NewPicture();
         Handle a, b, c, d, line[4];
         a = NewEndDot({-100, -100, -200});
         b = NewEndDot({100, -100, -200});
@@ -283,14 +279,10 @@ TEST_F(SurfaceRenderTest, TransparentSurfaceBlendsEachPixelOnce) {
         line[1] = NewLineBetween(c, b);
         line[2] = NewLineBetween(d, c);
         line[3] = NewLineBetween(a, d);
-        const Surface s{
-            NewSurfaceOver({{{line[0]}}, {{line[1]}}, {{line[2]}}, {{line[3]}}}, kSurfaceRegular)};
-        s.SetSel(0);
-        s.SetDisp(disp);
-        s.SetColourType(3);
-        s.SetColourRed(0);
-        s.SetColourGreen(0);
-        s.SetColourBlue(0);
+        const Surface s{Unselected(
+            NewSurfaceOver({{{line[0]}}, {{line[1]}}, {{line[2]}}, {{line[3]}}}, kSurfaceRegular),
+            disp)};
+        Colour(s, kColourTransparent, 0, 0, 0);
         Bitmap &layer = disp == 1 ? hbm1 : hbm2;
         DrawS(s.off, kSurfaceFull, &layer);
         const auto painted = Painted(layer);
@@ -316,14 +308,9 @@ TEST_F(SurfaceRenderTest, TransparentSurfaceFoldedOverItselfShowsBothLayers) {
     line[3] = NewLineBetween(c, k2);
     line[4] = NewLineBetween(k2, d);
     line[5] = NewLineBetween(d, a);
-    const Surface s{NewSurfaceOver(
-        {{{line[0], line[1]}}, {{line[2]}}, {{line[3], line[4]}}, {{line[5]}}}, kSurfaceRegular)};
-    s.SetSel(0);
-    s.SetDisp(1);
-    s.SetColourType(3);
-    s.SetColourRed(0);
-    s.SetColourGreen(0);
-    s.SetColourBlue(0);
+    const Surface s{Unselected(NewSurfaceOver(
+        {{{line[0], line[1]}}, {{line[2]}}, {{line[3], line[4]}}, {{line[5]}}}, kSurfaceRegular))};
+    Colour(s, kColourTransparent, 0, 0, 0);
     DrawS(s.off, kSurfaceFull, &hbm1);
     const PixelPoint p = PixelOf({0, 0, -100});
     EXPECT_EQ(hbm1.GetPixel(p.x, p.y), Rgb(63, 63, 63));
@@ -336,11 +323,7 @@ TEST_F(SurfaceRenderTest, EqualDepthKeepsTheObjectDrawnFirst) {
         SCOPED_TRACE(int{disp});
         for (const double depth : {0.0, -0.5}) {
             SCOPED_TRACE(depth);
-            InitArena();
-            hbm1.Clear(kWhite);
-            hbm2.Clear(kWhite);
-            ClearRaster(svoo);
-            ClearRaster(dvoo);
+            NewPicture();
             const uint32_t s = CentredSquare(0);
             Surface{s}.SetDisp(disp);
             const size_t cell = CellOf({0, 0, 0});
@@ -403,10 +386,7 @@ TEST_F(SurfaceRenderTest, DynamicSurfaceStaysBehindStaticObjectsInFront) {
 TEST_F(SurfaceRenderTest, BodyCutAtTheDrawingPlaneMarksItsPixels) {
     for (const int8_t sel : {int8_t{0}, int8_t{1}}) {
         SCOPED_TRACE(int{sel});
-        InitArena();
-        InitLayers();
-        for (auto *raster : {&svoo, &dvoo})
-            ClearRaster(*raster);
+        NewPicture();
         const Surface s{CentredSquare(10)};
         s.SetSel(sel);
         const Surface other{CentredSquare(-30, 20)};
@@ -485,10 +465,8 @@ TEST_F(SurfaceRenderTest, CollapsedParameterLineIsShadedLikeItsNeighbours) {
     line[0] = NewLineBetween(a, b);
     line[1] = NewLineBetween(c, b);
     line[2] = NewLineBetween(c, a);
-    const uint32_t s =
-        NewSurfaceOver({{{line[0]}}, {{line[1]}}, {{c}, false}, {{line[2]}}}, kSurfaceRegular);
-    Surface{s}.SetSel(0);
-    Surface{s}.SetDisp(1);
+    const uint32_t s = Unselected(
+        NewSurfaceOver({{{line[0]}}, {{line[1]}}, {{c}, false}, {{line[2]}}}, kSurfaceRegular));
     LightAt(-1);
     DrawS(s, kSurfaceFull, &hbm1);
     const auto painted = Painted(hbm1);
@@ -557,12 +535,7 @@ TEST_F(SurfaceRenderTest, AnySurfaceInAnyViewDrawsSafely) {
     const PixelRect area = DrawingAreaPixels();
     for (int trial = 0; trial < 40; ++trial) {
         SCOPED_TRACE(trial);
-        InitArena();
-        InitLayers();
-        hbm1.Clear(kWhite);
-        hbm2.Clear(kWhite);
-        for (auto *r : {&svoo, &svto, &dvoo, &dvto})
-            ClearRaster(*r);
+        NewPicture();
         // Some a few pixels across, the rest a few hundred.
         mmpsd = kScales[static_cast<size_t>(next() * 9) % 9];
         ComputeViewBounds();
