@@ -90,9 +90,9 @@ void BM_MeasureAndSampleCurve(benchmark::State &state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         l.SetArcLength(0);
-        DrawLC(line, scene.unused, 3);
+        MeasureLC(line);
         StartSeries(0, l.EndA(), 0);
-        DrawLC(line, scene.unused, 2);
+        SampleLC(line);
         benchmark::ClobberMemory();
         const auto t1 = Clock::now();
         samples = seracount;
@@ -130,12 +130,12 @@ void BM_SampleChain(benchmark::State &state) {
         double length = 0;
         for (const Handle &line : chain) {
             Linecurve{line}.SetArcLength(0);
-            DrawLC(line, scene.unused, 3);
+            MeasureLC(line);
             length += Linecurve{line}.ArcLength();
         }
         StartSeries(0, dots[0], length / 200);
         for (const Handle &line : chain)
-            DrawLC(line, scene.unused, 2);
+            SampleLC(line);
         benchmark::ClobberMemory();
         const auto t1 = Clock::now();
         samples = seracount;
@@ -161,9 +161,9 @@ void BM_MeasureAndSampleSurfaceCurve(benchmark::State &state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         l.SetArcLength(0);
-        DrawLC(line, scene.unused, 3);
+        MeasureLC(line);
         StartSeries(0, l.EndA(), l.ArcLength() / 200);
-        DrawLC(line, scene.unused, 2);
+        SampleLC(line);
         benchmark::ClobberMemory();
         const auto t1 = Clock::now();
         samples = seracount;

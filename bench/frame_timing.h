@@ -10,7 +10,7 @@
 #include <cstddef>
 
 #include "view/layers.h"
-#include "view/raster.h"
+#include "state/raster.h"
 
 namespace orvex::bench {
 

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "curves/linecurve.h"
-#include "curves/vec3.h"
+#include "state/vec3.h"
 #include "platform/headless/headless.h"
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "store/arena.h"
 #include "store/move.h"
 #include "store/records.h"

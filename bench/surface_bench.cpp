@@ -17,17 +17,19 @@
 #include "curves/linecurve.h"
 #include "curves/sampling.h"
 #include "platform/headless/headless.h"
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "store/arena.h"
 #include "store/records.h"
 #include "store/selection.h"
 #include "surfaces/formation.h"
 #include "view/drag.h"
 #include "view/frame.h"
-#include "view/inview.h"
+#include "store/inview.h"
 #include "view/layers.h"
-#include "view/raster.h"
+#include "state/raster.h"
 #include "view/surface_render.h"
+#include "state/redraw.h"
 
 namespace orvex {
 namespace {

@@ -5,27 +5,23 @@
 #include <vector>
 
 #include "curves/linecurve.h"
+#include "store/move.h"
 #include "platform/platform.h"
-#include "shell/commands.h"
-#include "shell/window.h"
+#include "state/modes.h"
+#include "state/elements.h"
+#include "state/pointer.h"
 #include "store/arena.h"
-#include "store/integrate.h"
+#include "curves/integrate.h"
 #include "store/records.h"
 #include "store/selection.h"
 #include "store/undo.h"
-#include "view/frame.h"
-#include "view/layers.h"
-#include "view/raster.h"
+#include "state/frame.h"
+#include "state/redraw.h"
+#include "state/raster.h"
 
 namespace orvex {
 
-double TP = 1, UP = 0, VP = 0;
-double TQ = 0, UQ = 1, VQ = 0;
-double TR = 0, UR = 0, VR = 1;
-double TS = 0, US = 0, VS = 0;
-double PS = 0, QS = 0, RS = 0;
 double plimit = 0;
-uint32_t ftb = 0, ltb = 0;
 
 namespace {
 

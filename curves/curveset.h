@@ -11,16 +11,9 @@
 
 namespace orvex {
 
-// The object frame: axes P, Q, R and origin S, with PS = -S.P and so on. World components for
-// red dots, view components for side inner points. Moving's rotation uses it too.
-extern double TP, UP, VP, TQ, UQ, VQ, TR, UR, VR;
-extern double TS, US, VS;
-extern double PS, QS, RS;
-// For a side inner point: the length of its side's chord.
+// For a side inner point: the length of its side's chord. The object frame (TP ... RS) and the
+// dependent-dot table (`ftb`, `ltb`) are shared with moving (store/move.h).
 extern double plimit;
-// First and last byte of the dependent-dot table behind the last record (equal when it is
-// empty); 0 = no table. Moving keeps its table of deformed lines here too.
-extern uint32_t ftb, ltb;
 
 // how -1 hides every setting-point marker; how 2 shows those of the selected lines for the
 // active function (139 or 140).

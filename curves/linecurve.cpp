@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "store/arena.h"
-#include "view/frame.h"
+#include "state/frame.h"
 
 namespace orvex {
 
@@ -38,22 +38,6 @@ Vec3 GreenPoint(Vec3 start, Vec3 inner, double e) { return start + (inner - star
 bool IsEllipticState(int8_t mode) {
     return mode == kModeElliptic || mode == kModeSurfaceOverElliptic ||
            mode == kModeSurfaceOverEllipticPending;
-}
-
-Vec3 DotPoint(uint32_t dot) {
-    if (dot == 0)
-        return {};
-    const Dot d{dot};
-    return {d.X(), d.Y(), d.Z()};
-}
-
-void SetDotPoint(uint32_t dot, Vec3 p) {
-    if (dot == 0)
-        return;
-    const Dot d{dot};
-    d.SetX(p.x);
-    d.SetY(p.y);
-    d.SetZ(p.z);
 }
 
 CurveShape LineShape(const Linecurve &line) {

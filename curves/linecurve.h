@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "curves/vec3.h"
+#include "state/vec3.h"
 #include "store/records.h"
 
 namespace orvex {
@@ -54,10 +54,6 @@ Vec3 GreenPoint(Vec3 start, Vec3 inner, double e);
 
 // Curve states 2, 4 and 6 follow the elliptic blend.
 bool IsEllipticState(int8_t mode);
-
-// A dot's coordinates; a missing dot (link 0) reads as the origin and is never written.
-Vec3 DotPoint(uint32_t dot);
-void SetDotPoint(uint32_t dot, Vec3 p);
 
 // The line's curve in world coordinates, with the blend of its state.
 CurveShape LineShape(const Linecurve &line);

@@ -5,13 +5,13 @@
 
 #include "curves/linecurve.h"
 #include "curves/sampling.h"
-#include "curves/vec3.h"
+#include "state/vec3.h"
 #include "platform/platform.h"
 #include "store/arena.h"
 #include "store/groups.h"
 #include "store/records.h"
-#include "view/frame.h"
-#include "view/raster.h"
+#include "state/frame.h"
+#include "state/raster.h"
 
 namespace orvex {
 
@@ -154,8 +154,7 @@ bool SeparateLC(uint32_t line, int32_t T, int32_t U) {
     old = line;
     a = Linecurve{old}.EndA();
     b = Linecurve{old}.EndB();
-    Bitmap unused;
-    DrawLC(old, unused, 3);
+    MeasureLC(old);
     const double length = Linecurve{old}.ArcLength();
     if (!(length > 0))
         return false;
@@ -163,7 +162,7 @@ bool SeparateLC(uint32_t line, int32_t T, int32_t U) {
     seracount = 0;
     serastepL[0] = length / 200;
     pdtsera = a;
-    DrawLC(old, unused, 2);
+    SampleLC(old);
     const int k = NearestInnerSample(T, U);
     if (k < 0)
         return false;

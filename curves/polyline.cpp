@@ -5,17 +5,17 @@
 #include "curves/linecurve.h"
 #include "platform/cp1254.h"
 #include "platform/platform.h"
-#include "shell/commands.h"
-#include "shell/coordentry.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "store/arena.h"
 #include "store/delete.h"
 #include "store/groups.h"
 #include "store/header.h"
 #include "store/records.h"
 #include "store/selection.h"
-#include "view/click.h"
-#include "view/frame.h"
-#include "view/layers.h"
+#include "store/pick.h"
+#include "state/frame.h"
+#include "state/redraw.h"
 
 namespace orvex {
 
@@ -161,9 +161,8 @@ void SetDisplay(uint32_t dot, int8_t display) {
 
 } // namespace
 
-void PCPL(int32_t x, int32_t y) {
-    const std::optional<ClickedPoint> clicked =
-        ClickToWorld(acm, x, y, acm == kClickKeyboard ? TypedCoordinates() : WorldPoint{});
+void PCPL(int32_t x, int32_t y, const WorldPoint &typed) {
+    const std::optional<ClickedPoint> clicked = ClickToWorld(acm, x, y, typed);
     if (!clicked)
         return;
     // A caught dot gets the new line, and at a later click the rubber band as well.
@@ -211,7 +210,7 @@ void EndPL() {
     ppg = 0u;
 }
 
-void PressPL(int32_t x, int32_t y) {
+void PressPL(int32_t x, int32_t y, const WorldPoint &typed) {
     if (pw > kPolylineWarning) {
         platform().ShowMessage(cp("90k geçildi"), cp("kontrol"), MessageButtons::Ok);
         // The open chain stays as it is, its rubber band ending at the pointer.
@@ -223,7 +222,7 @@ void PressPL(int32_t x, int32_t y) {
         UnselectAll();
         dv1 = 1;
     }
-    PCPL(x, y);
+    PCPL(x, y, typed);
     dv2 = 1;
 }
 

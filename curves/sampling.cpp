@@ -5,8 +5,7 @@
 #include "curves/linecurve.h"
 #include "curves/surface_curve.h"
 #include "store/records.h"
-#include "view/frame.h"
-#include "view/linedraw.h"
+#include "state/frame.h"
 
 namespace orvex {
 
@@ -155,26 +154,19 @@ void Walk(const Linecurve &line, bool fromB, bool sampling) {
 
 } // namespace
 
-void DrawLC(uint32_t line, Bitmap &bitmap, int32_t mode) {
+void SampleLC(uint32_t line) {
     const Linecurve l{line};
     CheckSurfaceCurve(l);
-    switch (mode) {
-    case 1:
-        DrawLCOnLayer(line, bitmap);
-        break;
-    case 2: {
-        const bool fromB = pdtsera == l.EndB();
-        Walk(l, fromB, true);
-        // Even a line whose walk stopped short hands the chain on at its other end.
-        pdtsera = fromB ? l.EndA() : l.EndB();
-        break;
-    }
-    case 3:
-        Walk(l, false, false);
-        break;
-    default:
-        break;
-    }
+    const bool fromB = pdtsera == l.EndB();
+    Walk(l, fromB, true);
+    // Even a line whose walk stopped short hands the chain on at its other end.
+    pdtsera = fromB ? l.EndA() : l.EndB();
+}
+
+void MeasureLC(uint32_t line) {
+    const Linecurve l{line};
+    CheckSurfaceCurve(l);
+    Walk(l, false, false);
 }
 
 } // namespace orvex

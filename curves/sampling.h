@@ -37,10 +37,13 @@ extern int32_t seralast[kSeriesCount];
 // Empties all four series.
 void InitSampleSeries();
 
-// Draws (mode 1), samples (mode 2) or measures (mode 3) a linecurve; a surface curve waiting
-// for its check is checked first. Sampling appends the line's samples to the series being
-// filled, from the end named by `pdtsera`, and moves `pdtsera` to the line's other end.
-// Measuring stores the arc length if the line has none yet. The bitmap is used by mode 1 only.
-void DrawLC(uint32_t line, Bitmap &bitmap, int32_t mode);
+// Samples a linecurve (the sampling mode of DrawLC): a surface curve waiting for its check is
+// checked first; the line's samples are appended to the series being filled, from the end
+// named by `pdtsera`, and `pdtsera` moves to the line's other end.
+void SampleLC(uint32_t line);
+
+// Measures a linecurve (the measuring mode of DrawLC): a surface curve waiting for its check is
+// checked first, and the arc length is stored if the line has none yet.
+void MeasureLC(uint32_t line);
 
 } // namespace orvex

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "view/frame.h"
+#include "state/frame.h"
 
 namespace orvex {
 

@@ -5,7 +5,8 @@
 
 #include "platform/cp1254.h"
 #include "platform/platform.h"
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/overlay.h"
@@ -13,6 +14,7 @@
 #include "store/records.h"
 #include "store/undo.h"
 #include "view/layers.h"
+#include "state/redraw.h"
 
 namespace orvex {
 

@@ -7,14 +7,16 @@
 #include "curves/polyline.h"
 #include "platform/cp1254.h"
 #include "platform/platform.h"
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/operate.h"
 #include "shell/overlay.h"
 #include "store/arena.h"
-#include "view/click.h"
+#include "store/pick.h"
 #include "view/layers.h"
+#include "state/redraw.h"
 
 namespace orvex {
 
@@ -92,7 +94,7 @@ std::string InLanguage(std::string_view english, std::string_view turkish) {
 void Confirm() {
     if (ppl != 0)
         ShowPL(false);
-    PressPL(0, 0);
+    PressPL(0, 0, TypedCoordinates());
     odfm = 0;
     OperateI(kClickDrawingPlane);
     dv1 = dv2 = 1;

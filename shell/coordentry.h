@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/bitmap.h"
-#include "view/frame.h"
+#include "state/frame.h"
 
 namespace orvex {
 

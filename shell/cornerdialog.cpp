@@ -9,7 +9,10 @@
 #include "store/undo.h"
 #include "surfaces/formation.h"
 #include "view/layers.h"
-#include "view/raster.h"
+#include "state/raster.h"
+#include "store/pick.h"
+#include "state/elements.h"
+#include "state/redraw.h"
 
 namespace orvex {
 

@@ -6,11 +6,12 @@
 #include "platform/cp1254.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "shell/layout.h"
 #include "shell/readouts.h"
 #include "shell/window.h"
-#include "view/frame.h"
+#include "state/frame.h"
 #include "view/layers.h"
 
 namespace orvex {

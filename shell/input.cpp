@@ -9,7 +9,8 @@
 #include "platform/cp1254.h"
 #include "platform/platform.h"
 #include "shell/colour.h"
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "shell/coordentry.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
@@ -18,18 +19,21 @@
 #include "shell/readouts.h"
 #include "shell/window.h"
 #include "store/arena.h"
-#include "store/integrate.h"
+#include "curves/integrate.h"
 #include "store/move.h"
 #include "store/records.h"
 #include "store/selection.h"
 #include "store/undo.h"
 #include "view/drag.h"
-#include "view/frame.h"
-#include "view/inview.h"
-#include "view/raster.h"
+#include "state/frame.h"
+#include "store/inview.h"
+#include "state/raster.h"
 #include "view/layers.h"
 #include "view/surface_geometry.h"
 #include "view/threepoint.h"
+#include "store/pick.h"
+#include "state/pointer.h"
+#include "state/redraw.h"
 
 namespace orvex {
 
@@ -161,7 +165,7 @@ AreaPress PressDrawingArea(int32_t x, int32_t y) {
         return AreaPress::Refused;
     }
     if (af == kCmdLine) {
-        PressPL(x, y);
+        PressPL(x, y, TypedCoordinates());
         return AreaPress::Handled;
     }
     if (af == kCmdLinePartition) {

@@ -5,7 +5,8 @@
 #include "platform/cp1254.h"
 #include "platform/platform.h"
 #include "shell/colour.h"
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "shell/coordentry.h"
 #include "shell/cornerdialog.h"
 #include "shell/draw.h"
@@ -13,14 +14,15 @@
 #include "shell/window.h"
 #include "store/arena.h"
 #include "store/clipboard.h"
-#include "store/integrate.h"
+#include "curves/integrate.h"
 #include "store/move.h"
 #include "store/selection.h"
 #include "store/undo.h"
-#include "view/click.h"
+#include "store/pick.h"
 #include "view/frame.h"
 #include "view/layers.h"
 #include "view/threepoint.h"
+#include "state/redraw.h"
 
 namespace orvex {
 

@@ -2,7 +2,8 @@
 
 #include "platform/platform.h"
 #include "shell/colour.h"
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "shell/coordentry.h"
 #include "shell/cornerdialog.h"
 #include "shell/draw.h"
@@ -12,6 +13,8 @@
 #include "surfaces/formation.h"
 #include "view/frame.h"
 #include "view/layers.h"
+#include "state/pointer.h"
+#include "state/redraw.h"
 
 namespace orvex {
 

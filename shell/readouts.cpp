@@ -11,10 +11,12 @@
 #include "shell/window.h"
 #include "store/arena.h"
 #include "store/records.h"
-#include "view/click.h"
-#include "view/frame.h"
+#include "store/pick.h"
+#include "state/frame.h"
 #include "view/layers.h"
-#include "view/raster.h"
+#include "state/raster.h"
+#include "state/pointer.h"
+#include "state/redraw.h"
 
 namespace orvex {
 

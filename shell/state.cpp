@@ -4,7 +4,8 @@
 #include <iterator>
 
 #include "curves/sampling.h"
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/window.h"
@@ -13,6 +14,7 @@
 #include "store/undo.h"
 #include "view/frame.h"
 #include "view/layers.h"
+#include "state/pointer.h"
 
 namespace orvex {
 

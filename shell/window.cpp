@@ -9,18 +9,13 @@
 #include "shell/overlay.h"
 #include "shell/state.h"
 #include "view/layers.h"
+#include "state/redraw.h"
 
 namespace orvex {
 
 char ffn[kTitleBufferSize];
 uint8_t wmsize = 0;
-uint8_t onview = 0;
-int32_t mx = 0, my = 0, mprevx = 0, mprevy = 0;
-int32_t drag = 0;
-uint8_t changed = 0;
 int32_t hf = 0;
-int8_t arrowpressed = 0;
-uint8_t enterpressed = 0;
 Bitmap windowPicture;
 
 namespace {

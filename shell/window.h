@@ -19,17 +19,7 @@ inline constexpr size_t kTitleBufferSize = 256;
 extern char ffn[kTitleBufferSize];
 
 extern uint8_t wmsize; // 1 after a resize: the next paint lays the interface out again
-extern uint8_t onview; // 1 while the pointer is over the drawing area
-// The latest and the previous pointer position of a pointer move, client pixels.
-extern int32_t mx, my, mprevx, mprevy;
-// 0 no drag, 1 a view drag, else the arena offset of the dot being dragged.
-extern int32_t drag;
-extern uint8_t changed; // 1 once the drawing has been modified
 extern int32_t hf;      // the drawing's file; 0 while it has none
-// Arrow-key presses since the last arrow release (at most 4), and 1 while a press of Enter
-// stands in for the left button.
-extern int8_t arrowpressed;
-extern uint8_t enterpressed;
 
 // What the window shows: the last copy of the dynamic layer, with whatever was drawn on the
 // window over it since.

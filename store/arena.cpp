@@ -57,6 +57,7 @@ Handle pbdsf[64];
 Handle pdellc, pdelsf;
 Handle ptt, ptd1, ptd2;
 Handle way[64];
+int32_t nway[2] = {0, 0};
 
 // The rule for links: a value at or beyond the shifted place moves with the bytes.
 void AdjustHandles(uint32_t offset, int32_t delta) {

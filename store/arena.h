@@ -77,8 +77,10 @@ extern Handle pcslc[416];
 extern Handle pbdsf[64];
 extern Handle pdellc, pdelsf;
 extern Handle ptt, ptd1, ptd2;
-// The linecurves of a road of surface formation, adjusted like links.
+// The linecurves of a road of surface formation, adjusted like links: list A in slots 0..31,
+// list B in slots 32..63, with the number of lines of each list in `nway`.
 extern Handle way[64];
+extern int32_t nway[2];
 
 // Clears all three arenas, writes the design header and empties the record area.
 void InitArena();

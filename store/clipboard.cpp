@@ -13,8 +13,8 @@
 #include "store/groups.h"
 #include "store/records.h"
 #include "store/selection.h"
-#include "view/frame.h"
-#include "view/inview.h"
+#include "state/frame.h"
+#include "store/inview.h"
 
 namespace orvex {
 

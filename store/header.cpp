@@ -2,8 +2,8 @@
 
 #include "store/arena.h"
 #include "store/records.h"
-#include "view/frame.h"
-#include "view/layers.h"
+#include "state/frame.h"
+#include "state/redraw.h"
 
 namespace orvex {
 

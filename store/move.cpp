@@ -5,17 +5,23 @@
 #include <cstdint>
 #include <optional>
 
-#include "curves/linecurve.h"
-#include "curves/vec3.h"
+#include "state/vec3.h"
 #include "platform/platform.h"
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "store/arena.h"
 #include "store/records.h"
 #include "store/selection.h"
-#include "view/frame.h"
+#include "state/frame.h"
 
 namespace orvex {
 
+double TP = 1, UP = 0, VP = 0;
+double TQ = 0, UQ = 1, VQ = 0;
+double TR = 0, UR = 0, VR = 1;
+double TS = 0, US = 0, VS = 0;
+double PS = 0, QS = 0, RS = 0;
+uint32_t ftb = 0, ltb = 0;
 uint32_t pmh[4] = {};
 uint32_t mftb = 0, mltb = 0;
 double rotationAngle = 0;

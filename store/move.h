@@ -5,9 +5,18 @@
 
 #include <cstdint>
 
-#include "curves/curveset.h"
 
 namespace orvex {
+
+// The object frame: axes P, Q, R and origin S, with PS = -S.P and so on. World components for
+// red dots, view components for side inner points. Curve setting uses it too.
+extern double TP, UP, VP, TQ, UQ, VQ, TR, UR, VR;
+extern double TS, US, VS;
+extern double PS, QS, RS;
+// First and last byte of the dependent-dot table behind the last record (equal when it is
+// empty); 0 = no table. Curve setting keeps its table of dependent dots here, moving its table
+// of deformed lines.
+extern uint32_t ftb, ltb;
 
 // The handle dots: the shifting point or the centre of rotation, then the x, y and z rotation
 // handles. Plain offsets: nothing shifts while they exist.

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "state/vec3.h"
 #include "store/arena.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -252,5 +253,9 @@ Body NewBody();
 Group NewGroup();
 Partner NewPartner();
 Text NewText();
+
+// A dot's coordinates; a missing dot (link 0) reads as the origin and is never written.
+Vec3 DotPoint(uint32_t dot);
+void SetDotPoint(uint32_t dot, Vec3 p);
 
 } // namespace orvex

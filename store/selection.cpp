@@ -1,11 +1,12 @@
 #include "store/selection.h"
 
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "store/arena.h"
 #include "store/records.h"
-#include "view/click.h"
-#include "view/frame.h"
-#include "view/raster.h"
+#include "store/pick.h"
+#include "state/frame.h"
+#include "state/raster.h"
 
 namespace orvex {
 
@@ -410,14 +411,14 @@ void SelectAll() {
 }
 
 int32_t PCOS(int32_t T, int32_t U) {
-    int32_t changed = 0;
+    int32_t selectionChanged = 0;
     WithRollback([&] {
         const uint32_t picked = PickObject(T, U);
         if (picked == 0) {
             // A click on empty space clears the selection.
             if (nso != 0) {
                 UnselectAll();
-                changed = 1;
+                selectionChanged = 1;
             }
             return;
         }
@@ -439,9 +440,9 @@ int32_t PCOS(int32_t T, int32_t U) {
         default:
             return; // a point marker
         }
-        changed = 1;
+        selectionChanged = 1;
     });
-    return changed;
+    return selectionChanged;
 }
 
 } // namespace orvex

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/commands.h"
-#include "shell/window.h"
+#include "state/modes.h"
+#include "state/elements.h"
+#include "state/pointer.h"
 #include "store/arena.h"
-#include "view/inview.h"
+#include "store/inview.h"
 
 namespace orvex {
 

@@ -8,7 +8,8 @@
 #include "curves/linecurve.h"
 #include "platform/cp1254.h"
 #include "platform/platform.h"
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "store/arena.h"
 #include "store/groups.h"
 #include "store/records.h"
@@ -16,7 +17,6 @@
 
 namespace orvex {
 
-int32_t nway[2] = {0, 0};
 uint8_t ways = 0;
 uint8_t roun = 0;
 
@@ -392,15 +392,6 @@ Formation ConfirmCorners(uint8_t kind) {
 void CancelCorners() {
     WithRollback([] { ShowCandidates(0); });
     odfm = 0;
-}
-
-bool IsCornerCandidate(uint32_t dot) {
-    if (odfm != kCornerDialogFrame || Dot{dot}.Kind() != kKindEndPoint)
-        return false;
-    for (int32_t i = 0; i < nway[0]; ++i)
-        if (HasEnd(way[i], dot))
-            return true;
-    return false;
 }
 
 Formation CreateS(uint8_t mode, uint8_t kind) {

@@ -8,15 +8,12 @@
 
 namespace orvex {
 
-// The working state of the last analysis. `way` (store/arena.h) holds list A in slots 0..31
-// and list B in slots 32..63; after closing, list A holds the whole margin in circuit order.
+// The working state of the last analysis. `way` and `nway` (store/arena.h) hold list A in slots
+// 0..31 and list B in slots 32..63; after closing, list A holds the whole margin in circuit
+// order.
 inline constexpr int32_t kWayListSize = 32;
-extern int32_t nway[2];
 extern uint8_t ways; // open chains found
 extern uint8_t roun; // closed circuits found
-
-// The overlay dialog in which the user clicks the corners.
-inline constexpr int32_t kCornerDialogFrame = 380;
 
 enum class Formation : uint8_t {
     kFormed,       // the surface exists, selected, at the end of the arena
@@ -41,9 +38,5 @@ Formation ConfirmCorners(uint8_t kind);
 // Cancel: the candidates are no longer shown and the dialog closes; a closing line already
 // made stays.
 void CancelCorners();
-
-// Whether the dot is a corner candidate: while the corner dialog is open, an end dot of a line
-// of the margin that waits for its corners.
-bool IsCornerCandidate(uint32_t dot);
 
 } // namespace orvex

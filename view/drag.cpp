@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "curves/vec3.h"
-#include "view/frame.h"
-#include "view/inview.h"
-#include "view/raster.h"
+#include "state/vec3.h"
+#include "state/frame.h"
+#include "store/inview.h"
+#include "state/raster.h"
 
 namespace orvex {
 

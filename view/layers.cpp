@@ -4,23 +4,22 @@
 #include <cmath>
 
 #include "curves/sampling.h"
+#include "view/linedraw.h"
 #include "platform/platform.h"
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "store/arena.h"
 #include "store/records.h"
-#include "view/frame.h"
+#include "state/frame.h"
 #include "view/marker.h"
-#include "view/raster.h"
+#include "state/raster.h"
 #include "view/surface_render.h"
+#include "state/redraw.h"
 
 namespace orvex {
 
 Bitmap hbm1;
 Bitmap hbm2;
-uint8_t dv1 = 0, dv2 = 0, dv3 = 0, dv4 = 0;
-uint8_t blt = 0;
-uint8_t grid = 1;
-uint8_t axises = 1;
 BodyBox ba[kMostBodyBoxes];
 int32_t ban = 0;
 

@@ -4,9 +4,8 @@
 // objects under edit, the selected objects and the point markers on top. The window always
 // shows the dynamic layer.
 //
-// Handlers never draw the view themselves: they set the redraw requests `dv1` ... `dv4` and the
-// copy request `blt`, and the end of every event carries them out (CarryOutRedraws), in the
-// order of the modes.
+// Handlers never draw the view themselves: they set the redraw requests of state/redraw.h, and
+// the end of every event carries them out (CarryOutRedraws), in the order of the modes.
 
 #include <cstdint>
 
@@ -17,15 +16,6 @@ namespace orvex {
 // The static and the dynamic layer, of the client size at the first paint.
 extern Bitmap hbm1;
 extern Bitmap hbm2;
-
-// Redraw requests for DrawV modes 1 ... 4, and the copy request: 1 = copy the dynamic layer to
-// the window at the end of the event, 2 = the pointer is outside the drawing area.
-extern uint8_t dv1, dv2, dv3, dv4;
-extern uint8_t blt;
-
-// 1 while the grid and the axes are shown.
-extern uint8_t grid;
-extern uint8_t axises;
 
 // The screen boxes of the bodies cut by the drawing plane, filled by surface rendering during a
 // redraw (pixel offsets from the view centre, U upward) and read by body rendering after it.

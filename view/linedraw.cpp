@@ -5,15 +5,17 @@
 #include <cstdlib>
 
 #include "curves/linecurve.h"
+#include "curves/sampling.h"
 #include "curves/surface_curve.h"
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "store/arena.h"
 #include "store/records.h"
 #include "store/selection.h"
-#include "view/frame.h"
+#include "state/frame.h"
 #include "view/layers.h"
 #include "view/marker.h"
-#include "view/raster.h"
+#include "state/raster.h"
 
 namespace orvex {
 
@@ -386,6 +388,23 @@ void DrawLCOnLayer(uint32_t line, Bitmap &bitmap) {
         DrawSurfaceCurve(l, pen, bitmap);
     else
         DrawPlainCurve(pen, bitmap, ToView(LineShape(l)));
+}
+
+void DrawLC(uint32_t line, Bitmap &bitmap, int32_t mode) {
+    switch (mode) {
+    case 1:
+        CheckSurfaceCurve(Linecurve{line});
+        DrawLCOnLayer(line, bitmap);
+        break;
+    case 2:
+        SampleLC(line);
+        break;
+    case 3:
+        MeasureLC(line);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace orvex

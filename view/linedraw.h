@@ -15,4 +15,9 @@ namespace orvex {
 // rasters serve a line of layer 1 drawn into the static layer, the dynamic ones otherwise.
 void DrawLCOnLayer(uint32_t line, Bitmap &bitmap);
 
+// Draws (mode 1, DrawLCOnLayer), samples (mode 2, SampleLC) or measures (mode 3, MeasureLC) a
+// linecurve; a surface curve waiting for its check is checked first. The bitmap is used by mode
+// 1 only; any other mode does nothing.
+void DrawLC(uint32_t line, Bitmap &bitmap, int32_t mode);
+
 } // namespace orvex

@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "store/arena.h"
 #include "store/records.h"
-#include "surfaces/formation.h"
-#include "view/frame.h"
-#include "view/raster.h"
+#include "state/frame.h"
+#include "state/raster.h"
 
 namespace orvex {
 
@@ -19,6 +19,17 @@ constexpr MarkerColours kMagentaPoint{0xFF00FF, 0xDD55DD, 0x000000};
 constexpr MarkerColours kYellowPoint{0x00FFFF, 0x55DDDD, 0x000000};
 // A point of the three-point drawing plane: white rim; covered, a paler shade of its inside.
 constexpr MarkerColours kPlanePoint{0x555599, 0xAAAACC, 0xFFFFFF};
+
+// While the corner dialog is open, the end dots of the lines of the margin that waits for its
+// corners are its candidates.
+bool IsCornerCandidate(uint32_t dot) {
+    if (odfm != kCornerDialogFrame || Dot{dot}.Kind() != kKindEndPoint)
+        return false;
+    for (int32_t i = 0; i < nway[0]; ++i)
+        if (Linecurve{way[i]}.EndA() == dot || Linecurve{way[i]}.EndB() == dot)
+            return true;
+    return false;
+}
 
 bool IsChosenCorner(uint32_t dot) {
     for (const Handle &corner : pcorner)

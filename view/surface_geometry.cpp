@@ -10,7 +10,7 @@
 #include "platform/bitmap.h"
 #include "store/arena.h"
 #include "store/records.h"
-#include "view/frame.h"
+#include "state/frame.h"
 
 namespace orvex {
 
@@ -67,7 +67,6 @@ Vec3 BlendDeviations(const Deviation &p, const Deviation &q, double k) {
 
 // Fills the four sample series from the sides' lines in the current view.
 void SampleSides(const SideChains &c) {
-    Bitmap unused;
     for (int k = 0; k < 4; ++k) {
         seralast[k] = 0;
         seraL[k][0] = 0;
@@ -79,7 +78,7 @@ void SampleSides(const SideChains &c) {
         pdtsera = c.start[k];
         const bool reversed = k >= 2;
         for (int32_t j = 0; j < c.count[k]; ++j)
-            DrawLC(c.sf.Margin(c.first[k] + (reversed ? c.count[k] - 1 - j : j)), unused, 2);
+            SampleLC(c.sf.Margin(c.first[k] + (reversed ? c.count[k] - 1 - j : j)));
     }
 }
 
@@ -221,7 +220,6 @@ SurfaceWalk::SurfaceWalk(uint32_t surface, Sampling sampling) {
     for (int k = 0; k < 4; ++k)
         corner_[k] = pointShaped_[k] ? dot_[k] : ViewOf(cornerDot[k]);
 
-    Bitmap unused; // measuring draws nothing
     for (int k = 0; k < 4; ++k) {
         seraEL[k] = 0;
         if (pointShaped_[k])
@@ -229,7 +227,7 @@ SurfaceWalk::SurfaceWalk(uint32_t surface, Sampling sampling) {
         for (int32_t j = 0; j < count[k]; ++j) {
             const Linecurve line{sf.Margin(first[k] + j)};
             if (line.ArcLength() == 0)
-                DrawLC(line.off, unused, 3);
+                MeasureLC(line.off);
             seraEL[k] += line.ArcLength();
         }
     }

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "curves/sampling.h"
-#include "curves/vec3.h"
+#include "state/vec3.h"
 
 namespace orvex {
 

@@ -6,9 +6,9 @@
 #include "store/arena.h"
 #include "store/records.h"
 #include "store/selection.h"
-#include "view/frame.h"
+#include "state/frame.h"
 #include "view/layers.h"
-#include "view/raster.h"
+#include "state/raster.h"
 #include "view/surface_geometry.h"
 
 namespace orvex {

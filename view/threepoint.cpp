@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "curves/vec3.h"
+#include "state/vec3.h"
 #include "platform/platform.h"
 #include "store/records.h"
-#include "view/frame.h"
-#include "view/inview.h"
+#include "state/frame.h"
+#include "store/inview.h"
 #include "view/layers.h"
-#include "view/raster.h"
+#include "state/raster.h"
+#include "state/redraw.h"
 
 namespace orvex {
 

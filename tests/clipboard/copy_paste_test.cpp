@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "tests/clipboard/clipboard_fixture.h"
-#include "view/inview.h"
+#include "store/inview.h"
 
 namespace orvex::testing {
 namespace {

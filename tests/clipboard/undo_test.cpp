@@ -1,11 +1,12 @@
 // One level of undo: the snapshot taken before an operation, committed once it changes the
 // design, exchanged with the record area by the undo button, which then offers redo.
 
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "shell/window.h"
 #include "tests/clipboard/clipboard_fixture.h"
-#include "view/frame.h"
-#include "view/inview.h"
+#include "state/frame.h"
+#include "store/inview.h"
 
 namespace orvex::testing {
 namespace {

@@ -14,6 +14,8 @@
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "view/layers.h"
+#include "state/elements.h"
+#include "state/modes.h"
 
 namespace orvex {
 namespace {

@@ -13,7 +13,8 @@
 
 #include "curves/linecurve.h"
 #include "shell/colour.h"
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "shell/overlay.h"
 #include "store/arena.h"
 #include "store/check.h"
@@ -23,6 +24,7 @@
 #include "store/undo.h"
 #include "tests/shell/window_fixture.h"
 #include "view/layers.h"
+#include "state/redraw.h"
 
 namespace orvex::testing {
 

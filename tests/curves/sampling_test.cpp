@@ -21,7 +21,7 @@ class MeasureAtScale : public CurveTest, public ::testing::WithParamInterface<do
 TEST_P(MeasureAtScale, NewLineMeasuresItsLength) {
     mmpsd = GetParam();
     const Linecurve l{NewLine({0, 0, 0}, {30, 0, 0})};
-    DrawLC(l.off, unused, 3);
+    MeasureLC(l.off);
     EXPECT_NEAR(l.ArcLength(), 30, 1e-9);
     EXPECT_EQ(CheckInvariants(), "");
 }
@@ -31,14 +31,14 @@ INSTANTIATE_TEST_SUITE_P(Scales, MeasureAtScale, ::testing::Values(0.2, 1.0, 10.
 TEST_F(SamplingTest, HalfCircleMeasuresHalfItsCircumference) {
     const Linecurve l{NewLine({-10, 0, 0}, {10, 0, 0})};
     ShapeLine(l.off, {-10, 20, 0}, {10, 20, 0}, kModeElliptic);
-    DrawLC(l.off, unused, 3);
+    MeasureLC(l.off);
     EXPECT_NEAR(l.ArcLength(), 10 * std::numbers::pi, 0.01);
 }
 
 TEST_F(SamplingTest, MeasuringKeepsALengthAlreadyMeasured) {
     const Linecurve l{NewLine({0, 0, 0}, {30, 0, 0})};
     l.SetArcLength(12.5);
-    DrawLC(l.off, unused, 3);
+    MeasureLC(l.off);
     EXPECT_EQ(l.ArcLength(), 12.5);
 }
 
@@ -54,10 +54,10 @@ TEST_F(SamplingTest, ChainOfTwoLinesContinuesFromTheSharedDot) {
     const double spacing = 70.0 / 200;
     StartSeries(1, pd6, spacing);
 
-    DrawLC(pl6, unused, 2);
+    SampleLC(pl6);
     EXPECT_EQ(uint32_t{pdtsera}, uint32_t{pd7});
     const int firstLine = seracount;
-    DrawLC(pl7, unused, 2);
+    SampleLC(pl7);
     EXPECT_EQ(uint32_t{pdtsera}, uint32_t{pd8});
 
     const int n = seracount;
@@ -90,7 +90,7 @@ TEST_F(SamplingTest, SamplesLieOneSpacingApart) {
     const Linecurve l{NewLine({0, 0, 0}, {30, 0, 0})};
     ShapeLine(l.off, {0, 15, 0}, {25, 20, 0}, kModeCurve);
     StartSeries(0, l.EndA(), 3);
-    DrawLC(l.off, unused, 2);
+    SampleLC(l.off);
     const int n = seracount;
     ASSERT_GT(n, 3);
     for (int i = 1; i < n - 1; ++i) {
@@ -121,7 +121,7 @@ TEST_F(SamplingTest, WalkFromEndBRetracesTheCurve) {
     const Linecurve l{NewLine({0, 0, 0}, {30, 0, 0})};
     ShapeLine(l.off, {0, 15, 0}, {25, 20, 0}, kModeCurve);
     StartSeries(2, l.EndB(), 1);
-    DrawLC(l.off, unused, 2);
+    SampleLC(l.off);
     EXPECT_EQ(uint32_t{pdtsera}, l.EndA());
     const int backward = seracount;
     const double length = seraL[2][backward - 1];
@@ -132,7 +132,7 @@ TEST_F(SamplingTest, WalkFromEndBRetracesTheCurve) {
 
     StartSeries(0, l.EndA(), 0);
     l.SetArcLength(0);
-    DrawLC(l.off, unused, 2);
+    SampleLC(l.off);
     EXPECT_NEAR(length, l.ArcLength(), 1e-3);
     for (int i = 0; i < backward; ++i)
         EXPECT_LT(DistanceToSeries(SamplePoint(2, i), 0), 0.01) << "sample " << i;
@@ -147,9 +147,9 @@ TEST_F(SamplingTest, FullSeriesStopsAt280AndTheChainIsStillMeasured) {
     pl6 = NewLineBetween(pd6, pd7);
     pl7 = NewLineBetween(pd7, pd8);
     StartSeries(1, pd6, 0);
-    DrawLC(pl6, unused, 2);
+    SampleLC(pl6);
     ASSERT_LT(seracount, kSeriesLength);
-    DrawLC(pl7, unused, 2);
+    SampleLC(pl7);
     EXPECT_EQ(seracount, kSeriesLength);
     EXPECT_EQ(seralast[1], kSeriesLength - 1);
     EXPECT_EQ(tsera[2][0], 0); // the next series is untouched
@@ -163,7 +163,7 @@ TEST_F(SamplingTest, SamplesAreInViewCoordinates) {
     SetViewPreset(kViewFront);
     const Linecurve l{NewLine({0, 5, 0}, {30, 5, 12})};
     StartSeries(3, l.EndA(), 1);
-    DrawLC(l.off, unused, 2);
+    SampleLC(l.off);
     const int n = seracount;
     EXPECT_TRUE(Near(SamplePoint(3, 0), {0, 0, -5}, 1e-12));
     EXPECT_TRUE(Near(SamplePoint(3, n - 1), {30, 12, -5}, 1e-12));
@@ -180,11 +180,11 @@ TEST_F(SamplingTest, LineOfNoLengthHandsTheChainOn) {
     pl6 = NewLineBetween(pd6, pd7);
     pl7 = NewLineBetween(pd7, pd8);
     StartSeries(0, pd6, 1);
-    DrawLC(pl6, unused, 2);
+    SampleLC(pl6);
     EXPECT_EQ(seracount, 1);
     EXPECT_EQ(uint32_t{pdtsera}, uint32_t{pd7});
     EXPECT_EQ(Linecurve{pl6}.ArcLength(), 0);
-    DrawLC(pl7, unused, 2);
+    SampleLC(pl7);
     EXPECT_EQ(uint32_t{pdtsera}, uint32_t{pd8});
     EXPECT_NEAR(seraL[0][seralast[0]], 20, 1e-9);
 }
@@ -192,7 +192,7 @@ TEST_F(SamplingTest, LineOfNoLengthHandsTheChainOn) {
 TEST_F(SamplingTest, LineShorterThanAMillimetreIsWalkedToItsEnd) {
     const Linecurve l{NewLine({0, 0, 0}, {0.6, 0, 0})};
     StartSeries(0, l.EndA(), 0.1);
-    DrawLC(l.off, unused, 2);
+    SampleLC(l.off);
     EXPECT_NEAR(l.ArcLength(), 0.6, 1e-12);
     EXPECT_TRUE(Near(SamplePoint(0, seralast[0]), {0.6, 0, 0}, 1e-12));
 }

@@ -12,6 +12,7 @@
 #include "curves/linecurve.h"
 #include "curves/sampling.h"
 #include "curves/surface_curve.h"
+#include "view/linedraw.h"
 #include "tests/curves/curve_fixture.h"
 
 namespace orvex::testing {
@@ -114,7 +115,7 @@ double PlainLength(uint32_t line) {
     l.SetMode(static_cast<int8_t>(mode - 2));
     l.SetArcLength(0);
     Bitmap unused;
-    DrawLC(line, unused, 3);
+    MeasureLC(line);
     const double length = l.ArcLength();
     l.SetMode(mode);
     l.SetArcLength(0);
@@ -134,7 +135,7 @@ TEST_P(FlatSurfaceCurve, FollowsItsBaseCurve) {
     const double plain = PlainLength(line);
 
     StartSeries(0, Linecurve{line}.EndA(), 0.2);
-    DrawLC(line, unused, 2);
+    SampleLC(line);
 
     const Linecurve l{line};
     EXPECT_EQ(l.Mode(), state);
@@ -174,7 +175,7 @@ TEST_F(SurfaceCurveTest, CurveIsLiftedOntoARaisedSide) {
     SetDotPoint(l.SurfacePoint(7), {20, 0, 8});
     for (const uint32_t start : {l.EndA(), l.EndB()}) {
         StartSeries(0, start, 0.1);
-        DrawLC(l.off, unused, 2);
+        SampleLC(l.off);
         int top = 0;
         for (int i = 0; i < seracount; ++i)
             if (std::fabs(tsera[0][i] - 15) < std::fabs(tsera[0][top] - 15))
@@ -193,7 +194,7 @@ TEST_F(SurfaceCurveTest, WalkFromEndBCountsTheLinesOwnSides) {
     const Linecurve l{NewLine({0, 0, 0}, {30, 0, 0})};
     ShapeLine(l.off, {0, 20, 0}, {30, 10, 0}, kModeSurfaceOverCurve);
     StartSeries(0, l.EndA(), 1);
-    DrawLC(l.off, unused, 2);
+    SampleLC(l.off);
     double forward[4];
     for (int k = 0; k < 4; ++k)
         forward[k] = l.SideSamples(k);
@@ -202,7 +203,7 @@ TEST_F(SurfaceCurveTest, WalkFromEndBCountsTheLinesOwnSides) {
     l.SetSideSamples(0, 0);
     l.SetSideSamples(2, 0);
     StartSeries(0, l.EndB(), 1);
-    DrawLC(l.off, unused, 2);
+    SampleLC(l.off);
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(l.SideSamples(k), forward[k]) << "side " << k;
 }
@@ -213,7 +214,7 @@ TEST_F(SurfaceCurveTest, DegenerateSurfaceStillGivesAFiniteCurve) {
     const Linecurve l{NewLine({0, 0, 0}, {30, 0, 0})};
     l.SetMode(kModeSurfaceOverCurvePending);
     StartSeries(0, l.EndA(), 0.5);
-    DrawLC(l.off, unused, 2);
+    SampleLC(l.off);
     EXPECT_EQ(host.BeepCount(), 0);
     EXPECT_EQ(l.Mode(), kModeSurfaceOverCurve);
     EXPECT_NEAR(l.ArcLength(), 30, 1);

@@ -8,6 +8,9 @@
 
 #include "curveset_fixture.h"
 #include "view/frame.h"
+#include "state/elements.h"
+#include "state/modes.h"
+#include "state/pointer.h"
 
 namespace orvex {
 namespace {

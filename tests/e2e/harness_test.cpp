@@ -9,12 +9,14 @@
 
 #include "e2e_fixture.h"
 #include "platform/cp1254.h"
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "shell/layout.h"
 #include "shell/overlay.h"
 #include "shell/window.h"
 #include "store/arena.h"
-#include "view/frame.h"
+#include "state/frame.h"
+#include "state/pointer.h"
 
 namespace orvex {
 namespace {

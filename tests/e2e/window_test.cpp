@@ -13,7 +13,7 @@
 #include "e2e_fixture.h"
 #include "platform/cp1254.h"
 #include "shell/layout.h"
-#include "view/frame.h"
+#include "state/frame.h"
 #include "view/layers.h"
 
 namespace orvex {

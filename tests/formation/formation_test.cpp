@@ -1,4 +1,6 @@
 #include "formation_fixture.h"
+#include "state/elements.h"
+#include "state/modes.h"
 
 namespace orvex::testing {
 namespace {

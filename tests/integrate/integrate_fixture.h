@@ -17,7 +17,7 @@
 #include "store/groups.h"
 #include "store/records.h"
 #include "view/frame.h"
-#include "view/raster.h"
+#include "state/raster.h"
 
 namespace orvex::testing {
 

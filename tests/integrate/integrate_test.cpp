@@ -1,8 +1,9 @@
 #include <cmath>
 
 #include "platform/cp1254.h"
-#include "store/integrate.h"
+#include "curves/integrate.h"
 #include "tests/integrate/integrate_fixture.h"
+#include "state/modes.h"
 
 namespace orvex::testing {
 namespace {

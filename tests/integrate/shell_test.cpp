@@ -1,8 +1,9 @@
 // The two functions as a person uses them: chosen from the Drawing Menu, clicked in the picture.
 
-#include "store/integrate.h"
+#include "curves/integrate.h"
 #include "store/undo.h"
 #include "tests/polyline/polyline_fixture.h"
+#include "state/elements.h"
 
 namespace orvex::testing {
 namespace {

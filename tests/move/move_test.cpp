@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "curves/linecurve.h"
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/window.h"
@@ -20,6 +21,7 @@
 #include "tests/polyline/polyline_fixture.h"
 #include "view/frame.h"
 #include "view/layers.h"
+#include "state/pointer.h"
 
 namespace orvex::testing {
 namespace {

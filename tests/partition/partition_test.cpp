@@ -14,6 +14,8 @@
 #include "store/groups.h"
 #include "store/records.h"
 #include "tests/polyline/polyline_fixture.h"
+#include "state/elements.h"
+#include "state/modes.h"
 
 namespace orvex::testing {
 namespace {
@@ -67,7 +69,7 @@ TEST_F(PartitionTest, ClickFarFromEveryInnerSampleChangesNothing) {
     const uint32_t line = FixedLines()[0];
     // The line's measured length is kept either way.
     Bitmap unused;
-    DrawLC(line, unused, 3);
+    MeasureLC(line);
     const std::vector<uint8_t> before = RecordBytes();
     // 1500 mm above the line.
     EXPECT_FALSE(Split(line, 4, 150));

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "curves/partition.h"
-#include "store/integrate.h"
+#include "curves/integrate.h"
 #include "tests/integrate/integrate_fixture.h"
 
 namespace orvex::testing {

@@ -7,6 +7,7 @@
 
 #include "platform/cp1254.h"
 #include "platform/headless/headless.h"
+#include "state/modes.h"
 
 namespace orvex {
 namespace {

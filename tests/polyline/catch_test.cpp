@@ -11,7 +11,10 @@
 
 #include "polyline_fixture.h"
 #include "store/selection.h"
+#include "view/frame.h"
 #include "view/layers.h"
+#include "state/elements.h"
+#include "state/redraw.h"
 
 namespace orvex {
 namespace {

@@ -9,7 +9,10 @@
 #include "store/undo.h"
 #include "tests/store/store_fixture.h"
 #include "view/layers.h"
-#include "view/raster.h"
+#include "state/raster.h"
+#include "state/elements.h"
+#include "state/modes.h"
+#include "state/redraw.h"
 
 namespace orvex {
 namespace {
@@ -264,7 +267,7 @@ TEST_F(ChainTest, AClickTheArenaCannotHoldChangesNothing) {
     host.ClearLog();
 
     // The click itself, without the warning that a press past the warning size shows first.
-    PCPL(p.x, p.y);
+    PCPL(p.x, p.y, {});
     Check();
     ASSERT_EQ(host.Messages().size(), 1u);
     EXPECT_EQ(host.Messages()[0].text, cp("ShiftData işleminde,heap taşması oluştu!"));

@@ -11,6 +11,7 @@
 #include "shell/draw.h"
 #include "shell/overlay.h"
 #include "shell/window.h"
+#include "state/modes.h"
 
 namespace orvex {
 namespace {

@@ -7,7 +7,9 @@
 
 #include "polyline_fixture.h"
 #include "store/header.h"
+#include "view/frame.h"
 #include "view/layers.h"
+#include "state/elements.h"
 
 namespace orvex {
 namespace {

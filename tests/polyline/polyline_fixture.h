@@ -13,7 +13,8 @@
 
 #include "curves/linecurve.h"
 #include "curves/polyline.h"
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "shell/coordentry.h"
 #include "shell/layout.h"
 #include "store/arena.h"
@@ -21,7 +22,7 @@
 #include "store/groups.h"
 #include "store/records.h"
 #include "tests/shell/window_fixture.h"
-#include "view/frame.h"
+#include "state/frame.h"
 
 namespace orvex::testing {
 

@@ -6,6 +6,9 @@
 
 #include "render_fixture.h"
 #include "view/linedraw.h"
+#include "state/raster.h"
+#include "state/elements.h"
+#include "state/modes.h"
 
 namespace orvex::testing {
 namespace {

@@ -3,6 +3,9 @@
 #include "render_fixture.h"
 #include "surfaces/formation.h"
 #include "view/marker.h"
+#include "state/raster.h"
+#include "state/elements.h"
+#include "state/modes.h"
 
 namespace orvex::testing {
 namespace {

@@ -15,6 +15,8 @@
 #include "store/groups.h"
 #include "store/selection.h"
 #include "tests/render/render_fixture.h"
+#include "state/raster.h"
+#include "state/modes.h"
 
 namespace orvex::testing {
 

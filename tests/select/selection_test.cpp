@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "select_fixture.h"
-#include "view/click.h"
+#include "store/pick.h"
+#include "state/raster.h"
+#include "state/elements.h"
+#include "state/modes.h"
 
 namespace orvex::testing {
 namespace {

@@ -10,7 +10,8 @@
 
 #include "curves/linecurve.h"
 #include "platform/cp1254.h"
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/operate.h"
@@ -18,12 +19,14 @@
 #include "store/check.h"
 #include "store/move.h"
 #include "store/records.h"
-#include "view/frame.h"
+#include "state/frame.h"
 #include "view/layers.h"
-#include "view/raster.h"
+#include "state/raster.h"
 #include "view/threepoint.h"
 #include "shell/window.h"
 #include "window_fixture.h"
+#include "state/pointer.h"
+#include "state/redraw.h"
 
 namespace orvex {
 namespace {

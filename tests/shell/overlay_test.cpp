@@ -6,7 +6,8 @@
 #include <string>
 
 #include "curves/linecurve.h"
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/numfmt.h"
@@ -17,9 +18,11 @@
 #include "store/arena.h"
 #include "store/records.h"
 #include "view/frame.h"
-#include "view/inview.h"
+#include "store/inview.h"
 #include "view/layers.h"
 #include "window_fixture.h"
+#include "state/pointer.h"
+#include "state/redraw.h"
 
 namespace orvex {
 namespace {

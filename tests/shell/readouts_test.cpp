@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/numfmt.h"
@@ -18,6 +19,8 @@
 #include "view/frame.h"
 #include "view/layers.h"
 #include "window_fixture.h"
+#include "state/pointer.h"
+#include "state/redraw.h"
 
 namespace orvex {
 namespace {

@@ -10,7 +10,8 @@
 
 #include "curves/linecurve.h"
 #include "platform/cp1254.h"
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/overlay.h"
@@ -19,9 +20,9 @@
 #include "store/records.h"
 #include "store/selection.h"
 #include "surfaces/formation.h"
-#include "view/frame.h"
+#include "state/frame.h"
 #include "view/layers.h"
-#include "view/raster.h"
+#include "state/raster.h"
 #include "window_fixture.h"
 
 namespace orvex {

@@ -10,6 +10,8 @@
 #include "platform/cp1254.h"
 #include "store/clipboard.h"
 #include "wiring_fixture.h"
+#include "state/elements.h"
+#include "state/modes.h"
 
 namespace orvex {
 namespace {

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "store/arena.h"
@@ -16,7 +17,7 @@
 #include "store/records.h"
 #include "store/selection.h"
 #include "store/undo.h"
-#include "view/frame.h"
+#include "state/frame.h"
 #include "view/layers.h"
 #include "window_fixture.h"
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "wiring_fixture.h"
+#include "state/elements.h"
+#include "state/modes.h"
 
 namespace orvex {
 namespace {

@@ -2,7 +2,7 @@
 #include "store/records.h"
 #include "view/drag.h"
 #include "view/frame.h"
-#include "view/inview.h"
+#include "store/inview.h"
 #include "view_fixture.h"
 
 namespace orvex::testing {

@@ -9,13 +9,16 @@
 #include <sstream>
 
 #include "platform/cp1254.h"
-#include "shell/commands.h"
+#include "state/modes.h"
+#include "state/elements.h"
 #include "shell/layout.h"
 #include "shell/overlay.h"
 #include "store/arena.h"
 #include "store/selection.h"
-#include "view/frame.h"
+#include "state/frame.h"
 #include "view/layers.h"
+#include "state/pointer.h"
+#include "state/redraw.h"
 
 namespace orvex::replay {
 

@@ -1,22 +1,25 @@
 #pragma once
-// Where a click in the drawing area lands in the world, by the depth of click chosen in the
-// Coordinate Menu.
+// What lies under a pixel of the drawing area: the records the rasters of the last frame name
+// there, and where a click lands in the world by the depth of click chosen in the Coordinate
+// Menu.
 
 #include <cstdint>
 #include <optional>
 
-#include "view/frame.h"
+#include "state/elements.h"
+#include "state/frame.h"
+#include "state/raster.h"
 
 namespace orvex {
 
-// The depth-of-click modes, by their command codes.
-enum DepthOfClick : int32_t {
-    kClickDrawingPlane = 270,
-    kClickXyPlane = 271,
-    kClickOnObject = 272,    // at the depth of the nearest object under the pointer
-    kClickObjectPoint = 273, // onto the dot under the pointer
-    kClickKeyboard = 274,
-};
+// The record a raster identity names, or 0: an empty cell, or a cell of a frame drawn before
+// the arena last changed that names a place where no record starts any more.
+uint32_t RecordOfIdentity(int32_t identity);
+
+// The nearest object under a cell: of the records the four object rasters hold there, read in
+// the order `dvoo`, `dvto`, `svoo`, `svto`, the one of the greatest depth (on equal depth the
+// earlier raster's); 0 when none holds one.
+uint32_t NearestObjectAt(size_t cell);
 
 struct ClickedPoint {
     WorldPoint at;

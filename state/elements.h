@@ -1,27 +1,10 @@
 #pragma once
-// The mode globals of the interface. Each holds an element number, which is also the command
-// code of its button; 0 means none.
+// The numbers of the interface elements. An element's number is also the command code of its
+// press, and the mode globals (state/modes.h) hold these numbers.
 
 #include <cstdint>
 
 namespace orvex {
-
-extern int32_t af;   // the active function
-extern int32_t afg;  // the open submenu (group button)
-extern int32_t adm;  // the chosen motion way
-extern int32_t acm;  // the chosen depth of click
-extern int32_t acsm; // the chosen plane of regular shapes
-extern int32_t odfm; // the open overlay dialog
-extern int32_t lcst; // the living construction: the function that made it
-
-extern uint8_t hlpscr;   // 1 while the help pages are shown
-extern uint8_t lang;     // the interface language: 1 English, 2 Turkish
-extern uint8_t undoable; // 0 nothing to undo, 1 undo possible, 2 redo possible
-
-// The side count of the next polygon, shown with the Polygon function.
-extern int32_t ngon;
-
-enum Language : uint8_t { kEnglish = 1, kTurkish = 2 };
 
 // Command codes: the numbers of the elements whose press runs them.
 enum CommandCode : int32_t {
@@ -70,6 +53,18 @@ enum CommandCode : int32_t {
     kCmdLastDepthOfClick = 274,
     kCmdShapesInXyPlane = 325,
     kCmdShapesInDrawingPlane = 326,
+};
+
+// The overlay dialog in which the user clicks the corners of a new surface.
+inline constexpr int32_t kCornerDialogFrame = 380;
+
+// The depth-of-click modes, by their command codes.
+enum DepthOfClick : int32_t {
+    kClickDrawingPlane = 270,
+    kClickXyPlane = 271,
+    kClickOnObject = 272,    // at the depth of the nearest object under the pointer
+    kClickObjectPoint = 273, // onto the dot under the pointer
+    kClickKeyboard = 274,
 };
 
 } // namespace orvex

@@ -1,4 +1,4 @@
-#include "shell/commands.h"
+#include "state/modes.h"
 
 namespace orvex {
 
@@ -12,6 +12,7 @@ int32_t lcst = 0;
 uint8_t hlpscr = 0;
 uint8_t lang = kEnglish;
 uint8_t undoable = 0;
+uint8_t changed = 0;
 int32_t ngon = 6;
 
 } // namespace orvex

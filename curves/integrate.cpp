@@ -1,4 +1,4 @@
-#include "store/integrate.h"
+#include "curves/integrate.h"
 
 #include <cmath>
 
@@ -9,9 +9,9 @@
 #include "store/groups.h"
 #include "store/records.h"
 #include "store/selection.h"
-#include "view/frame.h"
-#include "view/layers.h"
-#include "view/raster.h"
+#include "state/frame.h"
+#include "state/redraw.h"
+#include "state/raster.h"
 
 namespace orvex {
 

@@ -1,8 +1,8 @@
-#include "view/inview.h"
+#include "store/inview.h"
 
 #include "store/arena.h"
 #include "store/records.h"
-#include "view/frame.h"
+#include "state/frame.h"
 
 namespace orvex {
 

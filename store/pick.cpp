@@ -1,11 +1,12 @@
-#include "view/click.h"
+#include "store/pick.h"
 
 #include <cmath>
 
 #include "platform/platform.h"
 #include "store/arena.h"
 #include "store/records.h"
-#include "view/raster.h"
+#include "state/raster.h"
+#include "state/elements.h"
 
 namespace orvex {
 
@@ -17,6 +18,34 @@ std::optional<ClickedPoint> Refuse() {
 }
 
 } // namespace
+
+uint32_t RecordOfIdentity(int32_t identity) {
+    if (identity < static_cast<int32_t>(floc) || static_cast<uint32_t>(identity) >= pw)
+        return 0;
+    const Record r{static_cast<uint32_t>(identity)};
+    return FixedSize(r.Tag()) != 0 && r.Self() == r.off ? r.off : 0;
+}
+
+uint32_t NearestObjectAt(size_t cell) {
+    if (cell == kNoCell)
+        return 0;
+    uint32_t nearest = 0;
+    double best = 0;
+    const std::vector<int32_t> *const identities[] = {&dvoo, &dvto, &svoo, &svto};
+    const std::vector<double> *const depths[] = {&dvov, &dvtv, &svov, &svtv};
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t r = RecordOfIdentity((*identities[i])[cell]);
+        if (r == 0)
+            continue;
+        const double depth = (*depths[i])[cell];
+        // On equal depth the earlier raster keeps it.
+        if (nearest == 0 || depth > best) {
+            nearest = r;
+            best = depth;
+        }
+    }
+    return nearest;
+}
 
 std::optional<double> XyPlaneDepth(double t, double u) {
     if (std::fabs(zv) < 0.1)

@@ -80,13 +80,4 @@ void ClearRaster(std::vector<uint8_t> &raster);
 // an object there; false when none does.
 bool NearestDepthAt(size_t cell, double &depth);
 
-// The record a raster identity names, or 0: an empty cell, or a cell of a frame drawn before
-// the arena last changed that names a place where no record starts any more.
-uint32_t RecordOfIdentity(int32_t identity);
-
-// The nearest object under a cell: of the records the four object rasters hold there, read in
-// the order `dvoo`, `dvto`, `svoo`, `svto`, the one of the greatest depth (on equal depth the
-// earlier raster's); 0 when none holds one.
-uint32_t NearestObjectAt(size_t cell);
-
 } // namespace orvex

@@ -1,10 +1,8 @@
-#include "view/raster.h"
+#include "state/raster.h"
 
 #include <algorithm>
 
-#include "store/arena.h"
-#include "store/records.h"
-#include "view/frame.h"
+#include "state/frame.h"
 
 namespace orvex {
 
@@ -73,34 +71,6 @@ bool NearestDepthAt(size_t cell, double &depth) {
     consider(dvto, dvtv);
     consider(svto, svtv);
     return found;
-}
-
-uint32_t RecordOfIdentity(int32_t identity) {
-    if (identity < static_cast<int32_t>(floc) || static_cast<uint32_t>(identity) >= pw)
-        return 0;
-    const Record r{static_cast<uint32_t>(identity)};
-    return FixedSize(r.Tag()) != 0 && r.Self() == r.off ? r.off : 0;
-}
-
-uint32_t NearestObjectAt(size_t cell) {
-    if (cell == kNoCell)
-        return 0;
-    uint32_t nearest = 0;
-    double best = 0;
-    const std::vector<int32_t> *const identities[] = {&dvoo, &dvto, &svoo, &svto};
-    const std::vector<double> *const depths[] = {&dvov, &dvtv, &svov, &svtv};
-    for (int i = 0; i < 4; ++i) {
-        const uint32_t r = RecordOfIdentity((*identities[i])[cell]);
-        if (r == 0)
-            continue;
-        const double depth = (*depths[i])[cell];
-        // On equal depth the earlier raster keeps it.
-        if (nearest == 0 || depth > best) {
-            nearest = r;
-            best = depth;
-        }
-    }
-    return nearest;
 }
 
 } // namespace orvex

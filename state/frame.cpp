@@ -1,0 +1,102 @@
+#include "state/frame.h"
+
+#include <cmath>
+
+namespace orvex {
+
+// The globals start as the view of a new drawing, so nothing divides by a zero scale even
+// before the create event has run.
+double xt = 1, yt = 0, zt = 0;
+double xu = 0, yu = 1, zu = 0;
+double xv = 0, yv = 0, zv = 1;
+double xs = 0, ys = 0, zs = 0;
+double ts = 0, us = 0, vs = 0;
+
+double mmpsd = 10;
+uint8_t prsp = 0;
+int32_t cv = kViewTop;
+
+int32_t voxm = 0, voym = 0, voxd = 0, voyd = 0;
+int32_t minT = 0, maxT = 0, minU = 0, maxU = 0;
+int32_t mint = 0, maxt = 0, minu = 0, maxu = 0;
+
+double Ax = 0.3, Ay = -0.3, Az = -std::sqrt(0.82);
+
+namespace {
+
+int32_t Whole(double value, PixelRounding rounding) {
+    return static_cast<int32_t>(rounding == PixelRounding::Floor ? std::floor(value) : value);
+}
+
+} // namespace
+
+void ComputeViewOrigin() {
+    ts = -(xs * xt + ys * yt + zs * zt);
+    us = -(xs * xu + ys * yu + zs * zu);
+    vs = -(xs * xv + ys * yv + zs * zv);
+}
+
+ViewFrame CurrentViewFrame() {
+    return {{xt, yt, zt}, {xu, yu, zu}, {xv, yv, zv}, {xs, ys, zs}};
+}
+
+void SetViewFrame(const ViewFrame &f) {
+    xt = f.t.x;
+    yt = f.t.y;
+    zt = f.t.z;
+    xu = f.u.x;
+    yu = f.u.y;
+    zu = f.u.z;
+    xv = f.v.x;
+    yv = f.v.y;
+    zv = f.v.z;
+    xs = f.origin.x;
+    ys = f.origin.y;
+    zs = f.origin.z;
+    ComputeViewOrigin();
+}
+
+void ComputeViewBounds() {
+    mint = static_cast<int32_t>(minT * mmpsd);
+    maxt = static_cast<int32_t>(maxT * mmpsd);
+    minu = static_cast<int32_t>(minU * mmpsd);
+    maxu = static_cast<int32_t>(maxU * mmpsd);
+}
+
+ViewPoint WorldToView(const WorldPoint &p) {
+    return {p.x * xt + p.y * yt + p.z * zt + ts, p.x * xu + p.y * yu + p.z * zu + us,
+            p.x * xv + p.y * yv + p.z * zv + vs};
+}
+
+WorldPoint ViewToWorld(const ViewPoint &p) {
+    return {p.t * xt + p.u * xu + p.v * xv + xs, p.t * yt + p.u * yu + p.v * yv + ys,
+            p.t * zt + p.u * zu + p.v * zv + zs};
+}
+
+ScreenPoint ProjectToScreen(const ViewPoint &p) {
+    ScreenPoint s{p.t / mmpsd, p.u / mmpsd};
+    if (prsp == 1) {
+        const double shrink = 1 - 0.001 * p.v / mmpsd;
+        s.T /= shrink;
+        s.U /= shrink;
+    }
+    return s;
+}
+
+bool InsideViewMm(const ViewPoint &p) {
+    return mint <= p.t && p.t <= maxt && minu <= p.u && p.u <= maxu;
+}
+
+bool InsideViewPixels(const ScreenPoint &s) {
+    return minT <= s.T && s.T <= maxT && minU <= s.U && s.U <= maxU;
+}
+
+PixelPoint WindowPixel(const ScreenPoint &s, PixelRounding rounding) {
+    return {Whole(voxd + s.T, rounding), Whole(voyd - s.U, rounding)};
+}
+
+PixelPoint RasterCell(const ScreenPoint &s, PixelRounding rounding) {
+    return {Whole(voxm + s.T, rounding), Whole(voym - s.U, rounding)};
+}
+
+} // namespace orvex

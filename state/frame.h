@@ -1,0 +1,101 @@
+#pragma once
+// The view frame: an orthonormal frame whose origin is the centre of the drawing area on the
+// drawing plane, with t pointing to the screen's right, u up and v toward the viewer, all in
+// world millimetres; the scale; the projection; and the drawing area's geometry in pixels and
+// millimetres. Only what lies on or behind the drawing plane (v <= 0) is drawn.
+
+#include <cstdint>
+
+#include "platform/bitmap.h"
+#include "state/vec3.h"
+
+namespace orvex {
+
+// Unit axes in world components, and the world position of the origin.
+extern double xt, yt, zt;
+extern double xu, yu, zu;
+extern double xv, yv, zv;
+extern double xs, ys, zs;
+// View coordinates of the world origin. Every change of the axes or the origin ends with
+// ComputeViewOrigin, so they are never stale when something is drawn.
+extern double ts, us, vs;
+
+// Millimetres per screen pixel, always one of kScales.
+extern double mmpsd;
+// 0 parallel projection, 1 perspective.
+extern uint8_t prsp;
+// The preset the view label shows (ViewPreset).
+extern int32_t cv;
+
+// Drawing-area geometry: half sizes, the window pixel of the view centre, the pixel range
+// around the centre (U counted upward) and the visible extent of the drawing plane in whole
+// millimetres.
+extern int32_t voxm, voym, voxd, voyd;
+extern int32_t minT, maxT, minU, maxU;
+extern int32_t mint, maxt, minu, maxu;
+
+// Direction of the light that shades surfaces.
+extern double Ax, Ay, Az;
+
+inline constexpr double kScales[] = {0.2, 0.5, 1, 2, 5, 10, 20, 50, 100};
+
+enum ViewPreset : int32_t {
+    kViewRandom = 0,
+    kViewTop = -1,
+    kViewBottom = -2,
+    kViewFront = -3,
+    kViewBack = -4,
+    kViewRight = -5,
+    kViewLeft = -6,
+    kViewMinusMinusPlus = -7, // "[-1,-1,1]"
+    kViewPlusMinusPlus = -8,  // "[1,-1,1]"
+};
+
+struct WorldPoint {
+    double x = 0, y = 0, z = 0;
+};
+struct ViewPoint {
+    double t = 0, u = 0, v = 0;
+};
+// Pixel offsets from the view centre, U upward, not yet made whole.
+struct ScreenPoint {
+    double T = 0, U = 0;
+};
+
+// ts, us, vs from the axes and the origin.
+void ComputeViewOrigin();
+
+// The view frame as vectors: its three axes and its origin, in world millimetres.
+struct ViewFrame {
+    Vec3 t, u, v, origin;
+};
+ViewFrame CurrentViewFrame();
+// Writes all twelve components and recomputes ts, us, vs.
+void SetViewFrame(const ViewFrame &f);
+
+// mint ... maxu from the pixel range and the scale.
+void ComputeViewBounds();
+
+ViewPoint WorldToView(const WorldPoint &p);
+WorldPoint ViewToWorld(const ViewPoint &p);
+
+// Pixel offsets of a view point, through the perspective when it is on: a central projection
+// from an eye 1000 pixels in front of the view centre, so that the drawing plane keeps its
+// place and deeper points move toward the centre. Meant for drawable points (v <= 1 mm).
+// Markers and guide segments use this same projection, so a marker sits exactly where its
+// line ends.
+ScreenPoint ProjectToScreen(const ViewPoint &p);
+
+// The two tests for lying inside the drawing area: on the drawing plane in millimetres, and
+// after projection in pixels.
+bool InsideViewMm(const ViewPoint &p);
+bool InsideViewPixels(const ScreenPoint &s);
+
+// Whole pixels: markers and guides truncate toward zero, curves and surfaces take the floor.
+// Inside the drawing area the coordinates are positive and both give the same pixel.
+enum class PixelRounding : uint8_t { Truncate, Floor };
+PixelPoint WindowPixel(const ScreenPoint &s, PixelRounding rounding);
+// The cell of the object rasters: column voxm + T, row voym - U.
+PixelPoint RasterCell(const ScreenPoint &s, PixelRounding rounding);
+
+} // namespace orvex
