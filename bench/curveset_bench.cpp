@@ -12,15 +12,15 @@
 #include "curves/curveset.h"
 #include "curves/linecurve.h"
 #include "platform/headless/headless.h"
-#include "state/modes.h"
-#include "state/elements.h"
 #include "shell/window.h"
+#include "state/elements.h"
+#include "state/modes.h"
+#include "state/pointer.h"
 #include "store/arena.h"
 #include "store/records.h"
 #include "store/selection.h"
 #include "store/undo.h"
 #include "view/frame.h"
-#include "state/pointer.h"
 
 namespace orvex {
 namespace {

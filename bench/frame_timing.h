@@ -9,8 +9,8 @@
 #include <chrono>
 #include <cstddef>
 
-#include "view/layers.h"
 #include "state/raster.h"
+#include "view/layers.h"
 
 namespace orvex::bench {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "curves/linecurve.h"
-#include "state/vec3.h"
 #include "platform/headless/headless.h"
-#include "state/modes.h"
 #include "state/elements.h"
+#include "state/modes.h"
+#include "state/vec3.h"
 #include "store/arena.h"
 #include "store/move.h"
 #include "store/records.h"

@@ -13,15 +13,15 @@
 #include "curves/linecurve.h"
 #include "curves/sampling.h"
 #include "platform/headless/headless.h"
-#include "state/modes.h"
 #include "state/elements.h"
+#include "state/modes.h"
+#include "state/raster.h"
 #include "store/arena.h"
+#include "store/inview.h"
 #include "store/records.h"
 #include "store/selection.h"
 #include "view/frame.h"
-#include "store/inview.h"
 #include "view/layers.h"
-#include "state/raster.h"
 
 namespace orvex {
 namespace {

@@ -17,19 +17,19 @@
 #include "curves/linecurve.h"
 #include "curves/sampling.h"
 #include "platform/headless/headless.h"
-#include "state/modes.h"
 #include "state/elements.h"
+#include "state/modes.h"
+#include "state/raster.h"
+#include "state/redraw.h"
 #include "store/arena.h"
+#include "store/inview.h"
 #include "store/records.h"
 #include "store/selection.h"
 #include "surfaces/formation.h"
 #include "view/drag.h"
 #include "view/frame.h"
-#include "store/inview.h"
 #include "view/layers.h"
-#include "state/raster.h"
 #include "view/surface_render.h"
-#include "state/redraw.h"
 
 namespace orvex {
 namespace {

@@ -4,20 +4,20 @@
 #include <cmath>
 #include <vector>
 
-#include "curves/linecurve.h"
-#include "store/move.h"
-#include "platform/platform.h"
-#include "state/modes.h"
-#include "state/elements.h"
-#include "state/pointer.h"
-#include "store/arena.h"
 #include "curves/integrate.h"
+#include "curves/linecurve.h"
+#include "platform/platform.h"
+#include "state/elements.h"
+#include "state/frame.h"
+#include "state/modes.h"
+#include "state/pointer.h"
+#include "state/raster.h"
+#include "state/redraw.h"
+#include "store/arena.h"
+#include "store/move.h"
 #include "store/records.h"
 #include "store/selection.h"
 #include "store/undo.h"
-#include "state/frame.h"
-#include "state/redraw.h"
-#include "state/raster.h"
 
 namespace orvex {
 

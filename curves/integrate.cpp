@@ -5,13 +5,13 @@
 #include "curves/linecurve.h"
 #include "platform/cp1254.h"
 #include "platform/platform.h"
+#include "state/frame.h"
+#include "state/raster.h"
+#include "state/redraw.h"
 #include "store/arena.h"
 #include "store/groups.h"
 #include "store/records.h"
 #include "store/selection.h"
-#include "state/frame.h"
-#include "state/redraw.h"
-#include "state/raster.h"
 
 namespace orvex {
 

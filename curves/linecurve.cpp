@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "store/arena.h"
 #include "state/frame.h"
+#include "store/arena.h"
 
 namespace orvex {
 

@@ -5,13 +5,13 @@
 
 #include "curves/linecurve.h"
 #include "curves/sampling.h"
-#include "state/vec3.h"
 #include "platform/platform.h"
+#include "state/frame.h"
+#include "state/raster.h"
+#include "state/vec3.h"
 #include "store/arena.h"
 #include "store/groups.h"
 #include "store/records.h"
-#include "state/frame.h"
-#include "state/raster.h"
 
 namespace orvex {
 

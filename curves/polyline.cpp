@@ -5,17 +5,17 @@
 #include "curves/linecurve.h"
 #include "platform/cp1254.h"
 #include "platform/platform.h"
-#include "state/modes.h"
 #include "state/elements.h"
+#include "state/frame.h"
+#include "state/modes.h"
+#include "state/redraw.h"
 #include "store/arena.h"
 #include "store/delete.h"
 #include "store/groups.h"
 #include "store/header.h"
+#include "store/pick.h"
 #include "store/records.h"
 #include "store/selection.h"
-#include "store/pick.h"
-#include "state/frame.h"
-#include "state/redraw.h"
 
 namespace orvex {
 

@@ -4,8 +4,8 @@
 
 #include "curves/linecurve.h"
 #include "curves/surface_curve.h"
-#include "store/records.h"
 #include "state/frame.h"
+#include "store/records.h"
 
 namespace orvex {
 

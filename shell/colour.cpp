@@ -5,16 +5,16 @@
 
 #include "platform/cp1254.h"
 #include "platform/platform.h"
-#include "state/modes.h"
-#include "state/elements.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/overlay.h"
+#include "state/elements.h"
+#include "state/modes.h"
+#include "state/redraw.h"
 #include "store/arena.h"
 #include "store/records.h"
 #include "store/undo.h"
 #include "view/layers.h"
-#include "state/redraw.h"
 
 namespace orvex {
 

@@ -7,16 +7,16 @@
 #include "curves/polyline.h"
 #include "platform/cp1254.h"
 #include "platform/platform.h"
-#include "state/modes.h"
-#include "state/elements.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/operate.h"
 #include "shell/overlay.h"
+#include "state/elements.h"
+#include "state/modes.h"
+#include "state/redraw.h"
 #include "store/arena.h"
 #include "store/pick.h"
 #include "view/layers.h"
-#include "state/redraw.h"
 
 namespace orvex {
 

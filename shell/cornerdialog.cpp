@@ -4,15 +4,15 @@
 #include "platform/platform.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
+#include "state/elements.h"
+#include "state/raster.h"
+#include "state/redraw.h"
 #include "store/arena.h"
+#include "store/pick.h"
 #include "store/records.h"
 #include "store/undo.h"
 #include "surfaces/formation.h"
 #include "view/layers.h"
-#include "state/raster.h"
-#include "store/pick.h"
-#include "state/elements.h"
-#include "state/redraw.h"
 
 namespace orvex {
 

@@ -6,12 +6,12 @@
 #include "platform/cp1254.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
-#include "state/modes.h"
-#include "state/elements.h"
 #include "shell/layout.h"
 #include "shell/readouts.h"
 #include "shell/window.h"
+#include "state/elements.h"
 #include "state/frame.h"
+#include "state/modes.h"
 #include "view/layers.h"
 
 namespace orvex {

@@ -2,19 +2,19 @@
 
 #include "platform/platform.h"
 #include "shell/colour.h"
-#include "state/modes.h"
-#include "state/elements.h"
 #include "shell/coordentry.h"
 #include "shell/cornerdialog.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/readouts.h"
 #include "shell/window.h"
+#include "state/elements.h"
+#include "state/modes.h"
+#include "state/pointer.h"
+#include "state/redraw.h"
 #include "surfaces/formation.h"
 #include "view/frame.h"
 #include "view/layers.h"
-#include "state/pointer.h"
-#include "state/redraw.h"
 
 namespace orvex {
 

@@ -9,14 +9,14 @@
 #include "shell/layout.h"
 #include "shell/numfmt.h"
 #include "shell/window.h"
-#include "store/arena.h"
-#include "store/records.h"
-#include "store/pick.h"
 #include "state/frame.h"
-#include "view/layers.h"
-#include "state/raster.h"
 #include "state/pointer.h"
+#include "state/raster.h"
 #include "state/redraw.h"
+#include "store/arena.h"
+#include "store/pick.h"
+#include "store/records.h"
+#include "view/layers.h"
 
 namespace orvex {
 

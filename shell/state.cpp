@@ -4,17 +4,17 @@
 #include <iterator>
 
 #include "curves/sampling.h"
-#include "state/modes.h"
-#include "state/elements.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/window.h"
+#include "state/elements.h"
+#include "state/modes.h"
+#include "state/pointer.h"
 #include "store/arena.h"
 #include "store/selection.h"
 #include "store/undo.h"
 #include "view/frame.h"
 #include "view/layers.h"
-#include "state/pointer.h"
 
 namespace orvex {
 

@@ -8,8 +8,8 @@
 #include "shell/operate.h"
 #include "shell/overlay.h"
 #include "shell/state.h"
-#include "view/layers.h"
 #include "state/redraw.h"
+#include "view/layers.h"
 
 namespace orvex {
 

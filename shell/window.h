@@ -19,7 +19,7 @@ inline constexpr size_t kTitleBufferSize = 256;
 extern char ffn[kTitleBufferSize];
 
 extern uint8_t wmsize; // 1 after a resize: the next paint lays the interface out again
-extern int32_t hf;      // the drawing's file; 0 while it has none
+extern int32_t hf;     // the drawing's file; 0 while it has none
 
 // What the window shows: the last copy of the dynamic layer, with whatever was drawn on the
 // window over it since.

@@ -36,9 +36,7 @@ void ComputeViewOrigin() {
     vs = -(xs * xv + ys * yv + zs * zv);
 }
 
-ViewFrame CurrentViewFrame() {
-    return {{xt, yt, zt}, {xu, yu, zu}, {xv, yv, zv}, {xs, ys, zs}};
-}
+ViewFrame CurrentViewFrame() { return {{xt, yt, zt}, {xu, yu, zu}, {xv, yv, zv}, {xs, ys, zs}}; }
 
 void SetViewFrame(const ViewFrame &f) {
     xt = f.t.x;

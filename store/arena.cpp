@@ -256,31 +256,53 @@ void RemoveListEntry(uint32_t rec, int32_t i) {
 
 int32_t Record::Count() const {
     switch (Tag()) {
-    case kTagDot: return ReadAt<int8_t>(off + Dot::kN);
-    case kTagLinecurve: return ReadAt<int8_t>(off + Linecurve::kN);
-    case kTagSurface: return ReadAt<int8_t>(off + Surface::kN);
-    case kTagBody: return ReadAt<int8_t>(off + Body::kN);
-    case kTagGroup: return ReadAt<int32_t>(off + Group::kN);
-    case kTagPartner: return ReadAt<int32_t>(off + Partner::kN);
+    case kTagDot:
+        return ReadAt<int8_t>(off + Dot::kN);
+    case kTagLinecurve:
+        return ReadAt<int8_t>(off + Linecurve::kN);
+    case kTagSurface:
+        return ReadAt<int8_t>(off + Surface::kN);
+    case kTagBody:
+        return ReadAt<int8_t>(off + Body::kN);
+    case kTagGroup:
+        return ReadAt<int32_t>(off + Group::kN);
+    case kTagPartner:
+        return ReadAt<int32_t>(off + Partner::kN);
     case kTagText: {
         const auto n = ReadAt<uint32_t>(off + Text::kN);
         // Beyond the arena no list can reach; the walk treats such a count as the end.
         return n > kArenaSize ? static_cast<int32_t>(kArenaSize) : static_cast<int32_t>(n);
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
 void Record::SetCount(int32_t n) const {
     switch (Tag()) {
-    case kTagDot: WriteAt<int8_t>(off + Dot::kN, static_cast<int8_t>(n)); break;
-    case kTagLinecurve: WriteAt<int8_t>(off + Linecurve::kN, static_cast<int8_t>(n)); break;
-    case kTagSurface: WriteAt<int8_t>(off + Surface::kN, static_cast<int8_t>(n)); break;
-    case kTagBody: WriteAt<int8_t>(off + Body::kN, static_cast<int8_t>(n)); break;
-    case kTagGroup: WriteAt<int32_t>(off + Group::kN, n); break;
-    case kTagPartner: WriteAt<int32_t>(off + Partner::kN, n); break;
-    case kTagText: WriteAt<uint32_t>(off + Text::kN, static_cast<uint32_t>(n)); break;
-    default: break;
+    case kTagDot:
+        WriteAt<int8_t>(off + Dot::kN, static_cast<int8_t>(n));
+        break;
+    case kTagLinecurve:
+        WriteAt<int8_t>(off + Linecurve::kN, static_cast<int8_t>(n));
+        break;
+    case kTagSurface:
+        WriteAt<int8_t>(off + Surface::kN, static_cast<int8_t>(n));
+        break;
+    case kTagBody:
+        WriteAt<int8_t>(off + Body::kN, static_cast<int8_t>(n));
+        break;
+    case kTagGroup:
+        WriteAt<int32_t>(off + Group::kN, n);
+        break;
+    case kTagPartner:
+        WriteAt<int32_t>(off + Partner::kN, n);
+        break;
+    case kTagText:
+        WriteAt<uint32_t>(off + Text::kN, static_cast<uint32_t>(n));
+        break;
+    default:
+        break;
     }
 }
 

@@ -18,13 +18,26 @@ class Checker {
             return fault_;
         for (uint32_t r : records_) {
             switch (tagAt_[r]) {
-            case kTagDot: CheckDot(Dot{r}); break;
-            case kTagLinecurve: CheckLinecurve(Linecurve{r}); break;
-            case kTagSurface: CheckSurface(Surface{r}); break;
-            case kTagBody: CheckBody(Body{r}); break;
-            case kTagGroup: CheckGroup(Group{r}); break;
-            case kTagPartner: CheckPartner(Partner{r}); break;
-            default: break;
+            case kTagDot:
+                CheckDot(Dot{r});
+                break;
+            case kTagLinecurve:
+                CheckLinecurve(Linecurve{r});
+                break;
+            case kTagSurface:
+                CheckSurface(Surface{r});
+                break;
+            case kTagBody:
+                CheckBody(Body{r});
+                break;
+            case kTagGroup:
+                CheckGroup(Group{r});
+                break;
+            case kTagPartner:
+                CheckPartner(Partner{r});
+                break;
+            default:
+                break;
             }
             if (!fault_.empty())
                 return fault_;
@@ -300,7 +313,9 @@ class Checker {
             for (int32_t i = 0; i < g.N(); ++i) {
                 const uint32_t m = g.Member(i);
                 switch (TagOf(m)) {
-                case kTagLinecurve: markLine(m, r); break;
+                case kTagLinecurve:
+                    markLine(m, r);
+                    break;
                 case kTagSurface:
                     mark(m, r);
                     markSurface(m, r);
@@ -310,7 +325,8 @@ class Checker {
                     for (int32_t k = 0; k < Body{m}.N(); ++k)
                         markSurface(Body{m}.Surface(k), r);
                     break;
-                default: break;
+                default:
+                    break;
                 }
             }
         }
@@ -336,7 +352,8 @@ class Checker {
                 if (Body{r}.Group() != expected[r])
                     Fail(r, "group link ", Body{r}.Group(), ", expected ", expected[r]);
                 break;
-            default: break;
+            default:
+                break;
             }
         }
     }

@@ -8,13 +8,13 @@
 
 #include "platform/cp1254.h"
 #include "platform/platform.h"
+#include "state/frame.h"
 #include "store/arena.h"
 #include "store/delete.h"
 #include "store/groups.h"
+#include "store/inview.h"
 #include "store/records.h"
 #include "store/selection.h"
-#include "state/frame.h"
-#include "store/inview.h"
 
 namespace orvex {
 

@@ -33,7 +33,8 @@ void LinkWhole(uint32_t x, uint32_t g) {
         Body{x}.SetGroup(g);
         bdsom(x, kFieldGroup, v);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -204,13 +205,18 @@ template <typename Visit> void ForEachLineOf(uint32_t whole, Visit &&visit) {
                 visit(s.Margin(i));
     };
     switch (Record{whole}.Tag()) {
-    case kTagLinecurve: visit(whole); break;
-    case kTagSurface: marginsOf(whole); break;
+    case kTagLinecurve:
+        visit(whole);
+        break;
+    case kTagSurface:
+        marginsOf(whole);
+        break;
     case kTagBody:
         for (int32_t i = 0; i < Body{whole}.N(); ++i)
             marginsOf(Body{whole}.Surface(i));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -291,11 +297,20 @@ void CCG() {
                 ShiftData(end, -static_cast<int32_t>(end - r));
                 continue; // the next record now lies at r
             }
-            case kTagDot: Dot{r}.SetGroup(0); break;
-            case kTagLinecurve: Linecurve{r}.SetGroup(0); break;
-            case kTagSurface: Surface{r}.SetGroup(0); break;
-            case kTagBody: Body{r}.SetGroup(0); break;
-            default: break;
+            case kTagDot:
+                Dot{r}.SetGroup(0);
+                break;
+            case kTagLinecurve:
+                Linecurve{r}.SetGroup(0);
+                break;
+            case kTagSurface:
+                Surface{r}.SetGroup(0);
+                break;
+            case kTagBody:
+                Body{r}.SetGroup(0);
+                break;
+            default:
+                break;
             }
             p1c = r + size;
         }
@@ -331,7 +346,8 @@ void CCG() {
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
             }
         });
         // Each new group is the last record while its members are written.

@@ -1,9 +1,9 @@
 #include "store/header.h"
 
-#include "store/arena.h"
-#include "store/records.h"
 #include "state/frame.h"
 #include "state/redraw.h"
+#include "store/arena.h"
+#include "store/records.h"
 
 namespace orvex {
 

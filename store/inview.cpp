@@ -1,8 +1,8 @@
 #include "store/inview.h"
 
+#include "state/frame.h"
 #include "store/arena.h"
 #include "store/records.h"
-#include "state/frame.h"
 
 namespace orvex {
 

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "state/vec3.h"
 #include "platform/platform.h"
-#include "state/modes.h"
 #include "state/elements.h"
+#include "state/frame.h"
+#include "state/modes.h"
+#include "state/vec3.h"
 #include "store/arena.h"
 #include "store/records.h"
 #include "store/selection.h"
-#include "state/frame.h"
 
 namespace orvex {
 

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-
 namespace orvex {
 
 // The object frame: axes P, Q, R and origin S, with PS = -S.P and so on. World components for

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "platform/platform.h"
+#include "state/elements.h"
+#include "state/raster.h"
 #include "store/arena.h"
 #include "store/records.h"
-#include "state/raster.h"
-#include "state/elements.h"
 
 namespace orvex {
 

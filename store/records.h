@@ -72,14 +72,22 @@ inline constexpr uint32_t kTextFixed = 103;
 // The fixed part size of a tag; 0 when the tag names no record type.
 constexpr uint32_t FixedSize(uint8_t tag) {
     switch (tag) {
-    case kTagDot: return kDotFixed;
-    case kTagLinecurve: return kLinecurveFixed;
-    case kTagSurface: return kSurfaceFixed;
-    case kTagBody: return kBodyFixed;
-    case kTagGroup: return kGroupFixed;
-    case kTagPartner: return kPartnerFixed;
-    case kTagText: return kTextFixed;
-    default: return 0;
+    case kTagDot:
+        return kDotFixed;
+    case kTagLinecurve:
+        return kLinecurveFixed;
+    case kTagSurface:
+        return kSurfaceFixed;
+    case kTagBody:
+        return kBodyFixed;
+    case kTagGroup:
+        return kGroupFixed;
+    case kTagPartner:
+        return kPartnerFixed;
+    case kTagText:
+        return kTextFixed;
+    default:
+        return 0;
     }
 }
 
@@ -88,17 +96,17 @@ template <typename T> constexpr uint32_t Stride(int i) {
     return static_cast<uint32_t>(sizeof(T)) * static_cast<uint32_t>(i);
 }
 
-#define ORVEX_FIELD(Type, Name, Offset)                                                         \
-    static constexpr uint32_t k##Name = Offset;                                                 \
-    Type Name() const { return ReadAt<Type>(off + (Offset)); }                                  \
+#define ORVEX_FIELD(Type, Name, Offset)                                                            \
+    static constexpr uint32_t k##Name = Offset;                                                    \
+    Type Name() const { return ReadAt<Type>(off + (Offset)); }                                     \
     void Set##Name(Type value) const { WriteAt<Type>(off + (Offset), value); }
 
-#define ORVEX_ARRAY(Type, Name, Offset, Len)                                                  \
-    static constexpr uint32_t k##Name = Offset;                                                 \
-    static constexpr int k##Name##Count = Len;                                                \
-    Type Name(int i) const { return ReadAt<Type>(off + (Offset) + Stride<Type>(i)); }           \
-    void Set##Name(int i, Type value) const {                                                   \
-        WriteAt<Type>(off + (Offset) + Stride<Type>(i), value);                                 \
+#define ORVEX_ARRAY(Type, Name, Offset, Len)                                                       \
+    static constexpr uint32_t k##Name = Offset;                                                    \
+    static constexpr int k##Name##Count = Len;                                                     \
+    Type Name(int i) const { return ReadAt<Type>(off + (Offset) + Stride<Type>(i)); }              \
+    void Set##Name(int i, Type value) const {                                                      \
+        WriteAt<Type>(off + (Offset) + Stride<Type>(i), value);                                    \
     }
 
 // What every record has: its tag and self offset.
@@ -232,15 +240,15 @@ struct Text : Record {
 
 // The design header, at [ph, pf).
 namespace header {
-inline constexpr uint32_t kLength = 0;       // u32 178
-inline constexpr uint32_t kStartValue = 4;   // 21 bytes: 1, "Adsız", 0
-inline constexpr uint32_t kDesigner = 25;    // 32 bytes
-inline constexpr uint32_t kPassword = 57;    // 7 bytes
-inline constexpr uint32_t kGridStep = 64;    // f64
-inline constexpr uint32_t kViewFrame = 72;   // 12 x f64: xt xu xv xs yt yu yv ys zt zu zv zs
-inline constexpr uint32_t kScale = 168;      // f64
-inline constexpr uint32_t kAxes = 176;       // u8
-inline constexpr uint32_t kGrid = 177;       // u8
+inline constexpr uint32_t kLength = 0;        // u32 178
+inline constexpr uint32_t kStartValue = 4;    // 21 bytes: 1, "Adsız", 0
+inline constexpr uint32_t kDesigner = 25;     // 32 bytes
+inline constexpr uint32_t kPassword = 57;     // 7 bytes
+inline constexpr uint32_t kGridStep = 64;     // f64
+inline constexpr uint32_t kViewFrame = 72;    // 12 x f64: xt xu xv xs yt yu yv ys zt zu zv zs
+inline constexpr uint32_t kScale = 168;       // f64
+inline constexpr uint32_t kAxes = 176;        // u8
+inline constexpr uint32_t kGrid = 177;        // u8
 inline constexpr uint32_t kPerspective = 178; // u8
 } // namespace header
 

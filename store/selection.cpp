@@ -1,12 +1,12 @@
 #include "store/selection.h"
 
-#include "state/modes.h"
 #include "state/elements.h"
-#include "store/arena.h"
-#include "store/records.h"
-#include "store/pick.h"
 #include "state/frame.h"
+#include "state/modes.h"
 #include "state/raster.h"
+#include "store/arena.h"
+#include "store/pick.h"
+#include "store/records.h"
 
 namespace orvex {
 
@@ -22,10 +22,17 @@ constexpr int32_t kLineTolerance = 2;
 
 template <typename View> void WriteFieldOf(const View &x, int32_t field, int32_t value) {
     switch (field) {
-    case kFieldState: x.SetSel(static_cast<int8_t>(value)); break;
-    case kFieldDisplay: x.SetDisp(static_cast<int8_t>(value)); break;
-    case kFieldGroup: x.SetGroup(static_cast<uint32_t>(value)); break;
-    default: break;
+    case kFieldState:
+        x.SetSel(static_cast<int8_t>(value));
+        break;
+    case kFieldDisplay:
+        x.SetDisp(static_cast<int8_t>(value));
+        break;
+    case kFieldGroup:
+        x.SetGroup(static_cast<uint32_t>(value));
+        break;
+    default:
+        break;
     }
 }
 
@@ -34,30 +41,53 @@ void WriteField(uint32_t r, int32_t field, int32_t value) {
     if (r == 0)
         return;
     switch (Record{r}.Tag()) {
-    case kTagDot: WriteFieldOf(Dot{r}, field, value); break;
-    case kTagLinecurve: WriteFieldOf(Linecurve{r}, field, value); break;
-    case kTagSurface: WriteFieldOf(Surface{r}, field, value); break;
-    case kTagBody: WriteFieldOf(Body{r}, field, value); break;
-    default: break;
+    case kTagDot:
+        WriteFieldOf(Dot{r}, field, value);
+        break;
+    case kTagLinecurve:
+        WriteFieldOf(Linecurve{r}, field, value);
+        break;
+    case kTagSurface:
+        WriteFieldOf(Surface{r}, field, value);
+        break;
+    case kTagBody:
+        WriteFieldOf(Body{r}, field, value);
+        break;
+    default:
+        break;
     }
 }
 
 // The walk of a whole's parts, by the whole's type.
 void WalkParts(uint32_t whole, int32_t field, int32_t value) {
     switch (Record{whole}.Tag()) {
-    case kTagGroup: gpsom(whole, field, value); break;
-    case kTagBody: bdsom(whole, field, value); break;
-    case kTagSurface: sfsom(whole, field, value); break;
-    default: break;
+    case kTagGroup:
+        gpsom(whole, field, value);
+        break;
+    case kTagBody:
+        bdsom(whole, field, value);
+        break;
+    case kTagSurface:
+        sfsom(whole, field, value);
+        break;
+    default:
+        break;
     }
 }
 
 void SetStateOfWhole(uint32_t whole, int8_t state) {
     switch (Record{whole}.Tag()) {
-    case kTagGroup: Group{whole}.SetSel(state); break;
-    case kTagBody: Body{whole}.SetSel(state); break;
-    case kTagSurface: Surface{whole}.SetSel(state); break;
-    default: break;
+    case kTagGroup:
+        Group{whole}.SetSel(state);
+        break;
+    case kTagBody:
+        Body{whole}.SetSel(state);
+        break;
+    case kTagSurface:
+        Surface{whole}.SetSel(state);
+        break;
+    default:
+        break;
     }
 }
 
@@ -71,10 +101,17 @@ void MarkPartly(uint32_t whole, int32_t mode) {
         WalkParts(whole, kFieldDisplay, 2);
     } else {
         switch (Record{whole}.Tag()) {
-        case kTagGroup: UUG(whole); break;
-        case kTagBody: UUB(whole); break;
-        case kTagSurface: UUS(whole); break;
-        default: break;
+        case kTagGroup:
+            UUG(whole);
+            break;
+        case kTagBody:
+            UUB(whole);
+            break;
+        case kTagSurface:
+            UUS(whole);
+            break;
+        default:
+            break;
         }
     }
     SetStateOfWhole(whole, -1);
@@ -145,7 +182,8 @@ void sfsom(uint32_t surface, int32_t field, int32_t value) {
             WriteField(e, field, value);
             lcsom(e, field, value);
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -168,10 +206,17 @@ void gpsom(uint32_t group, int32_t field, int32_t value) {
         const uint32_t m = g.Member(i);
         WriteField(m, field, value);
         switch (Record{m}.Tag()) {
-        case kTagLinecurve: lcsom(m, field, value); break;
-        case kTagSurface: sfsom(m, field, value); break;
-        case kTagBody: bdsom(m, field, value); break;
-        default: break;
+        case kTagLinecurve:
+            lcsom(m, field, value);
+            break;
+        case kTagSurface:
+            sfsom(m, field, value);
+            break;
+        case kTagBody:
+            bdsom(m, field, value);
+            break;
+        default:
+            break;
         }
     }
 }
@@ -201,7 +246,8 @@ void UUG(uint32_t group) {
                 UUB(m);
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -378,9 +424,14 @@ void UnselectAll() {
             case kTagBody:
                 SetDrawnSelection(r, 0, 1);
                 break;
-            case kTagGroup: Group{r}.SetSel(0); break;
-            case kTagText: Text{r}.SetSel(0); break;
-            default: break;
+            case kTagGroup:
+                Group{r}.SetSel(0);
+                break;
+            case kTagText:
+                Text{r}.SetSel(0);
+                break;
+            default:
+                break;
             }
         });
         nso = 0;
@@ -401,9 +452,14 @@ void SelectAll() {
             case kTagBody:
                 SetDrawnSelection(r, 1, 2);
                 break;
-            case kTagGroup: Group{r}.SetSel(1); break;
-            case kTagText: Text{r}.SetSel(1); break;
-            default: break;
+            case kTagGroup:
+                Group{r}.SetSel(1);
+                break;
+            case kTagText:
+                Text{r}.SetSel(1);
+                break;
+            default:
+                break;
             }
         });
         nso = 5;
@@ -427,9 +483,13 @@ int32_t PCOS(int32_t T, int32_t U) {
             return;
         const int32_t mode = af == kMonoSelectionButton ? kSelectMono : kSelectMulti;
         switch (Record{picked}.Tag()) {
-        case kTagLinecurve: SelectLC(picked, mode); break;
+        case kTagLinecurve:
+            SelectLC(picked, mode);
+            break;
         // Bodies and their groups are reached through their surfaces.
-        case kTagSurface: SelectS(picked, mode); break;
+        case kTagSurface:
+            SelectS(picked, mode);
+            break;
         case kTagText:
             if (mode == kSelectMono)
                 UnselectAll();

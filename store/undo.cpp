@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "state/modes.h"
 #include "state/elements.h"
+#include "state/modes.h"
 #include "state/pointer.h"
 #include "store/arena.h"
 #include "store/inview.h"

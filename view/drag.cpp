@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "state/vec3.h"
 #include "state/frame.h"
-#include "store/inview.h"
 #include "state/raster.h"
+#include "state/vec3.h"
+#include "store/inview.h"
 
 namespace orvex {
 
@@ -15,7 +15,6 @@ namespace {
 constexpr double kTurnPerPixel = 3.141592 / 360;
 // The orbit turns about a centre this far behind the drawing plane, one millimetre per pixel.
 constexpr double kOrbitRadius = 200;
-
 
 // Rounding in thousands of small turns would otherwise let the axes drift apart and skew the
 // picture. v is kept as the steps set it (it decides what the drawing plane cuts), t is made

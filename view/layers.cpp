@@ -4,17 +4,17 @@
 #include <cmath>
 
 #include "curves/sampling.h"
-#include "view/linedraw.h"
 #include "platform/platform.h"
-#include "state/modes.h"
 #include "state/elements.h"
+#include "state/frame.h"
+#include "state/modes.h"
+#include "state/raster.h"
+#include "state/redraw.h"
 #include "store/arena.h"
 #include "store/records.h"
-#include "state/frame.h"
+#include "view/linedraw.h"
 #include "view/marker.h"
-#include "state/raster.h"
 #include "view/surface_render.h"
-#include "state/redraw.h"
 
 namespace orvex {
 

@@ -7,15 +7,15 @@
 #include "curves/linecurve.h"
 #include "curves/sampling.h"
 #include "curves/surface_curve.h"
-#include "state/modes.h"
 #include "state/elements.h"
+#include "state/frame.h"
+#include "state/modes.h"
+#include "state/raster.h"
 #include "store/arena.h"
 #include "store/records.h"
 #include "store/selection.h"
-#include "state/frame.h"
 #include "view/layers.h"
 #include "view/marker.h"
-#include "state/raster.h"
 
 namespace orvex {
 

@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "state/modes.h"
 #include "state/elements.h"
+#include "state/frame.h"
+#include "state/modes.h"
+#include "state/raster.h"
 #include "store/arena.h"
 #include "store/records.h"
-#include "state/frame.h"
-#include "state/raster.h"
 
 namespace orvex {
 

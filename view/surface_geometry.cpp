@@ -8,9 +8,9 @@
 
 #include "curves/linecurve.h"
 #include "platform/bitmap.h"
+#include "state/frame.h"
 #include "store/arena.h"
 #include "store/records.h"
-#include "state/frame.h"
 
 namespace orvex {
 

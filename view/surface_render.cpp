@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "state/frame.h"
+#include "state/raster.h"
 #include "store/arena.h"
 #include "store/records.h"
 #include "store/selection.h"
-#include "state/frame.h"
 #include "view/layers.h"
-#include "state/raster.h"
 #include "view/surface_geometry.h"
 
 namespace orvex {

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "state/vec3.h"
 #include "platform/platform.h"
-#include "store/records.h"
 #include "state/frame.h"
-#include "store/inview.h"
-#include "view/layers.h"
 #include "state/raster.h"
 #include "state/redraw.h"
+#include "state/vec3.h"
+#include "store/inview.h"
+#include "store/records.h"
+#include "view/layers.h"
 
 namespace orvex {
 
@@ -29,7 +29,6 @@ Vec3 PointOf(uint32_t dot) {
     const Dot d{dot};
     return {d.X(), d.Y(), d.Z()};
 }
-
 
 // The frame of the plane through three points: origin at their centroid, t toward the point
 // furthest right, u on the side of the higher of the other two. Nothing when the points lie on
@@ -60,7 +59,6 @@ bool FrameThrough(const Vec3 (&points)[3], ViewFrame &frame) {
     frame.origin = m;
     return true;
 }
-
 
 } // namespace
 

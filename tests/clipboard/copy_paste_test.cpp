@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tests/clipboard/clipboard_fixture.h"
 #include "store/inview.h"
+#include "tests/clipboard/clipboard_fixture.h"
 
 namespace orvex::testing {
 namespace {

@@ -1,12 +1,12 @@
 // One level of undo: the snapshot taken before an operation, committed once it changes the
 // design, exchanged with the record area by the undo button, which then offers redo.
 
-#include "state/modes.h"
-#include "state/elements.h"
 #include "shell/window.h"
-#include "tests/clipboard/clipboard_fixture.h"
+#include "state/elements.h"
 #include "state/frame.h"
+#include "state/modes.h"
 #include "store/inview.h"
+#include "tests/clipboard/clipboard_fixture.h"
 
 namespace orvex::testing {
 namespace {

@@ -13,9 +13,9 @@
 #include "platform/cp1254.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
-#include "view/layers.h"
 #include "state/elements.h"
 #include "state/modes.h"
+#include "view/layers.h"
 
 namespace orvex {
 namespace {

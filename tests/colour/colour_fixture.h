@@ -13,9 +13,10 @@
 
 #include "curves/linecurve.h"
 #include "shell/colour.h"
-#include "state/modes.h"
-#include "state/elements.h"
 #include "shell/overlay.h"
+#include "state/elements.h"
+#include "state/modes.h"
+#include "state/redraw.h"
 #include "store/arena.h"
 #include "store/check.h"
 #include "store/groups.h"
@@ -24,7 +25,6 @@
 #include "store/undo.h"
 #include "tests/shell/window_fixture.h"
 #include "view/layers.h"
-#include "state/redraw.h"
 
 namespace orvex::testing {
 

@@ -12,8 +12,8 @@
 #include "curves/linecurve.h"
 #include "curves/sampling.h"
 #include "curves/surface_curve.h"
-#include "view/linedraw.h"
 #include "tests/curves/curve_fixture.h"
+#include "view/linedraw.h"
 
 namespace orvex::testing {
 namespace {

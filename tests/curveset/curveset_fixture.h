@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "curves/curveset.h"
-#include "state/modes.h"
-#include "state/elements.h"
 #include "shell/window.h"
+#include "state/elements.h"
+#include "state/modes.h"
+#include "state/pointer.h"
 #include "store/selection.h"
 #include "store/undo.h"
 #include "tests/curves/curve_fixture.h"
-#include "state/pointer.h"
 
 namespace orvex::testing {
 

@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "curveset_fixture.h"
-#include "view/frame.h"
 #include "state/elements.h"
 #include "state/modes.h"
 #include "state/pointer.h"
+#include "view/frame.h"
 
 namespace orvex {
 namespace {

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "curves/curveset.h"
-#include "store/move.h"
-#include "store/undo.h"
-#include "tests/polyline/polyline_fixture.h"
 #include "state/elements.h"
 #include "state/modes.h"
 #include "state/pointer.h"
+#include "store/move.h"
+#include "store/undo.h"
+#include "tests/polyline/polyline_fixture.h"
 
 namespace orvex {
 namespace {

@@ -9,14 +9,14 @@
 
 #include "e2e_fixture.h"
 #include "platform/cp1254.h"
-#include "state/modes.h"
-#include "state/elements.h"
 #include "shell/layout.h"
 #include "shell/overlay.h"
 #include "shell/window.h"
-#include "store/arena.h"
+#include "state/elements.h"
 #include "state/frame.h"
+#include "state/modes.h"
 #include "state/pointer.h"
+#include "store/arena.h"
 
 namespace orvex {
 namespace {

@@ -61,8 +61,8 @@ TEST(Icons, EveryButtonIconHasItsSizeAndDrawsSomething) {
             for (size_t r = 0; r < rows.size(); ++r) {
                 EXPECT_EQ(rows[r].size(), size.columns) << "row " << r;
                 for (const char ch : rows[r]) {
-                    EXPECT_TRUE(ch >= '0' && ch <= '8') << "row " << r << " holds byte "
-                                                        << static_cast<int>(ch);
+                    EXPECT_TRUE(ch >= '0' && ch <= '8')
+                        << "row " << r << " holds byte " << static_cast<int>(ch);
                     drawn += ch >= '1' && ch <= '8' ? 1 : 0;
                 }
             }

@@ -12,12 +12,12 @@
 #include "curves/linecurve.h"
 #include "curves/sampling.h"
 #include "platform/headless/headless.h"
+#include "state/raster.h"
 #include "store/arena.h"
 #include "store/check.h"
 #include "store/groups.h"
 #include "store/records.h"
 #include "view/frame.h"
-#include "state/raster.h"
 
 namespace orvex::testing {
 
@@ -43,7 +43,6 @@ class TopologyTest : public ::testing::Test {
         dvoo[cell] = static_cast<int32_t>(record);
         return {5, 5};
     }
-
 
     static std::vector<uint32_t> Members(uint32_t group) {
         std::vector<uint32_t> members;

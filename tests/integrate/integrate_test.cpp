@@ -1,9 +1,9 @@
 #include <cmath>
 
-#include "platform/cp1254.h"
 #include "curves/integrate.h"
-#include "tests/integrate/integrate_fixture.h"
+#include "platform/cp1254.h"
 #include "state/modes.h"
+#include "tests/integrate/integrate_fixture.h"
 
 namespace orvex::testing {
 namespace {

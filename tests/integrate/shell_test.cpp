@@ -1,9 +1,9 @@
 // The two functions as a person uses them: chosen from the Drawing Menu, clicked in the picture.
 
 #include "curves/integrate.h"
+#include "state/elements.h"
 #include "store/undo.h"
 #include "tests/polyline/polyline_fixture.h"
-#include "state/elements.h"
 
 namespace orvex::testing {
 namespace {

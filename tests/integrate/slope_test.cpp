@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "platform/cp1254.h"
 #include "curves/integrate.h"
+#include "platform/cp1254.h"
 #include "tests/integrate/integrate_fixture.h"
 
 namespace orvex::testing {

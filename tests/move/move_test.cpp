@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "curves/linecurve.h"
-#include "state/modes.h"
-#include "state/elements.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/window.h"
+#include "state/elements.h"
+#include "state/modes.h"
+#include "state/pointer.h"
 #include "store/arena.h"
 #include "store/check.h"
 #include "store/move.h"
@@ -21,7 +22,6 @@
 #include "tests/polyline/polyline_fixture.h"
 #include "view/frame.h"
 #include "view/layers.h"
-#include "state/pointer.h"
 
 namespace orvex::testing {
 namespace {

@@ -9,13 +9,13 @@
 #include "curves/linecurve.h"
 #include "curves/partition.h"
 #include "curves/sampling.h"
+#include "state/elements.h"
+#include "state/modes.h"
 #include "store/arena.h"
 #include "store/check.h"
 #include "store/groups.h"
 #include "store/records.h"
 #include "tests/polyline/polyline_fixture.h"
-#include "state/elements.h"
-#include "state/modes.h"
 
 namespace orvex::testing {
 namespace {

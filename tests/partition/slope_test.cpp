@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "curves/partition.h"
 #include "curves/integrate.h"
+#include "curves/partition.h"
 #include "tests/integrate/integrate_fixture.h"
 
 namespace orvex::testing {

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "polyline_fixture.h"
+#include "state/elements.h"
+#include "state/redraw.h"
 #include "store/selection.h"
 #include "view/frame.h"
 #include "view/layers.h"
-#include "state/elements.h"
-#include "state/redraw.h"
 
 namespace orvex {
 namespace {

@@ -5,14 +5,14 @@
 
 #include "platform/cp1254.h"
 #include "polyline_fixture.h"
+#include "state/elements.h"
+#include "state/modes.h"
+#include "state/raster.h"
+#include "state/redraw.h"
 #include "store/selection.h"
 #include "store/undo.h"
 #include "tests/store/store_fixture.h"
 #include "view/layers.h"
-#include "state/raster.h"
-#include "state/elements.h"
-#include "state/modes.h"
-#include "state/redraw.h"
 
 namespace orvex {
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "polyline_fixture.h"
+#include "state/elements.h"
 #include "store/header.h"
 #include "view/frame.h"
 #include "view/layers.h"
-#include "state/elements.h"
 
 namespace orvex {
 namespace {

@@ -13,16 +13,16 @@
 
 #include "curves/linecurve.h"
 #include "curves/polyline.h"
-#include "state/modes.h"
-#include "state/elements.h"
 #include "shell/coordentry.h"
 #include "shell/layout.h"
+#include "state/elements.h"
+#include "state/frame.h"
+#include "state/modes.h"
 #include "store/arena.h"
 #include "store/check.h"
 #include "store/groups.h"
 #include "store/records.h"
 #include "tests/shell/window_fixture.h"
-#include "state/frame.h"
 
 namespace orvex::testing {
 
@@ -65,7 +65,6 @@ class PolylineTest : public WindowTest {
     void ClickAtWorld(double x, double y) { ClickAt(PixelAt(x, y)); }
 
     static void Check() { EXPECT_EQ(CheckInvariants(), ""); }
-
 
     // The lines of the drawing, the rubber band not among them.
     static std::vector<uint32_t> FixedLines() {

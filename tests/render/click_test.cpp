@@ -1,13 +1,13 @@
 #include <cmath>
 
 #include "render_fixture.h"
+#include "state/elements.h"
+#include "state/modes.h"
+#include "state/raster.h"
+#include "state/redraw.h"
 #include "store/pick.h"
 #include "view/marker.h"
 #include "view/threepoint.h"
-#include "state/raster.h"
-#include "state/elements.h"
-#include "state/modes.h"
-#include "state/redraw.h"
 
 namespace orvex::testing {
 namespace {

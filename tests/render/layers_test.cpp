@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "render_fixture.h"
-#include "store/pick.h"
-#include "view/drag.h"
-#include "state/raster.h"
 #include "state/elements.h"
 #include "state/modes.h"
+#include "state/raster.h"
 #include "state/redraw.h"
+#include "store/pick.h"
+#include "view/drag.h"
 
 namespace orvex::testing {
 namespace {

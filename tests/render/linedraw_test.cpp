@@ -5,10 +5,10 @@
 #include <set>
 
 #include "render_fixture.h"
-#include "view/linedraw.h"
-#include "state/raster.h"
 #include "state/elements.h"
 #include "state/modes.h"
+#include "state/raster.h"
+#include "view/linedraw.h"
 
 namespace orvex::testing {
 namespace {

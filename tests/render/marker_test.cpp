@@ -1,11 +1,11 @@
 #include <cstdlib>
 
 #include "render_fixture.h"
-#include "surfaces/formation.h"
-#include "view/marker.h"
-#include "state/raster.h"
 #include "state/elements.h"
 #include "state/modes.h"
+#include "state/raster.h"
+#include "surfaces/formation.h"
+#include "view/marker.h"
 
 namespace orvex::testing {
 namespace {

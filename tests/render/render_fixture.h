@@ -14,16 +14,16 @@
 #include "curves/linecurve.h"
 #include "curves/sampling.h"
 #include "platform/headless/headless.h"
-#include "state/modes.h"
 #include "state/elements.h"
+#include "state/modes.h"
+#include "state/raster.h"
+#include "state/redraw.h"
 #include "store/arena.h"
 #include "store/check.h"
 #include "store/records.h"
 #include "store/selection.h"
 #include "view/frame.h"
 #include "view/layers.h"
-#include "state/raster.h"
-#include "state/redraw.h"
 
 namespace orvex::testing {
 

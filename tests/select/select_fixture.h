@@ -10,13 +10,13 @@
 #include <initializer_list>
 #include <vector>
 
+#include "state/modes.h"
+#include "state/raster.h"
 #include "store/check.h"
 #include "store/delete.h"
 #include "store/groups.h"
 #include "store/selection.h"
 #include "tests/render/render_fixture.h"
-#include "state/raster.h"
-#include "state/modes.h"
 
 namespace orvex::testing {
 
@@ -154,12 +154,18 @@ inline std::vector<uint32_t> Sorted(std::initializer_list<uint32_t> offsets) {
 // The selection state of a dot, line, surface, body or group.
 inline int StateOf(uint32_t r) {
     switch (Record{r}.Tag()) {
-    case kTagDot: return Dot{r}.Sel();
-    case kTagLinecurve: return Linecurve{r}.Sel();
-    case kTagSurface: return Surface{r}.Sel();
-    case kTagBody: return Body{r}.Sel();
-    case kTagGroup: return Group{r}.Sel();
-    default: return 100;
+    case kTagDot:
+        return Dot{r}.Sel();
+    case kTagLinecurve:
+        return Linecurve{r}.Sel();
+    case kTagSurface:
+        return Surface{r}.Sel();
+    case kTagBody:
+        return Body{r}.Sel();
+    case kTagGroup:
+        return Group{r}.Sel();
+    default:
+        return 100;
     }
 }
 

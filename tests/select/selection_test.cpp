@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "select_fixture.h"
-#include "store/pick.h"
-#include "state/raster.h"
 #include "state/elements.h"
 #include "state/modes.h"
+#include "state/raster.h"
+#include "store/pick.h"
 
 namespace orvex::testing {
 namespace {
@@ -390,9 +390,15 @@ TEST_F(SelectionTest, SelectAllHidesMarkersAndUnselectAllPutsObjectsBackInTheSta
             EXPECT_EQ(Dot{r}.Sel(), 2);
             EXPECT_LE(Dot{r}.Disp(), 0); // no marker shows
             break;
-        case kTagLinecurve: EXPECT_EQ(Linecurve{r}.Sel(), 1); break;
-        case kTagText: EXPECT_EQ(Text{r}.Sel(), 1); break;
-        default: EXPECT_EQ(StateOf(r), 1); break;
+        case kTagLinecurve:
+            EXPECT_EQ(Linecurve{r}.Sel(), 1);
+            break;
+        case kTagText:
+            EXPECT_EQ(Text{r}.Sel(), 1);
+            break;
+        default:
+            EXPECT_EQ(StateOf(r), 1);
+            break;
         }
     });
     EXPECT_EQ(Dot{d[0]}.Disp(), -1);

@@ -9,19 +9,19 @@
 
 #include "curves/linecurve.h"
 #include "platform/cp1254.h"
-#include "state/modes.h"
-#include "state/elements.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/operate.h"
+#include "state/elements.h"
+#include "state/frame.h"
+#include "state/modes.h"
+#include "state/pointer.h"
+#include "state/redraw.h"
 #include "store/arena.h"
 #include "store/check.h"
 #include "store/records.h"
-#include "state/frame.h"
 #include "view/layers.h"
 #include "window_fixture.h"
-#include "state/pointer.h"
-#include "state/redraw.h"
 
 namespace orvex {
 namespace {

@@ -6,8 +6,6 @@
 #include <string>
 
 #include "curves/linecurve.h"
-#include "state/modes.h"
-#include "state/elements.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/numfmt.h"
@@ -15,14 +13,16 @@
 #include "shell/overlay.h"
 #include "shell/readouts.h"
 #include "shell/window.h"
-#include "store/arena.h"
-#include "store/records.h"
-#include "view/frame.h"
-#include "store/inview.h"
-#include "view/layers.h"
-#include "window_fixture.h"
+#include "state/elements.h"
+#include "state/modes.h"
 #include "state/pointer.h"
 #include "state/redraw.h"
+#include "store/arena.h"
+#include "store/inview.h"
+#include "store/records.h"
+#include "view/frame.h"
+#include "view/layers.h"
+#include "window_fixture.h"
 
 namespace orvex {
 namespace {

@@ -7,20 +7,20 @@
 #include <string>
 #include <string_view>
 
-#include "state/modes.h"
-#include "state/elements.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/numfmt.h"
 #include "shell/operate.h"
 #include "shell/readouts.h"
 #include "shell/window.h"
+#include "state/elements.h"
+#include "state/modes.h"
+#include "state/pointer.h"
+#include "state/redraw.h"
 #include "store/records.h"
 #include "view/frame.h"
 #include "view/layers.h"
 #include "window_fixture.h"
-#include "state/pointer.h"
-#include "state/redraw.h"
 
 namespace orvex {
 namespace {

@@ -6,19 +6,19 @@
 #include <vector>
 
 #include "curves/sampling.h"
-#include "state/modes.h"
-#include "state/elements.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/operate.h"
 #include "shell/state.h"
-#include "store/arena.h"
-#include "store/selection.h"
+#include "state/elements.h"
 #include "state/frame.h"
-#include "view/layers.h"
-#include "window_fixture.h"
+#include "state/modes.h"
 #include "state/pointer.h"
 #include "state/redraw.h"
+#include "store/arena.h"
+#include "store/selection.h"
+#include "view/layers.h"
+#include "window_fixture.h"
 
 namespace orvex {
 namespace {

@@ -10,19 +10,19 @@
 
 #include "curves/linecurve.h"
 #include "platform/cp1254.h"
-#include "state/modes.h"
-#include "state/elements.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/overlay.h"
+#include "state/elements.h"
+#include "state/frame.h"
+#include "state/modes.h"
+#include "state/raster.h"
 #include "store/arena.h"
 #include "store/check.h"
 #include "store/records.h"
 #include "store/selection.h"
 #include "surfaces/formation.h"
-#include "state/frame.h"
 #include "view/layers.h"
-#include "state/raster.h"
 #include "window_fixture.h"
 
 namespace orvex {

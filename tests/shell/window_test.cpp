@@ -7,17 +7,17 @@
 #include <cstring>
 
 #include "platform/cp1254.h"
-#include "state/modes.h"
-#include "state/elements.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/operate.h"
 #include "shell/state.h"
+#include "state/elements.h"
 #include "state/frame.h"
-#include "view/layers.h"
-#include "window_fixture.h"
+#include "state/modes.h"
 #include "state/pointer.h"
 #include "state/redraw.h"
+#include "view/layers.h"
+#include "window_fixture.h"
 
 namespace orvex {
 namespace {

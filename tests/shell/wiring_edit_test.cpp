@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/cp1254.h"
-#include "store/clipboard.h"
-#include "wiring_fixture.h"
 #include "state/elements.h"
 #include "state/modes.h"
+#include "store/clipboard.h"
+#include "wiring_fixture.h"
 
 namespace orvex {
 namespace {

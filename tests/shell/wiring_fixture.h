@@ -8,16 +8,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "state/modes.h"
-#include "state/elements.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
+#include "state/elements.h"
+#include "state/frame.h"
+#include "state/modes.h"
 #include "store/arena.h"
 #include "store/check.h"
 #include "store/records.h"
 #include "store/selection.h"
 #include "store/undo.h"
-#include "state/frame.h"
 #include "view/layers.h"
 #include "window_fixture.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "wiring_fixture.h"
 #include "state/elements.h"
 #include "state/modes.h"
+#include "wiring_fixture.h"
 
 namespace orvex {
 namespace {

@@ -18,8 +18,8 @@ namespace {
 struct ModelRecord {
     int id;
     uint8_t tag;
-    int endA = -1, endB = -1;      // linecurves: their end dots
-    std::vector<int> entries;      // dots: lines; texts: raw pixel values
+    int endA = -1, endB = -1; // linecurves: their end dots
+    std::vector<int> entries; // dots: lines; texts: raw pixel values
 };
 
 class Model {
@@ -52,8 +52,9 @@ class Model {
     ModelRecord &Get(int id) { return records[static_cast<size_t>(IndexOf(id))]; }
 };
 
-Handle *const kHandles[] = {&pd1, &pd2, &pd3, &pl1, &pl2, &p1, &pi1, &pcla[0], &pcla[63],
-                            &pcsdt[131], &pcslc[0], &pbdsf[5], &way[0], &way[63], &ptt};
+Handle *const kHandles[] = {&pd1,      &pd2,      &pd3,     &pl1,      &pl2,
+                            &p1,       &pi1,      &pcla[0], &pcla[63], &pcsdt[131],
+                            &pcslc[0], &pbdsf[5], &way[0],  &way[63],  &ptt};
 constexpr int kHandleCount = static_cast<int>(std::size(kHandles));
 
 class RandomEditTest : public StoreTest {
@@ -70,9 +71,8 @@ class RandomEditTest : public StoreTest {
             ASSERT_EQ(Record{walk[i]}.Tag(), r.tag);
             ASSERT_EQ(Record{walk[i]}.Count(), static_cast<int32_t>(r.entries.size()));
             for (size_t k = 0; k < r.entries.size(); ++k) {
-                const uint32_t want = r.tag == kTagText
-                                          ? static_cast<uint32_t>(r.entries[k])
-                                          : m.OffsetOf(r.entries[k]);
+                const uint32_t want = r.tag == kTagText ? static_cast<uint32_t>(r.entries[k])
+                                                        : m.OffsetOf(r.entries[k]);
                 ASSERT_EQ(Record{walk[i]}.Entry(static_cast<int32_t>(k)), want);
             }
             if (r.tag == kTagLinecurve) {
@@ -195,8 +195,7 @@ TEST_F(RandomEditTest, LinksListsAndHandlesNameTheirRecordsThroughAnyEdits) {
                     *kHandles[h] = 0u;
                 } else {
                     const int id =
-                        m.records[static_cast<size_t>(pick(static_cast<int>(m.records.size())))]
-                            .id;
+                        m.records[static_cast<size_t>(pick(static_cast<int>(m.records.size())))].id;
                     handleIds[static_cast<size_t>(h)] = id;
                     *kHandles[h] = m.OffsetOf(id);
                 }

@@ -148,8 +148,9 @@ Design MakeDesign() {
     AddListEntry(pp2, pl2);
     Linecurve{pl1}.SetPartnerB(pp1);
     Linecurve{pl2}.SetPartnerA(pp2);
-    return Design{Dot{pd1}, Dot{pd2}, Dot{pd3}, Dot{pd4}, Dot{pd5}, Linecurve{pl1},
-                  Linecurve{pl2}, Group{pg1}, Partner{pp1}, Partner{pp2}, Surface{ps1}};
+    return Design{Dot{pd1},     Dot{pd2},       Dot{pd3},       Dot{pd4},
+                  Dot{pd5},     Linecurve{pl1}, Linecurve{pl2}, Group{pg1},
+                  Partner{pp1}, Partner{pp2},   Surface{ps1}};
 }
 
 TEST_F(RecordsTest, SoundDesignPassesTheCheck) {

@@ -30,10 +30,17 @@ inline void FillTo(uint32_t used) {
     const uint32_t afterText = pw + kTextFixed;
     uint8_t tail = 0;
     switch ((used - afterText) % 4) {
-    case 1: tail = kTagDot; break;     // 41 bytes
-    case 2: tail = kTagGroup; break;   // 10 bytes
-    case 3: tail = kTagSurface; break; // 39 bytes
-    default: break;
+    case 1:
+        tail = kTagDot;
+        break; // 41 bytes
+    case 2:
+        tail = kTagGroup;
+        break; // 10 bytes
+    case 3:
+        tail = kTagSurface;
+        break; // 39 bytes
+    default:
+        break;
     }
     const Text t = NewText();
     while (pw + 4 + FixedSize(tail) <= used)

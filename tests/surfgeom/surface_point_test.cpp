@@ -135,8 +135,8 @@ TEST_F(SurfaceGeometryTest, KeptSamplesFollowTheViewAndTheMargins) {
     // Taken in the Top view, then used in a turned one.
     EXPECT_TRUE(agree(0.05));
     const double r2 = std::sqrt(2.0), r3 = std::sqrt(3.0), r6 = std::sqrt(6.0);
-    SetViewFrame({{1 / r2, -1 / r2, 0}, {1 / r6, 1 / r6, 2 / r6}, {-1 / r3, -1 / r3, 1 / r3},
-                  {10, 20, 30}});
+    SetViewFrame(
+        {{1 / r2, -1 / r2, 0}, {1 / r6, 1 / r6, 2 / r6}, {-1 / r3, -1 / r3, 1 / r3}, {10, 20, 30}});
     EXPECT_TRUE(agree(0.05));
     // A corner moves: the samples kept for the old margin no longer describe the surface.
     const uint32_t corner = Linecurve{Surface{s}.Margin(0)}.EndA();

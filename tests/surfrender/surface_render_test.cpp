@@ -7,12 +7,12 @@
 #include <set>
 #include <utility>
 
-#include "state/modes.h"
 #include "state/elements.h"
+#include "state/modes.h"
+#include "state/raster.h"
 #include "store/selection.h"
 #include "tests/surfgeom/surfgeom_fixture.h"
 #include "view/layers.h"
-#include "state/raster.h"
 #include "view/surface_render.h"
 
 namespace orvex::testing {

@@ -1,10 +1,10 @@
 #include <cmath>
 
+#include "state/elements.h"
 #include "store/pick.h"
 #include "view/drag.h"
 #include "view/frame.h"
 #include "view_fixture.h"
-#include "state/elements.h"
 
 namespace orvex::testing {
 namespace {

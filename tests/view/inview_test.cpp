@@ -1,8 +1,8 @@
 #include "store/arena.h"
+#include "store/inview.h"
 #include "store/records.h"
 #include "view/drag.h"
 #include "view/frame.h"
-#include "store/inview.h"
 #include "view_fixture.h"
 
 namespace orvex::testing {

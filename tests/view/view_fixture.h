@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "platform/headless/headless.h"
 #include "store/arena.h"
 #include "view/frame.h"

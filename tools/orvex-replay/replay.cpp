@@ -9,16 +9,16 @@
 #include <sstream>
 
 #include "platform/cp1254.h"
-#include "state/modes.h"
-#include "state/elements.h"
 #include "shell/layout.h"
 #include "shell/overlay.h"
-#include "store/arena.h"
-#include "store/selection.h"
+#include "state/elements.h"
 #include "state/frame.h"
-#include "view/layers.h"
+#include "state/modes.h"
 #include "state/pointer.h"
 #include "state/redraw.h"
+#include "store/arena.h"
+#include "store/selection.h"
+#include "view/layers.h"
 
 namespace orvex::replay {
 
