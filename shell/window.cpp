@@ -8,7 +8,9 @@
 #include "shell/operate.h"
 #include "shell/overlay.h"
 #include "shell/state.h"
+#include "state/checks.h"
 #include "state/redraw.h"
+#include "store/check.h"
 #include "view/layers.h"
 
 namespace orvex {
@@ -25,6 +27,15 @@ void LayOut() {
     ca = platform().ClientRect();
     textmetric = platform().Metrics(kInterfaceFont);
     DetermineI();
+}
+
+// A self-checking build verifies the records at the end of every event, so that the event that
+// broke them is the one that fails.
+void CheckAfterEvent() {
+    if constexpr (kSelfChecks) {
+        if (const std::string fault = CheckInvariants(); !fault.empty())
+            FailSelfCheck(fault);
+    }
 }
 
 } // namespace
@@ -46,7 +57,10 @@ std::string_view StartTitle() {
     return {ffn, static_cast<size_t>(std::find(std::begin(ffn), std::end(ffn), '\0') - ffn)};
 }
 
-void WndProc::OnCreate() { InitState(); }
+void WndProc::OnCreate() {
+    InitState();
+    CheckAfterEvent();
+}
 
 void WndProc::OnPaint() {
     if (ar[0].top == kFirstPaintSentinel) {
@@ -64,6 +78,7 @@ void WndProc::OnPaint() {
     }
     CopyToWindow();
     ShowODFM();
+    CheckAfterEvent();
 }
 
 void WndProc::OnSize(int32_t, int32_t) { wmsize = 1; }
@@ -74,16 +89,34 @@ void WndProc::OnDestroy() {
     platform().Quit();
 }
 
-void WndProc::OnKeyDown(int32_t key) { ProcessKeyDown(key); }
+void WndProc::OnKeyDown(int32_t key) {
+    ProcessKeyDown(key);
+    CheckAfterEvent();
+}
 
-void WndProc::OnKeyUp(int32_t key) { ProcessKeyUp(key); }
+void WndProc::OnKeyUp(int32_t key) {
+    ProcessKeyUp(key);
+    CheckAfterEvent();
+}
 
-void WndProc::OnChar(uint8_t character) { ProcessCharacter(character); }
+void WndProc::OnChar(uint8_t character) {
+    ProcessCharacter(character);
+    CheckAfterEvent();
+}
 
-void WndProc::OnPointerMove(int32_t x, int32_t y) { ProcessPointerMove(x, y); }
+void WndProc::OnPointerMove(int32_t x, int32_t y) {
+    ProcessPointerMove(x, y);
+    CheckAfterEvent();
+}
 
-void WndProc::OnLeftDown(int32_t x, int32_t y) { ProcessWMLBD(x, y); }
+void WndProc::OnLeftDown(int32_t x, int32_t y) {
+    ProcessWMLBD(x, y);
+    CheckAfterEvent();
+}
 
-void WndProc::OnLeftUp(int32_t x, int32_t y) { ProcessWMLBU(x, y); }
+void WndProc::OnLeftUp(int32_t x, int32_t y) {
+    ProcessWMLBU(x, y);
+    CheckAfterEvent();
+}
 
 } // namespace orvex
