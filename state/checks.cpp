@@ -2,12 +2,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace orvex {
 
+namespace {
+
+std::string context;
+
+} // namespace
+
+void SetSelfCheckContext(std::string_view now) { context = now; }
+
 void FailSelfCheck(std::string_view what) {
-    std::fprintf(stderr, "orvex: self-check failed: %.*s\n", static_cast<int>(what.size()),
-                 what.data());
+    const std::string where = context.empty() ? std::string{} : context + ": ";
+    std::fprintf(stderr, "orvex: self-check failed: %s%.*s\n", where.c_str(),
+                 static_cast<int>(what.size()), what.data());
     std::abort();
 }
 

@@ -15,7 +15,12 @@ inline constexpr bool kSelfChecks = true;
 inline constexpr bool kSelfChecks = false;
 #endif
 
-// Writes "orvex: self-check failed: " and `what` to the standard error and aborts.
+// What the program is doing, for the report of a failed check: the replay names the script
+// line it runs. Empty by default.
+void SetSelfCheckContext(std::string_view context);
+
+// Writes "orvex: self-check failed: ", the context if any, and `what` to the standard error,
+// and aborts.
 [[noreturn]] void FailSelfCheck(std::string_view what);
 
 } // namespace orvex

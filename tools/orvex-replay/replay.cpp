@@ -11,6 +11,7 @@
 #include "platform/cp1254.h"
 #include "shell/layout.h"
 #include "shell/overlay.h"
+#include "state/checks.h"
 #include "state/elements.h"
 #include "state/frame.h"
 #include "state/modes.h"
@@ -483,6 +484,8 @@ void Session::Deliver(const Command &c) {
 }
 
 bool Session::Run(const Command &c, std::string &error) {
+    // Every event of the line ends with the check of the records; a failure names the line.
+    SetSelfCheckContext("script line " + std::to_string(c.line));
     switch (c.op) {
     case Op::Answer:
         host_.QueueAnswer(static_cast<MessageAnswer>(c.n[0]));
