@@ -29,6 +29,50 @@ CurvePoint EvaluateCurve(const CurveShape &c, double r) {
             w.da * (l1 - l2) + w.a * (c.p1 - c.a) + (1 - w.a) * (c.b - c.p2)};
 }
 
+namespace {
+
+// The largest |a|, |1 - a| and |a'| of a blend over [0, 1].
+struct BlendBounds {
+    double a = 1, oneMinusA = 1, da = 2;
+};
+
+BlendBounds BoundsOf(const CurveShape &c) {
+    // The elliptic blend stays within [0, 1] and is steepest at r = 0.5, where a' = -2.
+    if (c.elliptic)
+        return {};
+    // Each half of the polynomial blend is a cubic: a takes its extremes at the ends of a half
+    // or where a' = 0, and a' where a'' = 0. a' = r (e + (f - e) r) on the first half and
+    // (r - 1) ((f - e) r - f) on the second.
+    const double e = c.e, f = -2 * e - 12, k = f - e;
+    double candidates[7] = {0, 0.5, 1, 0.5, 0.5, 0.5, 0.5};
+    if (k != 0) {
+        candidates[3] = -e / k;
+        candidates[4] = f / k;
+        candidates[5] = -e / (2 * k);
+        candidates[6] = (2 * f - e) / (2 * k);
+    }
+    BlendBounds bounds{0, 0, 0};
+    for (const double r : candidates) {
+        if (!(r >= 0 && r <= 1))
+            continue;
+        const BlendValue w = PolynomialBlend(e, r);
+        bounds.a = std::max(bounds.a, std::fabs(w.a));
+        bounds.oneMinusA = std::max(bounds.oneMinusA, std::fabs(1 - w.a));
+        bounds.da = std::max(bounds.da, std::fabs(w.da));
+    }
+    return bounds;
+}
+
+} // namespace
+
+double SpeedBound(const CurveShape &c) {
+    // X' = a' (L1 - L2) + a (P1 - A) + (1 - a) (B - P2), and L1 - L2 runs straight from A - P2
+    // to P1 - B. The last factor covers the rounding of these sums.
+    const BlendBounds w = BoundsOf(c);
+    const double chord = std::max(Norm(c.a - c.p2), Norm(c.p1 - c.b));
+    return (w.da * chord + w.a * Norm(c.p1 - c.a) + w.oneMinusA * Norm(c.b - c.p2)) * (1 + 1e-9);
+}
+
 double Maxadim(const CurveShape &c) {
     return std::trunc(std::max(Norm(c.p1 - c.a) + Norm(c.b - c.p2), Norm(c.b - c.a)));
 }

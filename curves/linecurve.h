@@ -44,6 +44,11 @@ struct CurvePoint {
 };
 CurvePoint EvaluateCurve(const CurveShape &curve, double r);
 
+// An upper bound of the speed |X'(r)| over the whole curve, in the curve's millimetres per unit
+// r: a walk that is δ millimetres away from a region cannot reach it before r has grown by
+// δ / bound.
+double SpeedBound(const CurveShape &curve);
+
 // The step scale of every walk along a curve: max(|P1 - A| + |B - P2|, |B - A|) in whole
 // millimetres.
 double Maxadim(const CurveShape &curve);

@@ -192,5 +192,36 @@ TEST(Curve, MaxadimIsTheLongerOfSectionsAndChordInWholeMillimetres) {
     EXPECT_EQ(Maxadim({{0, 0, 0}, {0, 12.7, 0}, {20, 10, 0}, {20, 0, 0}, -4, false}), 22);
 }
 
+// The speed bound lets a walk skip what lies far outside the view: it must hold everywhere on
+// the curve, for any green parameter a pasted or shaped line may carry, and stay close enough to
+// the true top speed that the skipping pays.
+struct SpeedCase {
+    CurveShape shape;
+};
+
+class SpeedBoundOfCurve : public ::testing::TestWithParam<SpeedCase> {};
+
+TEST_P(SpeedBoundOfCurve, HoldsAlongTheCurveAndIsNearItsTopSpeed) {
+    const CurveShape c = GetParam().shape;
+    const double bound = SpeedBound(c);
+    double top = 0;
+    for (int i = 0; i <= 20000; ++i)
+        top = std::max(top, Norm(EvaluateCurve(c, i / 20000.0).dx));
+    EXPECT_LE(top, bound);
+    EXPECT_LE(bound, 4 * top);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, SpeedBoundOfCurve,
+    ::testing::Values(SpeedCase{{{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}, -4, false}},
+                      SpeedCase{{{0, 0, 0}, {0, 40, 0}, {50, 40, 5}, {50, 0, 0}, -4, false}},
+                      SpeedCase{{{0, 0, 0}, {0, 40, 0}, {50, 40, 5}, {50, 0, 0}, -6, false}},
+                      SpeedCase{{{0, 0, 0}, {0, 40, 0}, {50, 40, 5}, {50, 0, 0}, 0, false}},
+                      SpeedCase{{{0, 0, 0}, {0, 40, 0}, {50, 40, 5}, {50, 0, 0}, 9, false}},
+                      SpeedCase{{{0, 0, 0}, {0, 40, 0}, {50, 40, 5}, {50, 0, 0}, -30, false}},
+                      SpeedCase{{{-1, 0, 0}, {-1, 3, 0}, {1, 3, 0}, {1, 0, 0}, -4, true}},
+                      SpeedCase{{{0, 0, 0}, {1e9, 0, 0}, {2e9, 0, 0}, {3e9, 1, 0}, -4, false}},
+                      SpeedCase{{{5, 5, 5}, {5, 5, 5}, {5, 5, 5}, {5, 5, 5}, -4, false}}));
+
 } // namespace
 } // namespace orvex::testing
