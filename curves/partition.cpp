@@ -168,7 +168,7 @@ bool SeparateLC(uint32_t line, int32_t T, int32_t U) {
         return false;
     const int last = seralast[0];
     const Vec3 leaveA = WorldDirection(0), atM = WorldDirection(k), enterB = WorldDirection(last);
-    const WorldPoint w = ViewToWorld({tsera[0][k], usera[0][k], vsera[0][k]});
+    const Vec3 w = ViewToWorld({tsera[0][k], usera[0][k], vsera[0][k]});
 
     Handle m, l1, l2;
     const Dot dot = NewDot(kKindEndPoint, w.x, w.y, w.z);
