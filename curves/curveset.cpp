@@ -41,10 +41,6 @@ bool IsSideInner(uint8_t kind) {
 Vec3 AxisT() { return {xt, yt, zt}; }
 Vec3 AxisU() { return {xu, yu, zu}; }
 Vec3 AxisV() { return {xv, yv, zv}; }
-// A world direction in view components.
-Vec3 DirToView(Vec3 d) {
-    return {DotProduct(d, AxisT()), DotProduct(d, AxisU()), DotProduct(d, AxisV())};
-}
 
 void SetFrame(Vec3 p, Vec3 q, Vec3 r, Vec3 s) {
     TP = p.x, UP = p.y, VP = p.z;
@@ -223,7 +219,7 @@ bool WayAlongSight() {
     case kWayObjectPlane:
         return std::abs(DotProduct(AxisV(), FrameR())) < kTiny;
     case kWayObjectNormal: {
-        const Vec3 r = DirToView(FrameR());
+        const Vec3 r = WorldToViewDirection(FrameR());
         return std::hypot(r.x, r.y) < kTiny;
     }
     default:
@@ -256,7 +252,8 @@ void StartSideInner(const Dot &d) {
         Refuse();
         return;
     }
-    SetFrame(DirToView(Unit(e)), DirToView(Unit(n)), DirToView(Unit(w)), WorldToView(f.o));
+    SetFrame(WorldToViewDirection(Unit(e)), WorldToViewDirection(Unit(n)),
+             WorldToViewDirection(Unit(w)), WorldToView(f.o));
     plimit = Norm(e);
 }
 
@@ -289,7 +286,7 @@ Vec3 RedTarget(Vec3 p, double t, double u) {
     default: {
         // Along the object plane's normal through p: the step whose picture on the view
         // plane comes nearest the pointer.
-        const Vec3 r = DirToView(FrameR());
+        const Vec3 r = WorldToViewDirection(FrameR());
         const double rr = r.x * r.x + r.y * r.y;
         const double s = ((t - pv.x) * r.x + (u - pv.y) * r.y) / rr;
         return p + s * FrameR();

@@ -21,9 +21,7 @@ namespace {
 constexpr double kFarthestClick = 1000;
 
 Vec3 WorldDirection(int n) {
-    const double dt = dtdrsera[0][n], du = dudrsera[0][n], dv = dvdrsera[0][n];
-    const Vec3 d{dt * xt + du * xu + dv * xv, dt * yt + du * yu + dv * yv,
-                 dt * zt + du * zu + dv * zv};
+    const Vec3 d = ViewToWorldDirection({dtdrsera[0][n], dudrsera[0][n], dvdrsera[0][n]});
     const double len = Norm(d);
     return len > 0 ? d * (1 / len) : d;
 }

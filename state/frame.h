@@ -70,9 +70,9 @@ void SetViewFrame(const ViewFrame &f);
 // mint ... maxu from the pixel range and the scale.
 void ComputeViewBounds();
 
-// Points between world and view coordinates. A view point is a Vec3 too, its x, y, z holding
-// t, u, v. These run per sample and per pixel, so they are inline; every caller gets the same
-// operations in the same order, hence the same bits.
+// Points and directions between world and view coordinates. A view point or direction is a
+// Vec3 too, its x, y, z holding t, u, v. These run per sample and per pixel, so they are
+// inline; every caller gets the same operations in the same order, hence the same bits.
 inline Vec3 WorldToView(Vec3 p) {
     return {p.x * xt + p.y * yt + p.z * zt + ts, p.x * xu + p.y * yu + p.z * zu + us,
             p.x * xv + p.y * yv + p.z * zv + vs};
@@ -80,6 +80,15 @@ inline Vec3 WorldToView(Vec3 p) {
 inline Vec3 ViewToWorld(Vec3 p) {
     return {p.x * xt + p.y * xu + p.z * xv + xs, p.x * yt + p.y * yu + p.z * yv + ys,
             p.x * zt + p.y * zu + p.z * zv + zs};
+}
+// Directions and derivatives turn with the axes and ignore the origin.
+inline Vec3 WorldToViewDirection(Vec3 d) {
+    return {d.x * xt + d.y * yt + d.z * zt, d.x * xu + d.y * yu + d.z * zu,
+            d.x * xv + d.y * yv + d.z * zv};
+}
+inline Vec3 ViewToWorldDirection(Vec3 d) {
+    return {d.x * xt + d.y * xu + d.z * xv, d.x * yt + d.y * yu + d.z * yv,
+            d.x * zt + d.y * zu + d.z * zv};
 }
 
 // Pixel offsets of a view point, through the perspective when it is on: a central projection

@@ -347,19 +347,8 @@ class PasteBlock {
             uMax = std::max(uMax, v.y);
             vMax = std::max(vMax, v.z);
         }
-        Vec3 shift;
-        auto along = [&shift](double amount, double x, double y, double z) {
-            shift.x += amount * x;
-            shift.y += amount * y;
-            shift.z += amount * z;
-        };
-        if (tMin < 1000.0)
-            along(mint + 5 - tMin, xt, yt, zt);
-        if (uMax > -1000.0)
-            along(maxu - 5 - uMax, xu, yu, zu);
-        if (vMax > 0.0)
-            along(-vMax, xv, yv, zv);
-        return shift;
+        return ViewToWorldDirection({tMin < 1000.0 ? mint + 5 - tMin : 0,
+                                     uMax > -1000.0 ? maxu - 5 - uMax : 0, vMax > 0.0 ? -vMax : 0});
     }
 
     // The records as they are pasted: new self offsets and relocated links, the links that

@@ -151,11 +151,7 @@ void Restore(const KeptSamples &k) {
 }
 
 // A side point looked up in world coordinates, in the current view.
-SidePoint ToView(const SidePoint &w) {
-    return {WorldToView(w.e),
-            {w.t.x * xt + w.t.y * yt + w.t.z * zt, w.t.x * xu + w.t.y * yu + w.t.z * zu,
-             w.t.x * xv + w.t.y * yv + w.t.z * zv}};
-}
+SidePoint ToView(const SidePoint &w) { return {WorldToView(w.e), WorldToViewDirection(w.t)}; }
 
 } // namespace
 

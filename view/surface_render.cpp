@@ -81,8 +81,7 @@ Look LookOf(uint32_t surface, uint8_t mode, const Bitmap *bitmap) {
 // normal turned toward the viewer.
 double LightFactor(Look &look, const SurfacePointAt &p) {
     const Vec3 n = Cross(p.dRac, p.dRbd);
-    Vec3 w{n.x * xt + n.y * xu + n.z * xv, n.x * yt + n.y * yu + n.z * yv,
-           n.x * zt + n.y * zu + n.z * zv};
+    Vec3 w = ViewToWorldDirection(n);
     if (n.z < 0)
         w = -w;
     const double length = Norm(w);

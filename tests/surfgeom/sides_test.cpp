@@ -41,7 +41,7 @@ TEST_F(SurfaceGeometryTest, RegularBlendHalvesTurningDeviationsConstantDeviatedK
         ASSERT_GT(h, 5);
         ASSERT_NEAR(Norm(LinePoint(Surface{s}.Margin(2), 0.5) - WorldToView({50, 100, 0})), h,
                     1e-9);
-        const Vec3 bisector = ViewDirection(Vec3{0, 1, 1} / std::sqrt(2.0));
+        const Vec3 bisector = WorldToViewDirection(Vec3{0, 1, 1} / std::sqrt(2.0));
         EXPECT_TRUE(
             Near(walk.At(0.5, 0.5).s, WorldToView({50, 50, 0}) + c.share * h * bisector, 0.02));
     }

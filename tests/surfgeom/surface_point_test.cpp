@@ -21,8 +21,10 @@ TEST_F(SurfaceGeometryTest, FlatSquareIsTheBilinearPatchForBothTypes) {
                 const SurfacePointAt p = walk.At(rac, rbd);
                 EXPECT_TRUE(Near(p.s, WorldToView({100 * rac, 100 * rbd, 0}), 1e-6))
                     << rac << " " << rbd;
-                EXPECT_TRUE(Near(p.dRac, ViewDirection({100, 0, 0}), 1e-6)) << rac << " " << rbd;
-                EXPECT_TRUE(Near(p.dRbd, ViewDirection({0, 100, 0}), 1e-6)) << rac << " " << rbd;
+                EXPECT_TRUE(Near(p.dRac, WorldToViewDirection({100, 0, 0}), 1e-6))
+                    << rac << " " << rbd;
+                EXPECT_TRUE(Near(p.dRbd, WorldToViewDirection({0, 100, 0}), 1e-6))
+                    << rac << " " << rbd;
             }
     }
 }
@@ -105,10 +107,10 @@ TEST_F(SurfaceGeometryTest, VanishingSampledDerivativeLeavesTheSideAlongItsSampl
         dvdrsera[0][n] = -dvdrsera[0][n - 1];
         const double s = (seraL[0][n - 1] + seraL[0][n]) / 2;
         const SidePoint e = walk.Side(0, s);
-        EXPECT_TRUE(Near(e.t, ViewDirection({1, 0, 0}), 1e-9));
+        EXPECT_TRUE(Near(e.t, WorldToViewDirection({1, 0, 0}), 1e-9));
         const SurfacePointAt p = walk.At(s / walk.SideLength(0), 0);
         EXPECT_TRUE(Near(p.s, WorldToView({s, 0, 0}), 1e-6));
-        EXPECT_TRUE(Near(p.dRac, ViewDirection({100, 0, 0}), 1e-6));
+        EXPECT_TRUE(Near(p.dRac, WorldToViewDirection({100, 0, 0}), 1e-6));
     }
 }
 

@@ -107,8 +107,6 @@ inline SurfaceWalk PrepareWalk(uint32_t surface) {
     return *walk;
 }
 
-inline Vec3 ViewDirection(Vec3 world) { return WorldToView(world) - WorldToView({}); }
-
 // The view point of a line's curve at r.
 inline Vec3 LinePoint(uint32_t line, double r) {
     return WorldToView(EvaluateCurve(LineShape(Linecurve{line}), r).x);

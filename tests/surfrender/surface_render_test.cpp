@@ -501,8 +501,8 @@ class NearestPointTest : public SurfaceRenderTest {
 TEST_F(NearestPointTest, ReportsTheDerivativesAtTheNearestWalkPoint) {
     Target({10, 20, -10});
     DrawS(surface, kSurfaceNearest, nullptr);
-    EXPECT_TRUE(Near(Result(11), ViewDirection({100, 0, 0}), 1e-6));
-    EXPECT_TRUE(Near(Result(12), ViewDirection({0, 100, 0}), 1e-6));
+    EXPECT_TRUE(Near(Result(11), WorldToViewDirection({100, 0, 0}), 1e-6));
+    EXPECT_TRUE(Near(Result(12), WorldToViewDirection({0, 100, 0}), 1e-6));
     EXPECT_TRUE(Painted(hbm1).empty());
     EXPECT_TRUE(Painted(hbm2).empty());
 }

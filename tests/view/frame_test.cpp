@@ -178,9 +178,8 @@ TEST_F(ProjectionTest, PerspectiveHalvesAtAThousandPixelsDeep) {
     }
 }
 
-TEST_F(ProjectionTest, WorldAndViewConvertBothWaysInAnyFrame) {
-    // An oblique frame with its origin away from the world's.
-    const double c = std::sqrt(0.5);
+// An oblique right-handed frame with its origin away from the world's; c is sqrt(1/2).
+void UseObliqueFrame(double c) {
     xt = c;
     yt = c;
     zt = 0;
@@ -191,6 +190,11 @@ TEST_F(ProjectionTest, WorldAndViewConvertBothWaysInAnyFrame) {
     yv = -0.5;
     zv = c;
     PlaceOrigin(30, -40, 25);
+}
+
+TEST_F(ProjectionTest, WorldAndViewConvertBothWaysInAnyFrame) {
+    const double c = std::sqrt(0.5);
+    UseObliqueFrame(c);
     const Vec3 origin = WorldToView({0, 0, 0});
     EXPECT_EQ(origin.x, ts);
     EXPECT_EQ(origin.y, us);
@@ -209,6 +213,29 @@ TEST_F(ProjectionTest, WorldAndViewConvertBothWaysInAnyFrame) {
     EXPECT_NEAR(step.x - 30, c, 1e-12);
     EXPECT_NEAR(step.y + 40, c, 1e-12);
     EXPECT_NEAR(step.z - 25, 0, 1e-12);
+}
+
+TEST_F(ProjectionTest, DirectionsTurnWithTheAxesAndIgnoreTheOrigin) {
+    const double c = std::sqrt(0.5);
+    UseObliqueFrame(c);
+    // A view direction along t is the t axis itself, whatever the origin.
+    const Vec3 t = ViewToWorldDirection({1, 0, 0});
+    EXPECT_NEAR(t.x, c, 1e-12);
+    EXPECT_NEAR(t.y, c, 1e-12);
+    EXPECT_NEAR(t.z, 0, 1e-12);
+    const Vec3 a{12.5, 7, -3}, b{-4, 20, 9};
+    const Vec3 d = WorldToViewDirection(b - a);
+    // The view direction between two points is the difference of their view points ...
+    const Vec3 between = WorldToView(b) - WorldToView(a);
+    EXPECT_NEAR(d.x, between.x, 1e-12);
+    EXPECT_NEAR(d.y, between.y, 1e-12);
+    EXPECT_NEAR(d.z, between.z, 1e-12);
+    // ... keeps its length in the orthonormal frame, and turns back to where it came from.
+    EXPECT_NEAR(Norm(d), Norm(b - a), 1e-12);
+    const Vec3 back = ViewToWorldDirection(d);
+    EXPECT_NEAR(back.x, b.x - a.x, 1e-12);
+    EXPECT_NEAR(back.y, b.y - a.y, 1e-12);
+    EXPECT_NEAR(back.z, b.z - a.z, 1e-12);
 }
 
 TEST_F(ProjectionTest, TruncationAndFloorDifferOnlyOutsideTheWindow) {
