@@ -94,8 +94,8 @@ inline Vec3 ViewToWorldDirection(Vec3 d) {
 // Pixel offsets of a view point, through the perspective when it is on: a central projection
 // from an eye 1000 pixels in front of the view centre, so that the drawing plane keeps its
 // place and deeper points move toward the centre. Meant for drawable points (v <= 1 mm).
-// Markers and guide segments use this same projection, so a marker sits exactly where its
-// line ends.
+// Markers, guide segments, curves and surfaces all use this one projection, so a marker sits
+// exactly where its line ends.
 inline ScreenPoint ProjectToScreen(Vec3 p) {
     ScreenPoint s{p.x / mmpsd, p.y / mmpsd};
     if (prsp == 1) {

@@ -253,15 +253,10 @@ struct Placed {
 };
 
 Placed PlaceOnScreen(const SurfacePointAt &p) {
-    double T = p.s.x / mmpsd, U = p.s.y / mmpsd;
-    if (prsp == 1) {
-        const double shrink = 1 - 0.001 * p.s.z / mmpsd;
-        T /= shrink;
-        U /= shrink;
-    }
+    const ScreenPoint s = ProjectToScreen(p.s);
     Placed at;
-    at.column = WholePixel(T);
-    at.row = WholePixel(U);
+    at.column = WholePixel(s.T);
+    at.row = WholePixel(s.U);
     if (at.column >= minT && at.column <= maxT && at.row >= minU && at.row <= maxU)
         at.cell = CellIndex(voxm + at.column, voym - at.row);
     return at;
