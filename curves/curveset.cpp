@@ -41,18 +41,6 @@ bool IsSideInner(uint8_t kind) {
 Vec3 AxisT() { return {xt, yt, zt}; }
 Vec3 AxisU() { return {xu, yu, zu}; }
 Vec3 AxisV() { return {xv, yv, zv}; }
-Vec3 ToView(Vec3 w) {
-    const ViewPoint p = WorldToView({w.x, w.y, w.z});
-    return {p.t, p.u, p.v};
-}
-Vec3 ToWorld(Vec3 v) {
-    const WorldPoint p = ViewToWorld({v.x, v.y, v.z});
-    return {p.x, p.y, p.z};
-}
-// A world direction in view components.
-Vec3 DirToView(Vec3 d) {
-    return {DotProduct(d, AxisT()), DotProduct(d, AxisU()), DotProduct(d, AxisV())};
-}
 
 void SetFrame(Vec3 p, Vec3 q, Vec3 r, Vec3 s) {
     TP = p.x, UP = p.y, VP = p.z;
@@ -231,7 +219,7 @@ bool WayAlongSight() {
     case kWayObjectPlane:
         return std::abs(DotProduct(AxisV(), FrameR())) < kTiny;
     case kWayObjectNormal: {
-        const Vec3 r = DirToView(FrameR());
+        const Vec3 r = WorldToViewDirection(FrameR());
         return std::hypot(r.x, r.y) < kTiny;
     }
     default:
@@ -264,14 +252,15 @@ void StartSideInner(const Dot &d) {
         Refuse();
         return;
     }
-    SetFrame(DirToView(Unit(e)), DirToView(Unit(n)), DirToView(Unit(w)), ToView(f.o));
+    SetFrame(WorldToViewDirection(Unit(e)), WorldToViewDirection(Unit(n)),
+             WorldToViewDirection(Unit(w)), WorldToView(f.o));
     plimit = Norm(e);
 }
 
 // The new position of a red dot at p for the pointer (t, u).
 Vec3 RedTarget(Vec3 p, double t, double u) {
-    const Vec3 pv = ToView(p);
-    const auto along = [&](double v) { return ToWorld({t, u, v}); };
+    const Vec3 pv = WorldToView(p);
+    const auto along = [&](double v) { return ViewToWorld({t, u, v}); };
     switch (adm) {
     case kWayDrawingPlane:
         return along(pv.z);
@@ -297,7 +286,7 @@ Vec3 RedTarget(Vec3 p, double t, double u) {
     default: {
         // Along the object plane's normal through p: the step whose picture on the view
         // plane comes nearest the pointer.
-        const Vec3 r = DirToView(FrameR());
+        const Vec3 r = WorldToViewDirection(FrameR());
         const double rr = r.x * r.x + r.y * r.y;
         const double s = ((t - pv.x) * r.x + (u - pv.y) * r.y) / rr;
         return p + s * FrameR();
@@ -374,7 +363,7 @@ void MoveSideInner(const Dot &d, double t, double u) {
     const Vec3 x{t, u, v};
     const double a = std::clamp(DotProduct(x, FrameP()) + PS, 0.0, plimit);
     const double b = DotProduct(x, FrameQ()) + QS;
-    SetDotPoint(d.off, ToWorld(FrameS() + a * FrameP() + b * FrameQ()));
+    SetDotPoint(d.off, ViewToWorld(FrameS() + a * FrameP() + b * FrameQ()));
     const Linecurve l{d.Owner()};
     if (l.Mode() == kModeCurve || l.Mode() == kModeElliptic)
         l.SetMode(static_cast<int8_t>(l.Mode() + 2));
@@ -389,8 +378,8 @@ void MoveSideInner(const Dot &d, double t, double u) {
 // Where along the screen line start -> inner the pointer's foot lies, from start; the length
 // of that screen line in `e`. Returns false when the section has no length on screen.
 bool FootAlong(Vec3 start, Vec3 inner, double t, double u, double &f, double &e) {
-    const Vec3 a = ToView(start);
-    const Vec3 b = ToView(inner);
+    const Vec3 a = WorldToView(start);
+    const Vec3 b = WorldToView(inner);
     const double dt = b.x - a.x;
     const double du = b.y - a.y;
     e = std::hypot(dt, du);

@@ -21,9 +21,7 @@ namespace {
 constexpr double kFarthestClick = 1000;
 
 Vec3 WorldDirection(int n) {
-    const double dt = dtdrsera[0][n], du = dudrsera[0][n], dv = dvdrsera[0][n];
-    const Vec3 d{dt * xt + du * xu + dv * xv, dt * yt + du * yu + dv * yv,
-                 dt * zt + du * zu + dv * zv};
+    const Vec3 d = ViewToWorldDirection({dtdrsera[0][n], dudrsera[0][n], dvdrsera[0][n]});
     const double len = Norm(d);
     return len > 0 ? d * (1 / len) : d;
 }
@@ -168,7 +166,7 @@ bool SeparateLC(uint32_t line, int32_t T, int32_t U) {
         return false;
     const int last = seralast[0];
     const Vec3 leaveA = WorldDirection(0), atM = WorldDirection(k), enterB = WorldDirection(last);
-    const WorldPoint w = ViewToWorld({tsera[0][k], usera[0][k], vsera[0][k]});
+    const Vec3 w = ViewToWorld({tsera[0][k], usera[0][k], vsera[0][k]});
 
     Handle m, l1, l2;
     const Dot dot = NewDot(kKindEndPoint, w.x, w.y, w.z);

@@ -24,9 +24,7 @@ namespace {
 // Lists of a dot hold at most this many lines.
 constexpr int32_t kMostLinesAtDot = 127;
 
-Vec3 ToVec(const WorldPoint &p) { return {p.x, p.y, p.z}; }
-
-uint32_t NewEndPoint(const WorldPoint &p) {
+uint32_t NewEndPoint(Vec3 p) {
     const Dot d = NewDot(kKindEndPoint, p.x, p.y, p.z);
     d.SetDisp(2);
     return d.off;
@@ -136,7 +134,7 @@ void ContinueChain(const ClickedPoint &p) {
         AddListEntry(caught, band);
         JoinCaught(caught, band);
     } else {
-        SetDotPoint(Linecurve{band}.EndB(), ToVec(p.at));
+        SetDotPoint(Linecurve{band}.EndB(), p.at);
     }
     StraightenSections(band);
     Handle joint;
@@ -161,7 +159,7 @@ void SetDisplay(uint32_t dot, int8_t display) {
 
 } // namespace
 
-void PCPL(int32_t x, int32_t y, const WorldPoint &typed) {
+void PCPL(int32_t x, int32_t y, Vec3 typed) {
     const std::optional<ClickedPoint> clicked = ClickToWorld(acm, x, y, typed);
     if (!clicked)
         return;
@@ -190,8 +188,7 @@ void PLmove(int32_t x, int32_t y) {
     WithRollback([&] {
         const Linecurve band{ppl};
         band.SetArcLength(0);
-        const WorldPoint p = ViewToWorld({(x - voxd) * mmpsd, (voyd - y) * mmpsd, 0});
-        SetDotPoint(band.EndB(), ToVec(p));
+        SetDotPoint(band.EndB(), ViewToWorld({(x - voxd) * mmpsd, (voyd - y) * mmpsd, 0}));
         StraightenSections(ppl);
     });
 }
@@ -210,7 +207,7 @@ void EndPL() {
     ppg = 0u;
 }
 
-void PressPL(int32_t x, int32_t y, const WorldPoint &typed) {
+void PressPL(int32_t x, int32_t y, Vec3 typed) {
     if (pw > kPolylineWarning) {
         platform().ShowMessage(cp("90k geçildi"), cp("kontrol"), MessageButtons::Ok);
         // The open chain stays as it is, its rubber band ending at the pointer.

@@ -22,7 +22,7 @@ inline constexpr uint32_t kPolylineWarning = 90000;
 // A click of line entry at window pixel (x, y); for typed coordinates (depth of click 274) the
 // point is `typed`, the coordinates confirmed in the coordinate-entry dialog, and the pixel is
 // not used. A refused click beeps and changes nothing; the chain stays open.
-void PCPL(int32_t x, int32_t y, const WorldPoint &typed);
+void PCPL(int32_t x, int32_t y, Vec3 typed);
 
 // The rubber band's end follows the pointer at window pixel (x, y) on the drawing plane,
 // whatever the depth of click.
@@ -35,7 +35,7 @@ void EndPL();
 // A press of the Line function in the drawing area (or a confirmed typed point): past the
 // warning size the open chain is left as it stands and a new one starts; a new chain starts
 // with nothing else selected; then the point is entered as PCPL enters it.
-void PressPL(int32_t x, int32_t y, const WorldPoint &typed);
+void PressPL(int32_t x, int32_t y, Vec3 typed);
 
 // The rubber band in the dynamic layer again, alone or with its two end-points.
 void ShowPL(bool withEnds);

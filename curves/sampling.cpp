@@ -40,19 +40,9 @@ namespace {
 // A plain walk that cannot reach its end within fifty times its nominal 200 steps is cut off.
 constexpr double kFewestStepLimit = 50 * 200;
 
-Vec3 ToView(Vec3 p) {
-    const ViewPoint v = WorldToView({p.x, p.y, p.z});
-    return {v.t, v.u, v.v};
-}
-
-// The view components of a world direction.
-Vec3 ToViewDirection(Vec3 d) {
-    return {d.x * xt + d.y * yt + d.z * zt, d.x * xu + d.y * yu + d.z * zu,
-            d.x * xv + d.y * yv + d.z * zv};
-}
-
 CurveShape ToView(const CurveShape &c) {
-    return {ToView(c.a), ToView(c.p1), ToView(c.p2), ToView(c.b), c.e, c.elliptic};
+    return {WorldToView(c.a), WorldToView(c.p1), WorldToView(c.p2), WorldToView(c.b), c.e,
+            c.elliptic};
 }
 
 bool SeriesOpen() {
@@ -135,7 +125,7 @@ void WalkSurfaceCurve(const Linecurve &line, bool fromB, bool sampling) {
         // Like a plain line, a surface curve leaves a sample at both of its ends, so that a
         // chain of lines runs through its joints.
         if (sampling && (first || walk.Completed() || since >= spacing)) {
-            StoreSample(ToView(p), ToViewDirection(walk.Derivative()), since);
+            StoreSample(WorldToView(p), WorldToViewDirection(walk.Derivative()), since);
             since = 0;
         }
         first = false;

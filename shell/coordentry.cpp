@@ -134,7 +134,7 @@ std::string CoordinateFieldText(int32_t r) {
     return end > from ? std::string(f + from, f + end) : std::string{};
 }
 
-WorldPoint TypedCoordinates() {
+Vec3 TypedCoordinates() {
     const double unit = kUnitLength[std::min<size_t>(inputunit, 2)];
     return {FieldValue(0) * unit, FieldValue(1) * unit, FieldValue(2) * unit};
 }

@@ -39,6 +39,6 @@ void StepCoordinateField(int32_t key);
 std::string CoordinateFieldText(int32_t r);
 
 // The typed point in millimetres; a field that holds no number reads as 0.
-WorldPoint TypedCoordinates();
+Vec3 TypedCoordinates();
 
 } // namespace orvex

@@ -53,7 +53,7 @@ void WriteField(Bitmap &b, int32_t field, const std::string &text) {
     platform().DrawText(b, request, text);
 }
 
-void WritePointerPoint(const Fields &fields, const WorldPoint &p) {
+void WritePointerPoint(const Fields &fields, const Vec3 &p) {
     WriteField(hbm2, fields[0], CoordinateText(p.x, mmpsd));
     WriteField(hbm2, fields[1], CoordinateText(p.y, mmpsd));
     WriteField(hbm2, fields[2], CoordinateText(p.z, mmpsd));
@@ -103,7 +103,7 @@ void WriteCCD(int32_t T, int32_t U) {
     if (NearestDepthAt(CellOfWindowPixel(voxd + T, voyd - U), depth))
         WritePointerPoint(kObjectFields, ViewToWorld({t, u, depth}));
     if (const std::optional<double> v = XyPlaneDepth(t, u)) {
-        const WorldPoint p = ViewToWorld({t, u, *v});
+        const Vec3 p = ViewToWorld({t, u, *v});
         WriteField(hbm2, kXyPlaneFields[0], CoordinateText(p.x, mmpsd));
         WriteField(hbm2, kXyPlaneFields[1], CoordinateText(p.y, mmpsd));
         WriteField(hbm2, kXyPlaneFields[2], "0");
@@ -113,7 +113,7 @@ void WriteCCD(int32_t T, int32_t U) {
 void WriteVPD() {
     const double midT = (mint + maxt) / 2.0;
     const double midU = (minu + maxu) / 2.0;
-    const ViewPoint places[] = {
+    const Vec3 places[] = {
         {static_cast<double>(mint), static_cast<double>(maxu), 0},
         {static_cast<double>(maxt), static_cast<double>(maxu), 0},
         {static_cast<double>(mint), static_cast<double>(minu), 0},
@@ -121,7 +121,7 @@ void WriteVPD() {
         {midT, midU, 0},
     };
     for (size_t k = 0; k < std::size(places); ++k) {
-        const WorldPoint p = ViewToWorld(places[k]);
+        const Vec3 p = ViewToWorld(places[k]);
         const double values[] = {p.x, p.y, p.z};
         for (size_t j = 0; j < 3; ++j) {
             const int32_t field = kViewFields[k][j];

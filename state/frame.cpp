@@ -61,29 +61,7 @@ void ComputeViewBounds() {
     maxu = static_cast<int32_t>(maxU * mmpsd);
 }
 
-ViewPoint WorldToView(const WorldPoint &p) {
-    return {p.x * xt + p.y * yt + p.z * zt + ts, p.x * xu + p.y * yu + p.z * zu + us,
-            p.x * xv + p.y * yv + p.z * zv + vs};
-}
-
-WorldPoint ViewToWorld(const ViewPoint &p) {
-    return {p.t * xt + p.u * xu + p.v * xv + xs, p.t * yt + p.u * yu + p.v * yv + ys,
-            p.t * zt + p.u * zu + p.v * zv + zs};
-}
-
-ScreenPoint ProjectToScreen(const ViewPoint &p) {
-    ScreenPoint s{p.t / mmpsd, p.u / mmpsd};
-    if (prsp == 1) {
-        const double shrink = 1 - 0.001 * p.v / mmpsd;
-        s.T /= shrink;
-        s.U /= shrink;
-    }
-    return s;
-}
-
-bool InsideViewMm(const ViewPoint &p) {
-    return mint <= p.t && p.t <= maxt && minu <= p.u && p.u <= maxu;
-}
+bool InsideViewMm(Vec3 p) { return mint <= p.x && p.x <= maxt && minu <= p.y && p.y <= maxu; }
 
 bool InsideViewPixels(const ScreenPoint &s) {
     return minT <= s.T && s.T <= maxT && minU <= s.U && s.U <= maxU;

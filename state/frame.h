@@ -51,12 +51,6 @@ enum ViewPreset : int32_t {
     kViewPlusMinusPlus = -8,  // "[1,-1,1]"
 };
 
-struct WorldPoint {
-    double x = 0, y = 0, z = 0;
-};
-struct ViewPoint {
-    double t = 0, u = 0, v = 0;
-};
 // Pixel offsets from the view centre, U upward, not yet made whole.
 struct ScreenPoint {
     double T = 0, U = 0;
@@ -76,19 +70,45 @@ void SetViewFrame(const ViewFrame &f);
 // mint ... maxu from the pixel range and the scale.
 void ComputeViewBounds();
 
-ViewPoint WorldToView(const WorldPoint &p);
-WorldPoint ViewToWorld(const ViewPoint &p);
+// Points and directions between world and view coordinates. A view point or direction is a
+// Vec3 too, its x, y, z holding t, u, v. These run per sample and per pixel, so they are
+// inline; every caller gets the same operations in the same order, hence the same bits.
+inline Vec3 WorldToView(Vec3 p) {
+    return {p.x * xt + p.y * yt + p.z * zt + ts, p.x * xu + p.y * yu + p.z * zu + us,
+            p.x * xv + p.y * yv + p.z * zv + vs};
+}
+inline Vec3 ViewToWorld(Vec3 p) {
+    return {p.x * xt + p.y * xu + p.z * xv + xs, p.x * yt + p.y * yu + p.z * yv + ys,
+            p.x * zt + p.y * zu + p.z * zv + zs};
+}
+// Directions and derivatives turn with the axes and ignore the origin.
+inline Vec3 WorldToViewDirection(Vec3 d) {
+    return {d.x * xt + d.y * yt + d.z * zt, d.x * xu + d.y * yu + d.z * zu,
+            d.x * xv + d.y * yv + d.z * zv};
+}
+inline Vec3 ViewToWorldDirection(Vec3 d) {
+    return {d.x * xt + d.y * xu + d.z * xv, d.x * yt + d.y * yu + d.z * yv,
+            d.x * zt + d.y * zu + d.z * zv};
+}
 
 // Pixel offsets of a view point, through the perspective when it is on: a central projection
 // from an eye 1000 pixels in front of the view centre, so that the drawing plane keeps its
 // place and deeper points move toward the centre. Meant for drawable points (v <= 1 mm).
-// Markers and guide segments use this same projection, so a marker sits exactly where its
-// line ends.
-ScreenPoint ProjectToScreen(const ViewPoint &p);
+// Markers, guide segments, curves and surfaces all use this one projection, so a marker sits
+// exactly where its line ends.
+inline ScreenPoint ProjectToScreen(Vec3 p) {
+    ScreenPoint s{p.x / mmpsd, p.y / mmpsd};
+    if (prsp == 1) {
+        const double shrink = 1 - 0.001 * p.z / mmpsd;
+        s.T /= shrink;
+        s.U /= shrink;
+    }
+    return s;
+}
 
 // The two tests for lying inside the drawing area: on the drawing plane in millimetres, and
 // after projection in pixels.
-bool InsideViewMm(const ViewPoint &p);
+bool InsideViewMm(Vec3 p);
 bool InsideViewPixels(const ScreenPoint &s);
 
 // Whole pixels: markers and guides truncate toward zero, curves and surfaces take the floor.

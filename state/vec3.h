@@ -1,6 +1,6 @@
 #pragma once
-// A small vector of three doubles for the geometry of curves: points and directions in world
-// or view millimetres.
+// A small vector of three doubles, the one type for points and directions, in world or view
+// millimetres.
 
 #include <cmath>
 

@@ -336,30 +336,19 @@ class PasteBlock {
 
     // The shift that brings the pasted dots into view: 5 mm inside the left edge and 5 mm
     // below the top edge of the view, none in front of the drawing plane.
-    WorldPoint PlacementShift() const {
+    Vec3 PlacementShift() const {
         double tMin = 1000.0, uMax = -1000.0, vMax = 0.0;
         for (const Piece &p : pieces_) {
             if (p.tag != kTagDot)
                 continue;
-            const ViewPoint v = WorldToView(
+            const Vec3 v = WorldToView(
                 {Field<double>(p, Dot::kX), Field<double>(p, Dot::kY), Field<double>(p, Dot::kZ)});
-            tMin = std::min(tMin, v.t);
-            uMax = std::max(uMax, v.u);
-            vMax = std::max(vMax, v.v);
+            tMin = std::min(tMin, v.x);
+            uMax = std::max(uMax, v.y);
+            vMax = std::max(vMax, v.z);
         }
-        WorldPoint shift;
-        auto along = [&shift](double amount, double x, double y, double z) {
-            shift.x += amount * x;
-            shift.y += amount * y;
-            shift.z += amount * z;
-        };
-        if (tMin < 1000.0)
-            along(mint + 5 - tMin, xt, yt, zt);
-        if (uMax > -1000.0)
-            along(maxu - 5 - uMax, xu, yu, zu);
-        if (vMax > 0.0)
-            along(-vMax, xv, yv, zv);
-        return shift;
+        return ViewToWorldDirection({tMin < 1000.0 ? mint + 5 - tMin : 0,
+                                     uMax > -1000.0 ? maxu - 5 - uMax : 0, vMax > 0.0 ? -vMax : 0});
     }
 
     // The records as they are pasted: new self offsets and relocated links, the links that
@@ -367,7 +356,7 @@ class PasteBlock {
     bool Write(uint32_t at, uint32_t total) {
         base_ = at;
         out_.assign(total, 0);
-        const WorldPoint shift = PlacementShift();
+        const Vec3 shift = PlacementShift();
         for (const Piece &p : pieces_) {
             std::memcpy(out_.data() + (p.place - base_), bytes_.data() + p.at, p.fixed);
             Put<uint32_t>(p, Record::kSelf, p.place);

@@ -10,8 +10,8 @@ namespace {
 
 bool DotInView(uint32_t dot) {
     const Dot d{dot};
-    const ViewPoint p = WorldToView({d.X(), d.Y(), d.Z()});
-    return p.v <= 0 && InsideViewMm(p);
+    const Vec3 p = WorldToView({d.X(), d.Y(), d.Z()});
+    return p.z <= 0 && InsideViewMm(p);
 }
 
 // A linecurve is judged by its four shape dots alone: cheap enough to run on every view change.

@@ -240,11 +240,6 @@ void Start(int32_t mode) {
         ResetFrame(centre);
 }
 
-// The pointer's view line at depth v.
-Vec3 CursorLine(double t, double u, double v) {
-    return Vec3{xs, ys, zs} + t * Vec3{xt, yt, zt} + u * Vec3{xu, yu, zu} + v * Vec3{xv, yv, zv};
-}
-
 // The depth at which the pointer's line has the given coordinate on one world axis (0 x, 1 y,
 // 2 z); none when the line runs parallel to that axis' planes.
 std::optional<double> DepthAt(int axis, double value, double t, double u) {
@@ -263,7 +258,7 @@ double Coordinate(Vec3 p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y :
 // meets the way.
 std::optional<Vec3> AlongWay(Vec3 p, double t, double u) {
     if (adm < 256 || adm > 258)
-        return CursorLine(t, u, DotProduct(p, {xv, yv, zv}) + vs);
+        return ViewToWorld({t, u, WorldToView(p).z});
     const int moving = adm - 256;
     // The depth comes from the first of the other two axes the pointer's line crosses.
     std::optional<double> v;
@@ -272,7 +267,7 @@ std::optional<Vec3> AlongWay(Vec3 p, double t, double u) {
             v = DepthAt(axis, Coordinate(p, axis), t, u);
     if (!v)
         return std::nullopt;
-    const Vec3 c = CursorLine(t, u, *v);
+    const Vec3 c = ViewToWorld({t, u, *v});
     return Vec3{moving == 0 ? c.x : p.x, moving == 1 ? c.y : p.y, moving == 2 ? c.z : p.z};
 }
 
@@ -312,7 +307,7 @@ MoveStep Rotate(uint32_t h, double t, double u) {
     const std::optional<double> v = DepthAt(axis, Coordinate(p, axis), t, u);
     if (!v)
         return Refuse();
-    Vec3 n = CursorLine(t, u, *v);
+    Vec3 n = ViewToWorld({t, u, *v});
     // The handle stays in its plane of turning.
     n = {axis == 0 ? p.x : n.x, axis == 1 ? p.y : n.y, axis == 2 ? p.z : n.z};
     const Vec3 r = n - k;

@@ -56,8 +56,7 @@ std::optional<double> XyPlaneDepth(double t, double u) {
     return v;
 }
 
-std::optional<ClickedPoint> ClickToWorld(int32_t mode, int32_t px, int32_t py,
-                                         const WorldPoint &typed) {
+std::optional<ClickedPoint> ClickToWorld(int32_t mode, int32_t px, int32_t py, const Vec3 &typed) {
     const double t = (px - voxd) * mmpsd;
     const double u = (voyd - py) * mmpsd;
     switch (mode) {
@@ -69,7 +68,7 @@ std::optional<ClickedPoint> ClickToWorld(int32_t mode, int32_t px, int32_t py,
             return Refuse();
         // Exactly on the plane: rounding would otherwise leave a z of 1e-15 on a point the
         // user placed at height 0.
-        WorldPoint p = ViewToWorld({t, u, *v});
+        Vec3 p = ViewToWorld({t, u, *v});
         p.z = 0;
         return ClickedPoint{p, 0};
     }

@@ -22,7 +22,7 @@ uint32_t RecordOfIdentity(int32_t identity);
 uint32_t NearestObjectAt(size_t cell);
 
 struct ClickedPoint {
-    WorldPoint at;
+    Vec3 at;
     // kClickObjectPoint: the dot record that was caught, whose coordinates `at` holds; else 0.
     uint32_t dot = 0;
 };
@@ -31,7 +31,7 @@ struct ClickedPoint {
 // kClickKeyboard the point is `typed`, the confirmed coordinates in millimetres. A refused click
 // beeps and gives nothing, and nothing changes.
 std::optional<ClickedPoint> ClickToWorld(int32_t mode, int32_t px, int32_t py,
-                                         const WorldPoint &typed = {});
+                                         const Vec3 &typed = {});
 
 // The depth v at which the line of sight through (t, u) on the drawing plane meets the world
 // plane z = 0. Nothing when the view looks almost along that plane (|zv| < 0.1), or when the

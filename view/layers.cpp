@@ -45,8 +45,8 @@ constexpr double kAxisReach = 10000;
 
 // A dot of the grid or of an axis: no raster entry, only a pixel, and only inside the drawing
 // area and on or behind the drawing plane.
-void PlotGuidePoint(Bitmap &target, const ViewPoint &p, uint32_t colour) {
-    if (p.v > 0)
+void PlotGuidePoint(Bitmap &target, const Vec3 &p, uint32_t colour) {
+    if (p.z > 0)
         return;
     const PixelPoint px = WindowPixel(ProjectToScreen(p), PixelRounding::Truncate);
     if (InsideDrawingArea(px.x, px.y))
@@ -54,8 +54,8 @@ void PlotGuidePoint(Bitmap &target, const ViewPoint &p, uint32_t colour) {
 }
 
 void GridPoint(Bitmap &target, int32_t x, int32_t y) {
-    const ViewPoint p = WorldToView({static_cast<double>(x), static_cast<double>(y), 0});
-    if (p.t < mint || p.t > maxt || p.u < minu || p.u > maxu)
+    const Vec3 p = WorldToView({static_cast<double>(x), static_cast<double>(y), 0});
+    if (p.x < mint || p.x > maxt || p.y < minu || p.y > maxu)
         return;
     PlotGuidePoint(target, p, kGridColour);
 }

@@ -38,13 +38,9 @@ struct LinePen {
     bool dynamic = false; // the dynamic rasters, else the static ones
 };
 
-Vec3 ToView(Vec3 p) {
-    const ViewPoint v = WorldToView({p.x, p.y, p.z});
-    return {v.t, v.u, v.v};
-}
-
 CurveShape ToView(const CurveShape &c) {
-    return {ToView(c.a), ToView(c.p1), ToView(c.p2), ToView(c.b), c.e, c.elliptic};
+    return {WorldToView(c.a), WorldToView(c.p1), WorldToView(c.p2), WorldToView(c.b), c.e,
+            c.elliptic};
 }
 
 inline void PlotPixel(const LinePen &pen, Bitmap &target, int32_t x, int32_t y, double v) {
@@ -110,7 +106,6 @@ inline double CeilOf(double x) {
 
 // Curves are walked in pixel units of the view, (T, U) with U upward, and take the floor of
 // both: the window pixel of (T, U) is (voxd + floor T, voyd - floor U).
-ScreenPoint OnScreen(Vec3 view) { return ProjectToScreen({view.x, view.y, view.z}); }
 PixelPoint FloorOf(ScreenPoint p) {
     return {static_cast<int32_t>(FloorOf(p.T)), static_cast<int32_t>(FloorOf(p.U))};
 }
@@ -129,15 +124,15 @@ void PlotGuidePoint(Bitmap &target, ScreenPoint s, uint32_t colour) {
 // A straight guide between two world points, as points a millimetre of screen-plane length
 // apart. Only its part on or behind the drawing plane is drawn.
 void DrawGuideSegment(Bitmap &target, Vec3 from, Vec3 to) {
-    Vec3 p = ToView(from), q = ToView(to);
+    Vec3 p = WorldToView(from), q = WorldToView(to);
     if (p.z > 0 && q.z > 0)
         return;
     if (p.z > 0)
         p = p + (q - p) * (p.z / (p.z - q.z));
     else if (q.z > 0)
         q = q + (p - q) * (q.z / (q.z - p.z));
-    const ScreenPoint s = ProjectToScreen({p.x, p.y, p.z});
-    const ScreenPoint e = ProjectToScreen({q.x, q.y, q.z});
+    const ScreenPoint s = ProjectToScreen(p);
+    const ScreenPoint e = ProjectToScreen(q);
     const double length = std::hypot(e.T - s.T, e.U - s.U) * mmpsd;
     // Only the stretch over the drawing area is stepped (a pixel of margin on each side), with
     // the points where they fall on the whole segment.
@@ -170,9 +165,9 @@ int32_t DrawSideCurve(Bitmap &target, const CurveShape &side) {
     double t = 0;
     while (t < 1) {
         const CurvePoint c = EvaluateCurve(side, t);
-        const Vec3 v = ToView(c.x);
+        const Vec3 v = WorldToView(c.x);
         if (v.z <= 0)
-            PlotGuidePoint(target, ProjectToScreen({v.x, v.y, v.z}), kSideCurveColour);
+            PlotGuidePoint(target, ProjectToScreen(v), kSideCurveColour);
         const double speed = Norm(c.dx);
         if (!(speed > 0))
             break;
@@ -272,7 +267,7 @@ void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
     const double stepLimit = 50 * std::max(Maxadim(c), 1.0) / mmpsd;
     double r = 0;
     CurvePoint at = EvaluateCurve(c, 0);
-    ScreenPoint previous = OnScreen(at.x);
+    ScreenPoint previous = ProjectToScreen(at.x);
     PixelPoint plotted;
     if (at.x.z <= 0) {
         plotted = FloorOf(previous);
@@ -302,7 +297,7 @@ void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
         for (int halvings = 0;; ++halvings) {
             next = std::min(r + step, 1.0);
             there = EvaluateCurve(c, next);
-            n = OnScreen(there.x);
+            n = ProjectToScreen(there.x);
             const bool within =
                 std::fabs(n.T - previous.T) <= 1 && std::fabs(n.U - previous.U) <= 1;
             if (within || !previousDrawn || there.x.z > 0 || halvings == kMostHalvings)
@@ -331,8 +326,8 @@ void DrawSurfaceCurve(const Linecurve &line, LinePen pen, Bitmap &target) {
         pen.covered = kSurfaceCurveCovered;
     SurfaceCurveWalk walk(SurfaceCurveShapeOf(line, false), true);
     while (walk.Next()) {
-        const Vec3 v = ToView(walk.Point());
-        const ScreenPoint s = ProjectToScreen({v.x, v.y, v.z});
+        const Vec3 v = WorldToView(walk.Point());
+        const ScreenPoint s = ProjectToScreen(v);
         if (v.z > 0 || !(std::fabs(s.T) < kFarPixel && std::fabs(s.U) < kFarPixel))
             continue;
         const PixelPoint px = WindowPixel(s, PixelRounding::Truncate);

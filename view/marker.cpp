@@ -96,8 +96,8 @@ MarkerColours MarkerColoursOf(uint32_t dot) {
 
 void DrawP(uint32_t dot, Bitmap &bitmap) {
     const Dot d{dot};
-    const ViewPoint p = WorldToView({d.X(), d.Y(), d.Z()});
-    if (!(mint <= p.t - 3 && p.t + 3 <= maxt && minu <= p.u - 3 && p.u + 3 <= maxu && p.v <= 1))
+    const Vec3 p = WorldToView({d.X(), d.Y(), d.Z()});
+    if (!(mint <= p.x - 3 && p.x + 3 <= maxt && minu <= p.y - 3 && p.y + 3 <= maxu && p.z <= 1))
         return;
     const MarkerColours colours = MarkerColoursOf(dot);
     const PixelPoint centre = RasterCell(ProjectToScreen(p), PixelRounding::Truncate);
@@ -119,10 +119,10 @@ void DrawP(uint32_t dot, Bitmap &bitmap) {
             if (cell == kNoCell)
                 continue;
             const uint32_t colour =
-                rim ? colours.rim : (CoveredAt(cell, p.v) ? colours.covered : colours.inside);
+                rim ? colours.rim : (CoveredAt(cell, p.z) ? colours.covered : colours.inside);
             if (record) {
                 dvoo[cell] = static_cast<int32_t>(dot);
-                dvov[cell] = p.v;
+                dvov[cell] = p.z;
                 dvp[cell] = rim ? kPriorityMarkerRim : kPriorityMarked;
             }
             bitmap.SetPixel(voxd + T, voyd - U, colour);

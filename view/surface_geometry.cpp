@@ -30,11 +30,7 @@ namespace {
 // The difference step of the constant deviated type's derivatives, in parameter units.
 constexpr double kDifferenceStep = 0.1;
 
-Vec3 ViewOf(uint32_t dot) {
-    const Vec3 p = DotPoint(dot);
-    const ViewPoint v = WorldToView({p.x, p.y, p.z});
-    return {v.t, v.u, v.v};
-}
+Vec3 ViewOf(uint32_t dot) { return WorldToView(DotPoint(dot)); }
 
 Vec3 SeriesPoint(int n, int32_t i) { return {tsera[n][i], usera[n][i], vsera[n][i]}; }
 Vec3 SeriesSlope(int n, int32_t i) { return {dtdrsera[n][i], dudrsera[n][i], dvdrsera[n][i]}; }
@@ -155,12 +151,7 @@ void Restore(const KeptSamples &k) {
 }
 
 // A side point looked up in world coordinates, in the current view.
-SidePoint ToView(const SidePoint &w) {
-    const ViewPoint p = WorldToView({w.e.x, w.e.y, w.e.z});
-    return {{p.t, p.u, p.v},
-            {w.t.x * xt + w.t.y * yt + w.t.z * zt, w.t.x * xu + w.t.y * yu + w.t.z * zu,
-             w.t.x * xv + w.t.y * yv + w.t.z * zv}};
-}
+SidePoint ToView(const SidePoint &w) { return {WorldToView(w.e), WorldToViewDirection(w.t)}; }
 
 } // namespace
 

@@ -81,8 +81,7 @@ Look LookOf(uint32_t surface, uint8_t mode, const Bitmap *bitmap) {
 // normal turned toward the viewer.
 double LightFactor(Look &look, const SurfacePointAt &p) {
     const Vec3 n = Cross(p.dRac, p.dRbd);
-    Vec3 w{n.x * xt + n.y * xu + n.z * xv, n.x * yt + n.y * yu + n.z * yv,
-           n.x * zt + n.y * zu + n.z * zv};
+    Vec3 w = ViewToWorldDirection(n);
     if (n.z < 0)
         w = -w;
     const double length = Norm(w);
@@ -254,15 +253,10 @@ struct Placed {
 };
 
 Placed PlaceOnScreen(const SurfacePointAt &p) {
-    double T = p.s.x / mmpsd, U = p.s.y / mmpsd;
-    if (prsp == 1) {
-        const double shrink = 1 - 0.001 * p.s.z / mmpsd;
-        T /= shrink;
-        U /= shrink;
-    }
+    const ScreenPoint s = ProjectToScreen(p.s);
     Placed at;
-    at.column = WholePixel(T);
-    at.row = WholePixel(U);
+    at.column = WholePixel(s.T);
+    at.row = WholePixel(s.U);
     if (at.column >= minT && at.column <= maxT && at.row >= minU && at.row <= maxU)
         at.cell = CellIndex(voxm + at.column, voym - at.row);
     return at;

@@ -36,9 +36,9 @@ Vec3 PointOf(uint32_t dot) {
 bool FrameThrough(const Vec3 (&points)[3], ViewFrame &frame) {
     double t[3], u[3];
     for (int i = 0; i < 3; ++i) {
-        const ViewPoint p = WorldToView({points[i].x, points[i].y, points[i].z});
-        t[i] = p.t;
-        u[i] = p.u;
+        const Vec3 p = WorldToView(points[i]);
+        t[i] = p.x;
+        u[i] = p.y;
     }
     int p0 = 0;
     for (int i = 1; i < 3; ++i)
@@ -84,8 +84,7 @@ void PC3D(int32_t px, int32_t py) {
     // The clicked place in whole millimetres of the drawing plane.
     const double t = std::trunc((px - voxd) * mmpsd);
     const double u = std::trunc((voyd - py) * mmpsd);
-    const WorldPoint w = ViewToWorld({t, u, depth});
-    const Vec3 clicked{w.x, w.y, w.z};
+    const Vec3 clicked = ViewToWorld({t, u, depth});
     Vec3 points[3];
     int held = 0;
     int freeSlot = -1;

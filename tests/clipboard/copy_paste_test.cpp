@@ -104,10 +104,10 @@ TEST_F(CopyPaste, PastedLineIsAnIndependentSelectedCopyAtTheTopLeftOfTheView) {
     // 5 mm inside the left edge and below the top edge, nothing in front of the plane.
     double tMin = 1e9, uMax = -1e9, vMax = -1e9;
     for (const uint32_t d : dots) {
-        const ViewPoint v = WorldToView({Dot{d}.X(), Dot{d}.Y(), Dot{d}.Z()});
-        tMin = std::min(tMin, v.t);
-        uMax = std::max(uMax, v.u);
-        vMax = std::max(vMax, v.v);
+        const Vec3 v = WorldToView({Dot{d}.X(), Dot{d}.Y(), Dot{d}.Z()});
+        tMin = std::min(tMin, v.x);
+        uMax = std::max(uMax, v.y);
+        vMax = std::max(vMax, v.z);
     }
     EXPECT_NEAR(tMin, mint + 5, 1e-9);
     EXPECT_NEAR(uMax, maxu - 5, 1e-9);

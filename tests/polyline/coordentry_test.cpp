@@ -124,7 +124,7 @@ TEST_F(CoordinateEntryTest, TheUnitScalesTheTypedNumbersAndNoNumberReadsAsZero) 
         Open();
         Type(c.typed);
         PressInDialog(c.unit);
-        const WorldPoint p = TypedCoordinates();
+        const Vec3 p = TypedCoordinates();
         EXPECT_TRUE(Near({p.x, p.y, p.z}, c.point)) << p.x << " " << p.y << " " << p.z;
     }
 }

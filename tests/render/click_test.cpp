@@ -169,16 +169,16 @@ TEST_F(ThreePointTest, ThreeClicksLayTheViewIntoTheirPlaneSeenFromTheSameSide) {
     EXPECT_NEAR(ys, m.y, 1e-9);
     EXPECT_NEAR(zs, m.z, 1e-9);
     // The point furthest right lies on the new t axis, the higher of the others above it.
-    const ViewPoint va = WorldToView({a.x, a.y, a.z});
-    EXPECT_GT(va.t, 0);
-    EXPECT_NEAR(va.u, 0, 1e-9);
-    EXPECT_NEAR(va.v, 0, 1e-9);
-    const ViewPoint vb = WorldToView({b.x, b.y, b.z});
-    const ViewPoint vc = WorldToView({c.x, c.y, c.z});
-    EXPECT_GT(vb.u, 0);
-    EXPECT_LT(vc.u, 0);
-    EXPECT_NEAR(vb.v, 0, 1e-9);
-    EXPECT_NEAR(vc.v, 0, 1e-9);
+    const Vec3 va = WorldToView(a);
+    EXPECT_GT(va.x, 0);
+    EXPECT_NEAR(va.y, 0, 1e-9);
+    EXPECT_NEAR(va.z, 0, 1e-9);
+    const Vec3 vb = WorldToView(b);
+    const Vec3 vc = WorldToView(c);
+    EXPECT_GT(vb.y, 0);
+    EXPECT_LT(vc.y, 0);
+    EXPECT_NEAR(vb.z, 0, 1e-9);
+    EXPECT_NEAR(vc.z, 0, 1e-9);
     // An orthonormal, right-handed frame.
     EXPECT_NEAR(xt * xu + yt * yu + zt * zu, 0, 1e-12);
     EXPECT_NEAR((yt * zu - zt * yu) - xv, 0, 1e-12);

@@ -82,7 +82,7 @@ bool Crosses(PixelPoint p, ScreenPoint a, ScreenPoint b) {
     return lo <= hi;
 }
 
-ScreenPoint ScreenOf(Vec3 p) { return ProjectToScreen(WorldToView({p.x, p.y, p.z})); }
+ScreenPoint ScreenOf(Vec3 p) { return ProjectToScreen(WorldToView(p)); }
 
 struct LineCase {
     Vec3 a, b;

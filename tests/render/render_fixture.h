@@ -150,7 +150,7 @@ inline void ShapeLine(uint32_t line, Vec3 s1, Vec3 s2, int8_t mode) {
 
 // The window pixel of a world point as curves take it: the floor of T and of U.
 inline PixelPoint PixelOf(Vec3 p) {
-    const ScreenPoint s = ProjectToScreen(WorldToView({p.x, p.y, p.z}));
+    const ScreenPoint s = ProjectToScreen(WorldToView(p));
     return {voxd + static_cast<int32_t>(std::floor(s.T)),
             voyd - static_cast<int32_t>(std::floor(s.U))};
 }

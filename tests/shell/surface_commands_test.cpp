@@ -49,8 +49,8 @@ const std::string kSideMoved = cp("Noktasal kenarın konumu değiştirildi.");
 
 // The window pixel of a world point of the drawing plane in the view of the test.
 PixelPoint PixelOf(const Vec3 &p) {
-    const ViewPoint v = WorldToView({p.x, p.y, p.z});
-    return {voxd + static_cast<int32_t>(v.t / mmpsd), voyd - static_cast<int32_t>(v.u / mmpsd)};
+    const Vec3 v = WorldToView(p);
+    return {voxd + static_cast<int32_t>(v.x / mmpsd), voyd - static_cast<int32_t>(v.y / mmpsd)};
 }
 
 // The middle of a surface's margin: the mean of its lines' ends.

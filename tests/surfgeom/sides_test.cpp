@@ -37,11 +37,13 @@ TEST_F(SurfaceGeometryTest, RegularBlendHalvesTurningDeviationsConstantDeviatedK
         InitArena();
         const uint32_t s = OppositeBulges(c.type);
         SurfaceWalk walk = PrepareWalk(s);
-        const double h = Norm(LinePoint(Surface{s}.Margin(0), 0.5) - View({50, 0, 0}));
+        const double h = Norm(LinePoint(Surface{s}.Margin(0), 0.5) - WorldToView({50, 0, 0}));
         ASSERT_GT(h, 5);
-        ASSERT_NEAR(Norm(LinePoint(Surface{s}.Margin(2), 0.5) - View({50, 100, 0})), h, 1e-9);
-        const Vec3 bisector = ViewDirection(Vec3{0, 1, 1} / std::sqrt(2.0));
-        EXPECT_TRUE(Near(walk.At(0.5, 0.5).s, View({50, 50, 0}) + c.share * h * bisector, 0.02));
+        ASSERT_NEAR(Norm(LinePoint(Surface{s}.Margin(2), 0.5) - WorldToView({50, 100, 0})), h,
+                    1e-9);
+        const Vec3 bisector = WorldToViewDirection(Vec3{0, 1, 1} / std::sqrt(2.0));
+        EXPECT_TRUE(
+            Near(walk.At(0.5, 0.5).s, WorldToView({50, 50, 0}) + c.share * h * bisector, 0.02));
     }
 }
 
@@ -61,14 +63,14 @@ TEST_F(SurfaceGeometryTest, PointShapedSideTakesItsWholeParameterLineToItsDot) {
         SurfaceWalk walk = PrepareWalk(
             NewSurfaceOver({{{line[0]}}, {{line[1]}}, {{c}, false}, {{line[2]}}}, type));
         EXPECT_EQ(walk.SideLength(2), 0);
-        EXPECT_TRUE(Near(walk.Corner(2), View({50, 80, 10}), 1e-9));
-        EXPECT_TRUE(Near(walk.Corner(3), View({50, 80, 10}), 1e-9));
+        EXPECT_TRUE(Near(walk.Corner(2), WorldToView({50, 80, 10}), 1e-9));
+        EXPECT_TRUE(Near(walk.Corner(3), WorldToView({50, 80, 10}), 1e-9));
         // The sides' ends are reached through their measured lengths, which a walk from the
         // other end repeats only to a few millionths of a millimetre.
         for (const double rac : {0.0, 0.2, 0.5, 0.77, 1.0})
-            EXPECT_TRUE(Near(walk.At(rac, 1).s, View({50, 80, 10}), 1e-5)) << rac;
+            EXPECT_TRUE(Near(walk.At(rac, 1).s, WorldToView({50, 80, 10}), 1e-5)) << rac;
         // Off that line the surface is spread out, not collapsed.
-        EXPECT_GT(Norm(walk.At(0.5, 0.5).s - View({50, 80, 10})), 10);
+        EXPECT_GT(Norm(walk.At(0.5, 0.5).s - WorldToView({50, 80, 10})), 10);
     }
 }
 
@@ -97,13 +99,13 @@ TEST_F(SurfaceGeometryTest, JointOfLinesOfThirtyAndSeventyLiesAtThreeTenths) {
             {{{line[0], line[1]}}, {{line[2]}}, {{line[3]}}, {{line[4], line[5]}}}, type));
         EXPECT_NEAR(walk.SideLength(0), 100, 1e-6);
         EXPECT_NEAR(walk.SideLength(3), 100, 1e-6);
-        EXPECT_TRUE(Near(walk.Side(0, 30).e, View(joint0), 1e-6));
-        EXPECT_TRUE(Near(walk.Side(3, 30).e, View(joint3), 1e-6));
-        EXPECT_TRUE(Near(walk.At(0.3, 0).s, View(joint0), 1e-6));
-        EXPECT_TRUE(Near(walk.At(0, 0.3).s, View(joint3), 1e-6));
+        EXPECT_TRUE(Near(walk.Side(0, 30).e, WorldToView(joint0), 1e-6));
+        EXPECT_TRUE(Near(walk.Side(3, 30).e, WorldToView(joint3), 1e-6));
+        EXPECT_TRUE(Near(walk.At(0.3, 0).s, WorldToView(joint0), 1e-6));
+        EXPECT_TRUE(Near(walk.At(0, 0.3).s, WorldToView(joint3), 1e-6));
         // Either side of the joint the side follows the line it is on.
-        EXPECT_TRUE(Near(walk.Side(3, 15).e, View({0, 0, -15}), 1e-6));
-        EXPECT_TRUE(Near(walk.Side(3, 65).e, View({0, 35, -30}), 1e-6));
+        EXPECT_TRUE(Near(walk.Side(3, 15).e, WorldToView({0, 0, -15}), 1e-6));
+        EXPECT_TRUE(Near(walk.Side(3, 65).e, WorldToView({0, 35, -30}), 1e-6));
     }
 }
 

@@ -19,9 +19,12 @@ TEST_F(SurfaceGeometryTest, FlatSquareIsTheBilinearPatchForBothTypes) {
         for (const double rac : {0.0, 0.25, 0.5, 0.9, 1.0})
             for (const double rbd : {0.0, 0.3, 0.5, 1.0}) {
                 const SurfacePointAt p = walk.At(rac, rbd);
-                EXPECT_TRUE(Near(p.s, View({100 * rac, 100 * rbd, 0}), 1e-6)) << rac << " " << rbd;
-                EXPECT_TRUE(Near(p.dRac, ViewDirection({100, 0, 0}), 1e-6)) << rac << " " << rbd;
-                EXPECT_TRUE(Near(p.dRbd, ViewDirection({0, 100, 0}), 1e-6)) << rac << " " << rbd;
+                EXPECT_TRUE(Near(p.s, WorldToView({100 * rac, 100 * rbd, 0}), 1e-6))
+                    << rac << " " << rbd;
+                EXPECT_TRUE(Near(p.dRac, WorldToViewDirection({100, 0, 0}), 1e-6))
+                    << rac << " " << rbd;
+                EXPECT_TRUE(Near(p.dRbd, WorldToViewDirection({0, 100, 0}), 1e-6))
+                    << rac << " " << rbd;
             }
     }
 }
@@ -45,8 +48,8 @@ TEST_F(SurfaceGeometryTest, RegularSurfacePassesThroughItsCurvedSidesAndCorners)
     const uint32_t s = CurvedSquare(kSurfaceRegular);
     SurfaceWalk walk = PrepareWalk(s);
     const Surface sf{s};
-    const Vec3 corners[4] = {View({0, 0, 0}), View({100, 0, 0}), View({100, 100, 0}),
-                             View({0, 100, 0})};
+    const Vec3 corners[4] = {WorldToView({0, 0, 0}), WorldToView({100, 0, 0}),
+                             WorldToView({100, 100, 0}), WorldToView({0, 100, 0})};
     const double at[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(Near(walk.At(at[i][0], at[i][1]).s, corners[i], 1e-9)) << i;
@@ -104,10 +107,10 @@ TEST_F(SurfaceGeometryTest, VanishingSampledDerivativeLeavesTheSideAlongItsSampl
         dvdrsera[0][n] = -dvdrsera[0][n - 1];
         const double s = (seraL[0][n - 1] + seraL[0][n]) / 2;
         const SidePoint e = walk.Side(0, s);
-        EXPECT_TRUE(Near(e.t, ViewDirection({1, 0, 0}), 1e-9));
+        EXPECT_TRUE(Near(e.t, WorldToViewDirection({1, 0, 0}), 1e-9));
         const SurfacePointAt p = walk.At(s / walk.SideLength(0), 0);
-        EXPECT_TRUE(Near(p.s, View({s, 0, 0}), 1e-6));
-        EXPECT_TRUE(Near(p.dRac, ViewDirection({100, 0, 0}), 1e-6));
+        EXPECT_TRUE(Near(p.s, WorldToView({s, 0, 0}), 1e-6));
+        EXPECT_TRUE(Near(p.dRac, WorldToViewDirection({100, 0, 0}), 1e-6));
     }
 }
 

@@ -107,15 +107,9 @@ inline SurfaceWalk PrepareWalk(uint32_t surface) {
     return *walk;
 }
 
-inline Vec3 View(Vec3 world) {
-    const ViewPoint v = WorldToView({world.x, world.y, world.z});
-    return {v.t, v.u, v.v};
-}
-inline Vec3 ViewDirection(Vec3 world) { return View(world) - View({}); }
-
 // The view point of a line's curve at r.
 inline Vec3 LinePoint(uint32_t line, double r) {
-    return View(EvaluateCurve(LineShape(Linecurve{line}), r).x);
+    return WorldToView(EvaluateCurve(LineShape(Linecurve{line}), r).x);
 }
 
 inline ::testing::AssertionResult Near(Vec3 a, Vec3 b, double tolerance) {

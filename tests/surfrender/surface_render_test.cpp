@@ -69,8 +69,7 @@ class SurfaceRenderTest : public SurfaceGeometryTest {
     }
 
     static PixelPoint PixelOf(Vec3 world) {
-        return WindowPixel(ProjectToScreen(WorldToView({world.x, world.y, world.z})),
-                           PixelRounding::Floor);
+        return WindowPixel(ProjectToScreen(WorldToView(world)), PixelRounding::Floor);
     }
     static size_t CellOf(Vec3 world) {
         const PixelPoint p = PixelOf(world);
@@ -169,7 +168,7 @@ TEST_F(SurfaceRenderTest, FullWalkCoversTheSquareExactlyWithoutGaps) {
     // Every painted cell names the surface at its depth; the transparent raster stays empty.
     const size_t cell = CellOf({20, 30, -10});
     EXPECT_EQ(static_cast<uint32_t>(svoo[cell]), s);
-    EXPECT_DOUBLE_EQ(svov[cell], WorldToView({20, 30, -10}).v);
+    EXPECT_DOUBLE_EQ(svov[cell], WorldToView({20, 30, -10}).z);
     EXPECT_EQ(svto[cell], 0);
 }
 
@@ -486,7 +485,7 @@ class NearestPointTest : public SurfaceRenderTest {
         pcsdt[12] = NewDot(kKindPlanePoint, 7, 7, 7).off;
     }
     void Target(Vec3 world) {
-        const Vec3 v = View(world);
+        const Vec3 v = WorldToView(world);
         const Dot t{pcsdt[10]};
         t.SetX(v.x);
         t.SetY(v.y);
@@ -502,8 +501,8 @@ class NearestPointTest : public SurfaceRenderTest {
 TEST_F(NearestPointTest, ReportsTheDerivativesAtTheNearestWalkPoint) {
     Target({10, 20, -10});
     DrawS(surface, kSurfaceNearest, nullptr);
-    EXPECT_TRUE(Near(Result(11), ViewDirection({100, 0, 0}), 1e-6));
-    EXPECT_TRUE(Near(Result(12), ViewDirection({0, 100, 0}), 1e-6));
+    EXPECT_TRUE(Near(Result(11), WorldToViewDirection({100, 0, 0}), 1e-6));
+    EXPECT_TRUE(Near(Result(12), WorldToViewDirection({0, 100, 0}), 1e-6));
     EXPECT_TRUE(Painted(hbm1).empty());
     EXPECT_TRUE(Painted(hbm2).empty());
 }

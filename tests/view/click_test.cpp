@@ -24,10 +24,10 @@ TEST_F(ClickTest, DrawingPlaneModeGivesThePointOnTheDrawingPlaneUnderThePointer)
     DragView(kTurnHorizontal, {799, 544}, {799, 519});
     const auto q = ClickToWorld(kClickDrawingPlane, 700, 600);
     ASSERT_TRUE(q);
-    const ViewPoint v = WorldToView(q->at);
-    EXPECT_NEAR(v.t, -990, 1e-9);
-    EXPECT_NEAR(v.u, -560, 1e-9);
-    EXPECT_NEAR(v.v, 0, 1e-9);
+    const Vec3 v = WorldToView(q->at);
+    EXPECT_NEAR(v.x, -990, 1e-9);
+    EXPECT_NEAR(v.y, -560, 1e-9);
+    EXPECT_NEAR(v.z, 0, 1e-9);
     EXPECT_EQ(host.BeepCount(), 0);
 }
 
@@ -52,10 +52,10 @@ TEST_F(ClickTest, XyPlaneModeMeetsThePlaneAlongTheLineOfSightInATiltedView) {
     const auto p = ClickToWorld(kClickXyPlane, 760, 500);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->at.z, 0);
-    const ViewPoint v = WorldToView(p->at);
-    EXPECT_NEAR(v.t, -390, 1e-9);
-    EXPECT_NEAR(v.u, 440, 1e-9);
-    EXPECT_LT(v.v, 0);
+    const Vec3 v = WorldToView(p->at);
+    EXPECT_NEAR(v.x, -390, 1e-9);
+    EXPECT_NEAR(v.y, 440, 1e-9);
+    EXPECT_LT(v.z, 0);
 }
 
 TEST_F(ClickTest, XyPlaneModeIsRefusedAlongThePlaneAndBelowIt) {

@@ -16,7 +16,7 @@ struct WindowSpot {
 };
 
 // Where a world point shows, in window pixels (parallel projection).
-WindowSpot Shown(const WorldPoint &p) {
+WindowSpot Shown(const Vec3 &p) {
     const ScreenPoint s = ProjectToScreen(WorldToView(p));
     return {voxd + s.T, voyd - s.U};
 }
@@ -54,28 +54,28 @@ TEST_F(ViewDragTest, APressMakesTheViewRandom) {
 }
 
 TEST_F(ViewDragTest, PansMoveThePictureWithTheMouse) {
-    const WorldPoint p{300, -200, -40};
+    const Vec3 p{300, -200, -40};
     const WindowSpot before = Shown(p);
     Drag(kPanSideways, kCentre, 3, 0, 5);
     Drag(kPanUpDown, kCentre, 0, -2, 4);
     const WindowSpot after = Shown(p);
     EXPECT_NEAR(after.x - before.x, 15, 1e-9);
     EXPECT_NEAR(after.y - before.y, -8, 1e-9);
-    EXPECT_NEAR(WorldToView(p).v, -40, 1e-9);
+    EXPECT_NEAR(WorldToView(p).z, -40, 1e-9);
     EXPECT_NEAR(xs, -150, 1e-9);
     EXPECT_NEAR(ys, -80, 1e-9);
     EXPECT_EQ(zs, 0);
 }
 
 TEST_F(ViewDragTest, MovingTheDrawingPlaneIntoAnObjectCutsAwayItsFront) {
-    const WorldPoint front{0, 0, -10}; // behind the drawing plane at first
-    ASSERT_LE(WorldToView(front).v, 0);
+    const Vec3 front{0, 0, -10}; // behind the drawing plane at first
+    ASSERT_LE(WorldToView(front).z, 0);
     Drag(kMoveDrawingPlane, kCentre, 0, -1, 2); // upward: the plane moves away from the viewer
     EXPECT_NEAR(zs, -20, 1e-12);
-    EXPECT_GT(WorldToView(front).v, 0);
+    EXPECT_GT(WorldToView(front).z, 0);
     Drag(kMoveDrawingPlane, kCentre, 0, 1, 3); // downward: back toward the viewer
     EXPECT_NEAR(zs, 10, 1e-12);
-    EXPECT_LE(WorldToView(front).v, 0);
+    EXPECT_LE(WorldToView(front).z, 0);
 }
 
 struct TurnCase {
@@ -110,7 +110,7 @@ TEST_F(ViewDragTest, QuarterTurnsFromTheTopView) {
         EXPECT_EQ(xs, 10);
         EXPECT_EQ(ys, 20);
         EXPECT_EQ(zs, 30);
-        EXPECT_NEAR(WorldToView({10, 20, 30}).v, 0, 1e-12);
+        EXPECT_NEAR(WorldToView({10, 20, 30}).z, 0, 1e-12);
     }
 }
 
@@ -137,7 +137,7 @@ TEST_F(ViewDragTest, TheScreenPlaneTurnFollowsThePointerOnceRound) {
                           kCentre.y - static_cast<int32_t>(std::lround(r * std::sin(a)))};
     };
     const PixelPoint start = pointer(0);
-    const WorldPoint grabbed{(start.x - voxd) * mmpsd, (voyd - start.y) * mmpsd, 0};
+    const Vec3 grabbed{(start.x - voxd) * mmpsd, (voyd - start.y) * mmpsd, 0};
     PixelPoint at = start;
     for (int degrees = 1; degrees <= 360; ++degrees) {
         const PixelPoint next = pointer(degrees);

@@ -100,8 +100,8 @@ using PresetTest = ViewTest;
 
 struct PresetCase {
     int32_t preset;
-    WorldPoint world; // a world point ...
-    ViewPoint view;   // ... and where it lies in the preset's frame
+    Vec3 world; // a world point ...
+    Vec3 view;  // ... and where it lies in the preset's frame
 };
 
 TEST_F(PresetTest, EachPresetWritesItsWholeFrameAndLabel) {
@@ -129,10 +129,10 @@ TEST_F(PresetTest, EachPresetWritesItsWholeFrameAndLabel) {
         ASSERT_TRUE(SetViewPreset(c.preset));
         EXPECT_EQ(cv, c.preset);
         ExpectRightHandedUnitFrame(CurrentAxes());
-        const ViewPoint p = WorldToView(c.world);
-        EXPECT_EQ(p.t, c.view.t);
-        EXPECT_EQ(p.u, c.view.u);
-        EXPECT_EQ(p.v, c.view.v);
+        const Vec3 p = WorldToView(c.world);
+        EXPECT_EQ(p.x, c.view.x);
+        EXPECT_EQ(p.y, c.view.y);
+        EXPECT_EQ(p.z, c.view.z);
     }
 }
 
@@ -149,17 +149,17 @@ TEST_F(PresetTest, ValuesThatNameNoPresetChangeNothing) {
 using ProjectionTest = ViewTest;
 
 TEST_F(ProjectionTest, TopViewAtTenMillimetresPerPixel) {
-    const ViewPoint on = WorldToView({100, 50, 0});
+    const Vec3 on = WorldToView({100, 50, 0});
     const ScreenPoint s = ProjectToScreen(on);
     EXPECT_EQ(s.T, 10);
     EXPECT_EQ(s.U, 5);
     EXPECT_EQ(WindowPixel(s, PixelRounding::Truncate), (PixelPoint{809, 539}));
     EXPECT_EQ(RasterCell(s, PixelRounding::Floor), (PixelPoint{629, 464}));
     // In front of the drawing plane: not drawable.
-    EXPECT_GT(WorldToView({100, 50, 1}).v, 0);
+    EXPECT_GT(WorldToView({100, 50, 1}).z, 0);
     // Behind it, parallel projection: the same pixel.
-    const ViewPoint behind = WorldToView({100, 50, -1});
-    EXPECT_LE(behind.v, 0);
+    const Vec3 behind = WorldToView({100, 50, -1});
+    EXPECT_LE(behind.z, 0);
     EXPECT_EQ(WindowPixel(ProjectToScreen(behind), PixelRounding::Floor), (PixelPoint{809, 539}));
 }
 
@@ -178,9 +178,8 @@ TEST_F(ProjectionTest, PerspectiveHalvesAtAThousandPixelsDeep) {
     }
 }
 
-TEST_F(ProjectionTest, WorldAndViewConvertBothWaysInAnyFrame) {
-    // An oblique frame with its origin away from the world's.
-    const double c = std::sqrt(0.5);
+// An oblique right-handed frame with its origin away from the world's; c is sqrt(1/2).
+void UseObliqueFrame(double c) {
     xt = c;
     yt = c;
     zt = 0;
@@ -191,24 +190,52 @@ TEST_F(ProjectionTest, WorldAndViewConvertBothWaysInAnyFrame) {
     yv = -0.5;
     zv = c;
     PlaceOrigin(30, -40, 25);
-    const ViewPoint origin = WorldToView({0, 0, 0});
-    EXPECT_EQ(origin.t, ts);
-    EXPECT_EQ(origin.u, us);
-    EXPECT_EQ(origin.v, vs);
-    const ViewPoint centre = WorldToView({30, -40, 25});
-    EXPECT_NEAR(centre.t, 0, 1e-12);
-    EXPECT_NEAR(centre.u, 0, 1e-12);
-    EXPECT_NEAR(centre.v, 0, 1e-12);
-    const ViewPoint p = WorldToView({12.5, 7, -3});
-    const WorldPoint back = ViewToWorld(p);
+}
+
+TEST_F(ProjectionTest, WorldAndViewConvertBothWaysInAnyFrame) {
+    const double c = std::sqrt(0.5);
+    UseObliqueFrame(c);
+    const Vec3 origin = WorldToView({0, 0, 0});
+    EXPECT_EQ(origin.x, ts);
+    EXPECT_EQ(origin.y, us);
+    EXPECT_EQ(origin.z, vs);
+    const Vec3 centre = WorldToView({30, -40, 25});
+    EXPECT_NEAR(centre.x, 0, 1e-12);
+    EXPECT_NEAR(centre.y, 0, 1e-12);
+    EXPECT_NEAR(centre.z, 0, 1e-12);
+    const Vec3 p = WorldToView({12.5, 7, -3});
+    const Vec3 back = ViewToWorld(p);
     EXPECT_NEAR(back.x, 12.5, 1e-12);
     EXPECT_NEAR(back.y, 7, 1e-12);
     EXPECT_NEAR(back.z, -3, 1e-12);
     // One millimetre along t from the view origin is one millimetre along the t axis.
-    const WorldPoint step = ViewToWorld({1, 0, 0});
+    const Vec3 step = ViewToWorld({1, 0, 0});
     EXPECT_NEAR(step.x - 30, c, 1e-12);
     EXPECT_NEAR(step.y + 40, c, 1e-12);
     EXPECT_NEAR(step.z - 25, 0, 1e-12);
+}
+
+TEST_F(ProjectionTest, DirectionsTurnWithTheAxesAndIgnoreTheOrigin) {
+    const double c = std::sqrt(0.5);
+    UseObliqueFrame(c);
+    // A view direction along t is the t axis itself, whatever the origin.
+    const Vec3 t = ViewToWorldDirection({1, 0, 0});
+    EXPECT_NEAR(t.x, c, 1e-12);
+    EXPECT_NEAR(t.y, c, 1e-12);
+    EXPECT_NEAR(t.z, 0, 1e-12);
+    const Vec3 a{12.5, 7, -3}, b{-4, 20, 9};
+    const Vec3 d = WorldToViewDirection(b - a);
+    // The view direction between two points is the difference of their view points ...
+    const Vec3 between = WorldToView(b) - WorldToView(a);
+    EXPECT_NEAR(d.x, between.x, 1e-12);
+    EXPECT_NEAR(d.y, between.y, 1e-12);
+    EXPECT_NEAR(d.z, between.z, 1e-12);
+    // ... keeps its length in the orthonormal frame, and turns back to where it came from.
+    EXPECT_NEAR(Norm(d), Norm(b - a), 1e-12);
+    const Vec3 back = ViewToWorldDirection(d);
+    EXPECT_NEAR(back.x, b.x - a.x, 1e-12);
+    EXPECT_NEAR(back.y, b.y - a.y, 1e-12);
+    EXPECT_NEAR(back.z, b.z - a.z, 1e-12);
 }
 
 TEST_F(ProjectionTest, TruncationAndFloorDifferOnlyOutsideTheWindow) {

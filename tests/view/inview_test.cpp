@@ -12,8 +12,7 @@ namespace {
 // -4700 <= y <= 4690.
 
 // A linecurve given by its four shape dots: end A, the two section ends, end B.
-Linecurve Line(const WorldPoint &a, const WorldPoint &p1, const WorldPoint &p2,
-               const WorldPoint &b) {
+Linecurve Line(const Vec3 &a, const Vec3 &p1, const Vec3 &p2, const Vec3 &b) {
     const Dot da = NewDot(kKindEndPoint, a.x, a.y, a.z);
     const Dot d1 = NewDot(kKindSectionEndA, p1.x, p1.y, p1.z);
     const Dot d2 = NewDot(kKindSectionEndB, p2.x, p2.y, p2.z);
@@ -26,13 +25,13 @@ Linecurve Line(const WorldPoint &a, const WorldPoint &p1, const WorldPoint &p2,
     return line;
 }
 
-Linecurve LineAt(const WorldPoint &p) { return Line(p, p, p, p); }
+Linecurve LineAt(const Vec3 &p) { return Line(p, p, p, p); }
 
-constexpr WorldPoint kFar{9000, 0, -5};
+constexpr Vec3 kFar{9000, 0, -5};
 
 struct LineCase {
     const char *what;
-    WorldPoint a, p1, p2, b;
+    Vec3 a, p1, p2, b;
     int8_t flag;
 };
 
