@@ -1,5 +1,6 @@
 #include "state/frame.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvex {
@@ -62,6 +63,20 @@ void ComputeViewBounds() {
 }
 
 bool InsideViewMm(Vec3 p) { return mint <= p.x && p.x <= maxt && minu <= p.y && p.y <= maxu; }
+
+double DistanceOutsideView(Vec3 p) {
+    // A column is shown while minT <= floor(T) <= maxT, that is minT <= T < maxT + 1, with
+    // T = t / (mmpsd - k v) and k the perspective's 0.001; the same for rows. Each bound is a
+    // plane in view space, t - b (mmpsd - k v) = 0, whose normal (1, 0, k b) has length
+    // sqrt(1 + k^2 b^2).
+    const double k = prsp == 1 ? 0.001 : 0.0;
+    const auto beyond = [&](double c, double bound, double outward) {
+        return outward * (c - bound * (mmpsd - k * p.z)) / std::sqrt(1 + k * k * bound * bound);
+    };
+    const double out = std::max({p.z, beyond(p.x, maxT + 1.0, 1), beyond(p.x, minT, -1),
+                                 beyond(p.y, maxU + 1.0, 1), beyond(p.y, minU, -1)});
+    return out > 0 ? out : 0;
+}
 
 bool InsideViewPixels(const ScreenPoint &s) {
     return minT <= s.T && s.T <= maxT && minU <= s.U && s.U <= maxU;

@@ -111,6 +111,13 @@ inline ScreenPoint ProjectToScreen(Vec3 p) {
 bool InsideViewMm(Vec3 p);
 bool InsideViewPixels(const ScreenPoint &s);
 
+// How far, in millimetres, view point p lies outside the part of space the drawing area shows:
+// on or behind the drawing plane and projected onto a pixel of the area. That part is bounded
+// by five planes (in perspective the four sides lean with the depth), and the result is the
+// greatest distance of p beyond one of them: 0 inside, and never more than the true distance,
+// so a path from p shorter than it cannot reach the picture.
+double DistanceOutsideView(Vec3 p);
+
 // Whole pixels: markers and guides truncate toward zero, curves and surfaces take the floor.
 // Inside the drawing area the coordinates are positive and both give the same pixel.
 enum class PixelRounding : uint8_t { Truncate, Floor };

@@ -261,10 +261,17 @@ PixelPoint ChoosePixel(ScreenPoint p, ScreenPoint n) {
 }
 
 // The walk of a plain curve in view coordinates: steps of one pixel of screen length, halved
-// until the new point lies within a pixel of the previous one.
+// until the new point lies within a pixel of the previous one. Far outside the picture it
+// strides instead: at its greatest speed the curve cannot come back within the distance it lies
+// out, so drawing costs what is visible, whatever the extent of the line.
 void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
     // A line shorter than a millimetre still gets its few steps.
     const double stepLimit = 50 * std::max(Maxadim(c), 1.0) / mmpsd;
+    const double speedBound = SpeedBound(c);
+    // A stride leaves the curve at least this many pixels' worth of millimetres outside, and is
+    // taken only from farther out than twice that.
+    const double strideMargin = 2 * mmpsd;
+    bool afresh = false;
     double r = 0;
     CurvePoint at = EvaluateCurve(c, 0);
     ScreenPoint previous = ProjectToScreen(at.x);
@@ -285,12 +292,24 @@ void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
         previousSpeed = speed3;
         if (!(speed > 0))
             break;
+        double step = mmpsd / speed;
+        if (const double out = DistanceOutsideView(at.x); out > 2 * strideMargin) {
+            const double stride = (out - strideMargin) / speedBound;
+            if (stride > step) {
+                r = std::min(r + stride, 1.0);
+                ++steps;
+                at = EvaluateCurve(c, r);
+                previous = ProjectToScreen(at.x);
+                afresh = true;
+                continue;
+            }
+        }
         // Points in front of the drawing plane are not drawn, and in perspective their screen
         // places mean nothing: no step is halved for them, and a curve coming back from there
-        // starts afresh at the pixel of its point.
-        const bool previousDrawn = at.x.z <= 0;
+        // (or from a stride) starts afresh at the pixel of its point.
+        const bool previousDrawn = at.x.z <= 0 && !afresh;
+        afresh = false;
         const ScreenPoint from = previous;
-        double step = mmpsd / speed;
         double next = 0;
         CurvePoint there;
         ScreenPoint n;
@@ -311,6 +330,10 @@ void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
         if (there.x.z > 0)
             continue;
         const PixelPoint chosen = r < 1 && previousDrawn ? ChoosePixel(from, n) : FloorOf(n);
+        // Halved steps come back to the pixel just plotted: it is drawn once, so that a line
+        // behind glass is blended with it once.
+        if (previousDrawn && chosen.x == plotted.x && chosen.y == plotted.y)
+            continue;
         if (r < 1 && previousDrawn &&
             (std::abs(chosen.x - plotted.x) > 1 || std::abs(chosen.y - plotted.y) > 1))
             PlotAt(pen, target, {(chosen.x + plotted.x) / 2, (chosen.y + plotted.y) / 2},
