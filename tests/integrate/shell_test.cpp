@@ -77,5 +77,33 @@ TEST_F(IntegrateShellTest, JoiningALineAtAJointIntegratedIntoANewerDotKeepsEvery
     Check();
 }
 
+// A line made after its group, separated from it again, leaves the group for none of its own.
+TEST_F(IntegrateShellTest, SeparatingALineNewerThanItsGroupTakesItOutOfTheGroup) {
+    DrawChain({{0, 0, 0}, {1000, 0, 0}});
+    DrawChain({{2000, 1000, 0}, {3000, 1000, 0}});
+    Press(kCmdPointIntegration);
+    ClickAtWorld(1000, 0);
+    ClickAtWorld(2000, 1000);
+    Press(kCmdLines);
+    DrawChain({{4000, 2000, 0}, {5000, 2000, 0}});
+    Handle third;
+    third = FixedLines()[2];
+    Press(kCmdPointIntegration);
+    ClickAtWorld(2000, 0);
+    ClickAtWorld(4000, 2000);
+    const auto groups = RecordsOf(kTagGroup);
+    ASSERT_EQ(groups.size(), 1u);
+    ASSERT_EQ(Members(groups[0]).size(), 3u);
+    ASSERT_GT(static_cast<uint32_t>(third), groups[0]);
+
+    ClickAtWorld(2000, 0);
+    ClickAtWorld(2500, 0);
+    EXPECT_EQ(Linecurve{third}.Group(), 0u);
+    const auto left = RecordsOf(kTagGroup);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(Members(left[0]), (std::vector<uint32_t>{FixedLines()[0], FixedLines()[1]}));
+    Check();
+}
+
 } // namespace
 } // namespace orvex::testing
