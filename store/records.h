@@ -286,6 +286,46 @@ struct Text : Record {
     }
 };
 
+// The tables some functions keep in the free bytes beyond `pw` while they run. They are no
+// records and are never walked or shifted (nothing shifts while one exists); an entry is named
+// by its offset like a record.
+struct TableEntry {
+    uint32_t off = 0;
+    static constexpr const char *kTypeName = "table entry";
+    uint32_t At(const char *, uint32_t field) const { return off + field; }
+};
+
+// Moving and rotating: an entry of the moving table (`mftb` ... `mltb`). A selected dot has one;
+// a selected writing has three in a row, of which only the first names it (its corner, corner
+// + row direction and corner + column direction). A, B and C are the point's coordinates in the
+// rotation frame.
+struct MovingEntry : TableEntry {
+    static constexpr uint32_t kSize = 28;
+    ORVEX_FIELD(uint32_t, Object, 0)
+    ORVEX_FIELD(double, A, 4)
+    ORVEX_FIELD(double, B, 12)
+    ORVEX_FIELD(double, C, 20)
+    MovingEntry Next() const { return MovingEntry{off + kSize}; }
+};
+
+// Moving and rotating: an entry of the line table that follows the moving table (`ftb` ...
+// `ltb`), a line that is not moved itself but has a moving end-point.
+struct DeformedLineEntry : TableEntry {
+    static constexpr uint32_t kSize = 4;
+    ORVEX_FIELD(uint32_t, Line, 0)
+};
+
+// Curve setting: an entry of the dependent-dot table (`ftb` ... `ltb`), a dot that follows the
+// dragged one. A side inner point also keeps its place in its side's frame, which makes its
+// entry the longer one.
+struct DependentDotEntry : TableEntry {
+    static constexpr uint32_t kSize = 4;
+    static constexpr uint32_t kSideInnerSize = 20;
+    ORVEX_FIELD(uint32_t, Follower, 0)
+    ORVEX_FIELD(double, Along, 4)
+    ORVEX_FIELD(double, Across, 12)
+};
+
 #undef ORVEX_FIELD
 #undef ORVEX_ARRAY
 #undef ORVEX_LIST
