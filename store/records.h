@@ -6,7 +6,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <type_traits>
 
 #include "state/checks.h"
 #include "state/vec3.h"
@@ -100,58 +99,62 @@ template <typename T> constexpr uint32_t Stride(int i) {
 
 #define ORVEX_FIELD(Type, Name, Offset)                                                            \
     static constexpr uint32_t k##Name = Offset;                                                    \
-    Type Name() const { return ReadAt<Type>(At(kTypeName, Offset)); }                              \
-    void Set##Name(Type value) const { WriteAt<Type>(At(kTypeName, Offset), value); }
+    Type Name() const {                                                                            \
+        CheckFresh(kTypeName);                                                                     \
+        return ReadAt<Type>(off + (Offset));                                                       \
+    }                                                                                              \
+    void Set##Name(Type value) const {                                                             \
+        CheckFresh(kTypeName);                                                                     \
+        WriteAt<Type>(off + (Offset), value);                                                      \
+    }
 
 #define ORVEX_ARRAY(Type, Name, Offset, Len)                                                       \
     static constexpr uint32_t k##Name = Offset;                                                    \
     static constexpr int k##Name##Count = Len;                                                     \
-    Type Name(int i) const { return ReadAt<Type>(At(kTypeName, (Offset) + Stride<Type>(i))); }     \
+    Type Name(int i) const {                                                                       \
+        CheckFresh(kTypeName);                                                                     \
+        return ReadAt<Type>(off + (Offset) + Stride<Type>(i));                                     \
+    }                                                                                              \
     void Set##Name(int i, Type value) const {                                                      \
-        WriteAt<Type>(At(kTypeName, (Offset) + Stride<Type>(i)), value);                           \
+        CheckFresh(kTypeName);                                                                     \
+        WriteAt<Type>(off + (Offset) + Stride<Type>(i), value);                                    \
     }
 
 // A list accessor under the type's own name.
 #define ORVEX_LIST(Name)                                                                           \
     uint32_t Name(int i) const {                                                                   \
-        stamp.Check(kTypeName, off);                                                               \
+        CheckFresh(kTypeName);                                                                     \
         return Entry(i);                                                                           \
     }
 
 // A view used after the arena shifted: names the view's type, its offset and the shifts.
 [[noreturn]] void FailStaleView(const char *type, uint32_t off, uint32_t made);
 
-// What a view remembers of the arena when it is made. A self-checking build keeps the shift
-// count and stops at the first field a view reads or writes after a shift, since its offset may
-// name other bytes by then; the program as it ships keeps nothing, and a view is one offset.
-struct ShiftStamp {
+// What a view holds: its record's offset and, in a self-checking build, the shift count when
+// it was made. The check stops at the first field a view reads or writes after a shift, since
+// its offset may name other bytes by then; the program as it ships keeps the offset alone.
+template <bool kChecked> struct ViewBase {
+    uint32_t off = 0;
+    void CheckFresh(const char *) const {}
+};
+template <> struct ViewBase<true> {
+    uint32_t off = 0;
     uint32_t made = shiftCount;
-    void Check(const char *type, uint32_t off) const {
+    void CheckFresh(const char *type) const {
         if (made != shiftCount) [[unlikely]]
             FailStaleView(type, off, made);
     }
 };
-struct NoStamp {
-    void Check(const char *, uint32_t) const {}
-};
-using ViewStamp = std::conditional_t<kSelfChecks, ShiftStamp, NoStamp>;
 
 // What every record has: its tag and self offset. A view names its record from when it is made
 // until the arena next shifts (ShiftData and the calls built on it, a rollback, an undo
 // exchange): after that it is taken again from a handle.
-struct Record {
-    uint32_t off = 0;
-    [[no_unique_address]] ViewStamp stamp{};
+struct Record : ViewBase<kSelfChecks> {
     static constexpr const char *kTypeName = "record";
-    // The arena offset of a field, for a read or a write through the view.
-    uint32_t At(const char *type, uint32_t field) const {
-        stamp.Check(type, off);
-        return off + field;
-    }
     ORVEX_FIELD(uint8_t, Tag, 0)
     ORVEX_FIELD(uint32_t, Self, 1)
     uint32_t Size() const {
-        stamp.Check(kTypeName, off);
+        CheckFresh(kTypeName);
         return RecordSize(off);
     }
     // The list: its count (of the width of the type) and its entries, after the fixed part.
@@ -207,9 +210,13 @@ struct Linecurve : Record {
     // The 17 dot links from 97 to 161, in their order: end A, section ends, end B, the eight
     // surface-curve points, the green point and the four side green points.
     static constexpr int kOwnedDotLinks = 17;
-    uint32_t DotLink(int i) const { return ReadAt<uint32_t>(At(kTypeName, kEndA + 4u * i)); }
+    uint32_t DotLink(int i) const {
+        CheckFresh(kTypeName);
+        return ReadAt<uint32_t>(off + kEndA + 4u * i);
+    }
     void SetDotLink(int i, uint32_t v) const {
-        WriteAt<uint32_t>(At(kTypeName, kEndA + 4u * i), v);
+        CheckFresh(kTypeName);
+        WriteAt<uint32_t>(off + kEndA + 4u * i, v);
     }
 };
 
@@ -281,7 +288,7 @@ struct Text : Record {
     ORVEX_FIELD(int32_t, ColourRed, 99)
     static constexpr uint32_t kPixels = kTextFixed;
     int32_t Pixel(int i) const {
-        stamp.Check(kTypeName, off);
+        CheckFresh(kTypeName);
         return static_cast<int32_t>(Entry(i));
     }
 };
@@ -292,7 +299,7 @@ struct Text : Record {
 struct TableEntry {
     uint32_t off = 0;
     static constexpr const char *kTypeName = "table entry";
-    uint32_t At(const char *, uint32_t field) const { return off + field; }
+    void CheckFresh(const char *) const {}
 };
 
 // Moving and rotating: an entry of the moving table (`mftb` ... `mltb`). A selected dot has one;
