@@ -45,7 +45,7 @@ void BM_ShiftStep(benchmark::State &state) {
     adm = 255;
     PrepareOM(kMoveShift);
     const uint32_t handle = pmh[0];
-    const uint32_t points = (mltb - mftb + 1) / 28;
+    const uint32_t points = (mltb - mftb + 1) / MovingEntry::kSize;
     std::vector<Vec3> floor(points);
     using Clock = std::chrono::steady_clock;
     Clock::duration stepTime{}, floorTime{};

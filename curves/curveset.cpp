@@ -109,10 +109,11 @@ void PlaceSideGreen(const Linecurve &l, int side) {
 // side inner point its along and across coordinates in its side's frame.
 uint32_t tableEnd = 0;
 bool TableAppend(uint32_t dot) {
-    if (static_cast<uint64_t>(tableEnd) + 4 > kArenaSize)
+    const DependentDotEntry entry{tableEnd};
+    if (static_cast<uint64_t>(entry.off) + DependentDotEntry::kSize > kArenaSize)
         return false;
-    WriteAt<uint32_t>(tableEnd, dot);
-    tableEnd += 4;
+    entry.SetFollower(dot);
+    tableEnd = entry.off + DependentDotEntry::kSize;
     const Dot d{dot};
     if (!IsSideInner(d.Kind()))
         return true;
@@ -123,11 +124,11 @@ bool TableAppend(uint32_t dot) {
     const double len = Norm(e);
     const double along = len > 0 ? DotProduct(rel, e) / (len * len) : 0;
     const double across = DotProduct(rel, BaseNormal(f));
-    if (static_cast<uint64_t>(tableEnd) + 16 > kArenaSize)
+    if (static_cast<uint64_t>(entry.off) + DependentDotEntry::kSideInnerSize > kArenaSize)
         return false;
-    WriteAt<double>(tableEnd, along);
-    WriteAt<double>(tableEnd + 8, across);
-    tableEnd += 16;
+    entry.SetAlong(along);
+    entry.SetAcross(across);
+    tableEnd = entry.off + DependentDotEntry::kSideInnerSize;
     return true;
 }
 
@@ -326,17 +327,18 @@ void MoveRed(const Dot &d, double t, double u) {
     // The table: section ends carried along by an end-point, and the inner points of surface
     // curves put back at their places in their sides' frames.
     for (uint32_t at = ftb; ltb != ftb && at <= ltb;) {
-        const Dot dep{ReadAt<uint32_t>(at)};
-        at += 4;
+        const DependentDotEntry entry{at};
+        const Dot dep{entry.Follower()};
         const Linecurve l{dep.Owner()};
         if (!IsSideInner(dep.Kind())) {
+            at += DependentDotEntry::kSize;
             SetDotPoint(dep.off, DotPoint(dep.off) + delta);
             PlaceGreen(l);
             continue;
         }
-        const double along = ReadAt<double>(at);
-        const double across = ReadAt<double>(at + 8);
-        at += 16;
+        at += DependentDotEntry::kSideInnerSize;
+        const double along = entry.Along();
+        const double across = entry.Across();
         if (l.Mode() < kModeSurfaceOverCurve)
             continue;
         const int side = (dep.Kind() - kKindSurfaceCurveFirst) / 2;

@@ -406,7 +406,9 @@ int32_t PCPC(int32_t T, int32_t U) {
 }
 
 void UnitePG() {
-    const uint32_t joint = Partner{pp1}.Joint();
+    // The joint dot may lie behind the lists that change: it moves with them.
+    Handle joint;
+    joint = Partner{pp1}.Joint();
     while (Partner{pp4}.N() > 0) {
         Handle line;
         line = Partner{pp4}.Line(0);

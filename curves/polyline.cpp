@@ -66,11 +66,13 @@ void StraightenSections(uint32_t line) {
 // Adds an object to the chain's bunch. A chain of one line has no group yet (a group has two
 // members at least); the object and that line make it.
 void AddToChain(uint32_t chainLine, uint32_t object) {
+    Handle added;
+    added = object;
     if (ppg == 0) {
         ppg = NewGroup().off;
         AddToG(ppg, chainLine);
     }
-    AddToG(ppg, object);
+    AddToG(ppg, added);
 }
 
 // The caught dot joins the chain to what it serves: an object of no group joins the chain's

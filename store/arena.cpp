@@ -17,6 +17,7 @@ uint8_t *const pold = memold;
 uint8_t *const ptemp = memtemp;
 uint8_t *const ph = mem;
 uint32_t pw = pf;
+uint32_t shiftCount = 0;
 
 namespace {
 
@@ -93,6 +94,7 @@ void InitArena() {
     const std::string untitled = cp("Adsız");
     std::copy(untitled.begin(), untitled.end(), mem + header::kStartValue + 1);
     pw = pf;
+    ++shiftCount;
     for (Handle *h : Slots())
         *h = 0u;
 }
@@ -184,6 +186,7 @@ void ShiftData(uint32_t offset, int32_t delta) {
     const uint32_t length = pw - offset + 1;
     std::memmove(mem + static_cast<int64_t>(offset) + delta, mem + offset, length);
     pw = static_cast<uint32_t>(static_cast<int64_t>(pw) + delta);
+    ++shiftCount;
 }
 
 void AAEP(int8_t value) {
@@ -230,14 +233,16 @@ void RemoveRecord(uint32_t rec) {
     ShiftData(rec + z, -static_cast<int32_t>(z));
 }
 
+// The record itself lies before the shifted place and keeps its offset, but its view is taken
+// again after the shift like any other.
 void AddListEntry(uint32_t rec, uint32_t value) {
-    const Record r{rec};
-    const int32_t n = r.Count();
-    const uint32_t e = r.EntryOffset(n);
+    const int32_t n = Record{rec}.Count();
+    const uint32_t e = Record{rec}.EntryOffset(n);
     const uint32_t before = pw;
     ShiftData(e, 4);
     if (pw == before)
         return; // refused: the room was not opened
+    const Record r{rec};
     // The new entry is a link too (but for a writing's pixel positions): a record it names
     // that lay behind the room has moved.
     const bool link = r.Tag() != kTagText;
@@ -246,12 +251,11 @@ void AddListEntry(uint32_t rec, uint32_t value) {
 }
 
 void RemoveListEntry(uint32_t rec, int32_t i) {
-    const Record r{rec};
-    const int32_t n = r.Count();
+    const int32_t n = Record{rec}.Count();
     if (i < 0 || i >= n)
         return;
-    ShiftData(r.EntryOffset(i) + 4, -4);
-    r.SetCount(n - 1);
+    ShiftData(Record{rec}.EntryOffset(i) + 4, -4);
+    Record{rec}.SetCount(n - 1);
 }
 
 int32_t Record::Count() const {
@@ -306,6 +310,14 @@ void Record::SetCount(int32_t n) const {
     }
 }
 
+void ExchangeRecordArea(uint8_t *other, uint32_t &otherBytes) {
+    const uint32_t current = pw - pf;
+    std::swap_ranges(mem + pf, mem + pf + std::max(current, otherBytes), other);
+    pw = pf + otherBytes;
+    otherBytes = current;
+    ++shiftCount;
+}
+
 bool InRollback() { return rollbackDepth > 0; }
 
 namespace {
@@ -332,6 +344,7 @@ bool RunWithRollback(void (*body)(void *), void *context) {
         --rollbackDepth;
         std::memcpy(mem, memrollback, kArenaSize);
         pw = rollbackPw;
+        ++shiftCount;
         rollbackHandles.Restore();
         return false;
     }

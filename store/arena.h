@@ -34,6 +34,12 @@ inline constexpr uint32_t floc = kHeaderSize;
 // One byte past the last record, as an offset from `ph`; the records fill [pf, pw).
 extern uint32_t pw;
 
+// How many times the bytes of the record area have moved or been rewritten in place: every
+// shift, every rollback of an abandoned operation, every undo exchange and every new arena
+// adds one. An offset taken before names other bytes after it; the record views of
+// self-checking builds remember this count to catch such a use.
+extern uint32_t shiftCount;
+
 // A global record handle: an offset from `ph` in a registered slot, 0 meaning none.
 // ShiftData moves every registered slot by the rule for links, so a handle keeps naming its
 // record across any shift.
@@ -123,6 +129,10 @@ void RemoveRecord(uint32_t rec);
 void AddListEntry(uint32_t rec, uint32_t value);
 // 4. Removes entry i of a record's list.
 void RemoveListEntry(uint32_t rec, int32_t i);
+
+// Exchanges the record area with the `otherBytes` bytes at `other` (the undo state): `pw`
+// follows, and `otherBytes` becomes the size of the record area given away.
+void ExchangeRecordArea(uint8_t *other, uint32_t &otherBytes);
 
 // Thrown by a refused growth while an operation runs under WithRollback; nothing else may
 // catch it.

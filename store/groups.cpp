@@ -410,10 +410,10 @@ int32_t ControlG(uint32_t group) {
             made.emplace_back();
             made.back() = NewGroup().off;
             for (size_t k = 0; k < found[b].size(); ++k, ++next) {
-                const uint32_t m = moving[next];
-                if (const int32_t i = FindMember(g, m); i >= 0)
+                if (const int32_t i = FindMember(g, moving[next]); i >= 0)
                     RemoveListEntry(g, i);
-                AddToG(made.back(), m);
+                // The member may lie behind the entry that went: its handle says where.
+                AddToG(made.back(), moving[next]);
             }
         }
         for (Handle &h : made)

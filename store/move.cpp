@@ -28,8 +28,6 @@ double rotationAngle = 0;
 
 namespace {
 
-constexpr uint32_t kEntrySize = 28;
-constexpr uint32_t kLineEntrySize = 4;
 // Handle dots stand this many pixels from the centre of rotation.
 constexpr double kHandlePixels = 40;
 constexpr double kPi = 3.141592;
@@ -38,9 +36,9 @@ constexpr double kPi = 3.141592;
 uint32_t TableCount(uint32_t first, uint32_t last, uint32_t size) {
     return last == first ? 0 : (last - first + 1) / size;
 }
-uint32_t EntryCount() { return TableCount(mftb, mltb, kEntrySize); }
-uint32_t LineCount() { return TableCount(ftb, ltb, kLineEntrySize); }
-uint32_t EntryAt(uint32_t i) { return mftb + kEntrySize * i; }
+uint32_t EntryCount() { return TableCount(mftb, mltb, MovingEntry::kSize); }
+uint32_t LineCount() { return TableCount(ftb, ltb, DeformedLineEntry::kSize); }
+MovingEntry EntryAt(uint32_t i) { return MovingEntry{mftb + MovingEntry::kSize * i}; }
 
 // Appends to a table; false when it would run past the arena.
 bool AppendToTable(uint32_t first, uint32_t &last, uint32_t size) {
@@ -52,9 +50,9 @@ bool AppendToTable(uint32_t first, uint32_t &last, uint32_t size) {
 }
 
 bool AddEntry(uint32_t record) {
-    if (!AppendToTable(mftb, mltb, kEntrySize))
+    if (!AppendToTable(mftb, mltb, MovingEntry::kSize))
         return false;
-    WriteAt<uint32_t>(mltb + 1 - kEntrySize, record);
+    MovingEntry{mltb + 1 - MovingEntry::kSize}.SetObject(record);
     return true;
 }
 
@@ -96,21 +94,21 @@ void PlaceAxisHandles() {
     SetDotPoint(pmh[3], k + Vec3{r, 0, 0});
 }
 
-void StoreFrameCoordinates(uint32_t entry, Vec3 w) {
-    WriteAt<double>(entry + 4, DotProduct(w, FrameP()) + PS);
-    WriteAt<double>(entry + 12, DotProduct(w, FrameQ()) + QS);
-    WriteAt<double>(entry + 20, DotProduct(w, FrameR()) + RS);
+void StoreFrameCoordinates(const MovingEntry &entry, Vec3 w) {
+    entry.SetA(DotProduct(w, FrameP()) + PS);
+    entry.SetB(DotProduct(w, FrameQ()) + QS);
+    entry.SetC(DotProduct(w, FrameR()) + RS);
 }
-Vec3 FromFrame(uint32_t entry) {
-    return FrameS() + ReadAt<double>(entry + 4) * FrameP() + ReadAt<double>(entry + 12) * FrameQ() +
-           ReadAt<double>(entry + 20) * FrameR();
+Vec3 FromFrame(const MovingEntry &entry) {
+    return FrameS() + entry.A() * FrameP() + entry.B() * FrameQ() + entry.C() * FrameR();
 }
 
-// Calls dot(offset) for every table dot and text(offset, first entry) for every writing.
+// Calls dot(offset, its entry) for every table dot and text(offset, its first entry) for every
+// writing.
 template <typename OnDot, typename OnText> void ForEachEntry(OnDot &&dot, OnText &&text) {
     const uint32_t n = EntryCount();
     for (uint32_t i = 0; i < n; ++i) {
-        const uint32_t rec = ReadAt<uint32_t>(EntryAt(i));
+        const uint32_t rec = EntryAt(i).Object();
         if (Record{rec}.Tag() == kTagDot) {
             dot(rec, EntryAt(i));
         } else if (Record{rec}.Tag() == kTagText && i + 2 < n) {
@@ -124,7 +122,7 @@ template <typename OnDot, typename OnText> void ForEachEntry(OnDot &&dot, OnText
 void BendDeformedLines() {
     const uint32_t n = LineCount();
     for (uint32_t i = 0; i < n; ++i) {
-        const Linecurve l{ReadAt<uint32_t>(ftb + kLineEntrySize * i)};
+        const Linecurve l{DeformedLineEntry{ftb + DeformedLineEntry::kSize * i}.Line()};
         l.SetArcLength(0);
         if (l.Mode() == kModeStraight)
             l.SetMode(kModeCurve);
@@ -169,9 +167,9 @@ bool FillTables() {
             if (l.Sel() >= 1 || l.Mode() >= 100)
                 continue;
             l.SetMode(static_cast<int8_t>(l.Mode() + 100));
-            fits = fits && AppendToTable(ftb, ltb, kLineEntrySize);
+            fits = fits && AppendToTable(ftb, ltb, DeformedLineEntry::kSize);
             if (fits)
-                WriteAt<uint32_t>(ltb + 1 - kLineEntrySize, l.off);
+                DeformedLineEntry{ltb + 1 - DeformedLineEntry::kSize}.SetLine(l.off);
         }
     });
     WalkRecords([](uint32_t off) {
@@ -191,11 +189,11 @@ Vec3 SelectionCentre() {
         k += 1;
     };
     ForEachEntry(
-        [&](uint32_t dot, uint32_t) {
+        [&](uint32_t dot, const MovingEntry &) {
             if (Dot{dot}.Kind() == kKindEndPoint)
                 add(DotPoint(dot));
         },
-        [&](uint32_t text, uint32_t) {
+        [&](uint32_t text, const MovingEntry &) {
             const Text t{text};
             add(TextCorner(t));
             add(TextCorner(t) + TextRow(t));
@@ -205,13 +203,14 @@ Vec3 SelectionCentre() {
 }
 
 void StoreAllFrameCoordinates() {
-    ForEachEntry([](uint32_t dot, uint32_t entry) { StoreFrameCoordinates(entry, DotPoint(dot)); },
-                 [](uint32_t text, uint32_t entry) {
-                     const Text t{text};
-                     StoreFrameCoordinates(entry, TextCorner(t));
-                     StoreFrameCoordinates(entry + kEntrySize, TextCorner(t) + TextRow(t));
-                     StoreFrameCoordinates(entry + 2 * kEntrySize, TextCorner(t) + TextCol(t));
-                 });
+    ForEachEntry(
+        [](uint32_t dot, const MovingEntry &entry) { StoreFrameCoordinates(entry, DotPoint(dot)); },
+        [](uint32_t text, const MovingEntry &entry) {
+            const Text t{text};
+            StoreFrameCoordinates(entry, TextCorner(t));
+            StoreFrameCoordinates(entry.Next(), TextCorner(t) + TextRow(t));
+            StoreFrameCoordinates(entry.Next().Next(), TextCorner(t) + TextCol(t));
+        });
 }
 
 void Start(int32_t mode) {
@@ -291,9 +290,10 @@ MoveStep Shift(uint32_t h, double t, double u) {
     if (!step)
         return Refuse();
     const Vec3 d = *step;
-    ForEachEntry(
-        [d](uint32_t dot, uint32_t) { SetDotPoint(dot, DotPoint(dot) + d); },
-        [d](uint32_t text, uint32_t) { SetTextCorner(Text{text}, TextCorner(Text{text}) + d); });
+    ForEachEntry([d](uint32_t dot, const MovingEntry &) { SetDotPoint(dot, DotPoint(dot) + d); },
+                 [d](uint32_t text, const MovingEntry &) {
+                     SetTextCorner(Text{text}, TextCorner(Text{text}) + d);
+                 });
     BendDeformedLines();
     return MoveStep::Moved;
 }
@@ -329,12 +329,12 @@ MoveStep Rotate(uint32_t h, double t, double u) {
         rotationAngle = Degrees(pp.x);
     }
     SetDotPoint(h, n);
-    ForEachEntry([](uint32_t dot, uint32_t entry) { SetDotPoint(dot, FromFrame(entry)); },
-                 [](uint32_t text, uint32_t entry) {
+    ForEachEntry([](uint32_t dot, const MovingEntry &entry) { SetDotPoint(dot, FromFrame(entry)); },
+                 [](uint32_t text, const MovingEntry &entry) {
                      const Text tx{text};
                      const Vec3 corner = FromFrame(entry);
-                     const Vec3 row = FromFrame(entry + kEntrySize) - corner;
-                     const Vec3 col = FromFrame(entry + 2 * kEntrySize) - corner;
+                     const Vec3 row = FromFrame(entry.Next()) - corner;
+                     const Vec3 col = FromFrame(entry.Next().Next()) - corner;
                      SetTextCorner(tx, corner);
                      for (int i = 0; i < 3; ++i) {
                          tx.SetRowDir(i, Coordinate(row, i));

@@ -1,6 +1,14 @@
 #include "store/records.h"
 
+#include <string>
+
 namespace orvex {
+
+void FailStaleView(const char *type, uint32_t off, uint32_t made) {
+    FailSelfCheck(std::string("a ") + type + " view of offset " + std::to_string(off) +
+                  " was used after the arena shifted (made at shift " + std::to_string(made) +
+                  ", now " + std::to_string(shiftCount) + ")");
+}
 
 Dot NewDot(uint8_t kind, double x, double y, double z) {
     const Dot d{AppendRecord(kTagDot)};

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "state/checks.h"
 #include "state/vec3.h"
 #include "store/arena.h"
 
@@ -98,23 +99,64 @@ template <typename T> constexpr uint32_t Stride(int i) {
 
 #define ORVEX_FIELD(Type, Name, Offset)                                                            \
     static constexpr uint32_t k##Name = Offset;                                                    \
-    Type Name() const { return ReadAt<Type>(off + (Offset)); }                                     \
-    void Set##Name(Type value) const { WriteAt<Type>(off + (Offset), value); }
+    Type Name() const {                                                                            \
+        CheckFresh(kTypeName);                                                                     \
+        return ReadAt<Type>(off + (Offset));                                                       \
+    }                                                                                              \
+    void Set##Name(Type value) const {                                                             \
+        CheckFresh(kTypeName);                                                                     \
+        WriteAt<Type>(off + (Offset), value);                                                      \
+    }
 
 #define ORVEX_ARRAY(Type, Name, Offset, Len)                                                       \
     static constexpr uint32_t k##Name = Offset;                                                    \
     static constexpr int k##Name##Count = Len;                                                     \
-    Type Name(int i) const { return ReadAt<Type>(off + (Offset) + Stride<Type>(i)); }              \
+    Type Name(int i) const {                                                                       \
+        CheckFresh(kTypeName);                                                                     \
+        return ReadAt<Type>(off + (Offset) + Stride<Type>(i));                                     \
+    }                                                                                              \
     void Set##Name(int i, Type value) const {                                                      \
+        CheckFresh(kTypeName);                                                                     \
         WriteAt<Type>(off + (Offset) + Stride<Type>(i), value);                                    \
     }
 
-// What every record has: its tag and self offset.
-struct Record {
+// A list accessor under the type's own name.
+#define ORVEX_LIST(Name)                                                                           \
+    uint32_t Name(int i) const {                                                                   \
+        CheckFresh(kTypeName);                                                                     \
+        return Entry(i);                                                                           \
+    }
+
+// A view used after the arena shifted: names the view's type, its offset and the shifts.
+[[noreturn]] void FailStaleView(const char *type, uint32_t off, uint32_t made);
+
+// What a view holds: its record's offset and, in a self-checking build, the shift count when
+// it was made. The check stops at the first field a view reads or writes after a shift, since
+// its offset may name other bytes by then; the program as it ships keeps the offset alone.
+template <bool kChecked> struct ViewBase {
     uint32_t off = 0;
+    void CheckFresh(const char *) const {}
+};
+template <> struct ViewBase<true> {
+    uint32_t off = 0;
+    uint32_t made = shiftCount;
+    void CheckFresh(const char *type) const {
+        if (made != shiftCount) [[unlikely]]
+            FailStaleView(type, off, made);
+    }
+};
+
+// What every record has: its tag and self offset. A view names its record from when it is made
+// until the arena next shifts (ShiftData and the calls built on it, a rollback, an undo
+// exchange): after that it is taken again from a handle.
+struct Record : ViewBase<kSelfChecks> {
+    static constexpr const char *kTypeName = "record";
     ORVEX_FIELD(uint8_t, Tag, 0)
     ORVEX_FIELD(uint32_t, Self, 1)
-    uint32_t Size() const { return RecordSize(off); }
+    uint32_t Size() const {
+        CheckFresh(kTypeName);
+        return RecordSize(off);
+    }
     // The list: its count (of the width of the type) and its entries, after the fixed part.
     int32_t Count() const;
     void SetCount(int32_t n) const;
@@ -124,6 +166,7 @@ struct Record {
 };
 
 struct Dot : Record {
+    static constexpr const char *kTypeName = "dot";
     ORVEX_FIELD(int8_t, Sel, 5)
     ORVEX_FIELD(int8_t, Disp, 6)
     ORVEX_FIELD(uint32_t, Group, 7)
@@ -134,10 +177,11 @@ struct Dot : Record {
     ORVEX_FIELD(double, Y, 25)
     ORVEX_FIELD(double, Z, 33)
     static constexpr uint32_t kLines = kDotFixed;
-    uint32_t Line(int i) const { return Entry(i); }
+    ORVEX_LIST(Line)
 };
 
 struct Linecurve : Record {
+    static constexpr const char *kTypeName = "linecurve";
     ORVEX_FIELD(int8_t, Sel, 5)
     ORVEX_FIELD(int8_t, Disp, 6)
     ORVEX_FIELD(uint32_t, Group, 7)
@@ -162,12 +206,18 @@ struct Linecurve : Record {
     ORVEX_FIELD(int32_t, ColourGreen, 181)
     ORVEX_FIELD(int8_t, InView, 185)
     static constexpr uint32_t kSurfaces = kLinecurveFixed;
-    uint32_t Surface(int i) const { return Entry(i); }
+    ORVEX_LIST(Surface)
     // The 17 dot links from 97 to 161, in their order: end A, section ends, end B, the eight
     // surface-curve points, the green point and the four side green points.
     static constexpr int kOwnedDotLinks = 17;
-    uint32_t DotLink(int i) const { return ReadAt<uint32_t>(off + kEndA + 4u * i); }
-    void SetDotLink(int i, uint32_t v) const { WriteAt<uint32_t>(off + kEndA + 4u * i, v); }
+    uint32_t DotLink(int i) const {
+        CheckFresh(kTypeName);
+        return ReadAt<uint32_t>(off + kEndA + 4u * i);
+    }
+    void SetDotLink(int i, uint32_t v) const {
+        CheckFresh(kTypeName);
+        WriteAt<uint32_t>(off + kEndA + 4u * i, v);
+    }
 };
 
 // The colour types of a surface.
@@ -178,6 +228,7 @@ enum ColourType : uint8_t {
 };
 
 struct Surface : Record {
+    static constexpr const char *kTypeName = "surface";
     ORVEX_FIELD(int8_t, Sel, 5)
     ORVEX_FIELD(int8_t, Disp, 6)
     ORVEX_FIELD(uint32_t, Group, 7)
@@ -192,35 +243,39 @@ struct Surface : Record {
     ORVEX_FIELD(uint8_t, Type, 37)
     ORVEX_FIELD(uint8_t, InView, 38)
     static constexpr uint32_t kMargins = kSurfaceFixed;
-    uint32_t Margin(int i) const { return Entry(i); }
+    ORVEX_LIST(Margin)
 };
 
 struct Body : Record {
+    static constexpr const char *kTypeName = "body";
     ORVEX_FIELD(int8_t, Sel, 5)
     ORVEX_FIELD(int8_t, Disp, 6)
     ORVEX_FIELD(uint32_t, Group, 7)
     ORVEX_FIELD(int8_t, N, 11)
     ORVEX_FIELD(uint8_t, InView, 12)
     static constexpr uint32_t kSurfaces = kBodyFixed;
-    uint32_t Surface(int i) const { return Entry(i); }
+    ORVEX_LIST(Surface)
 };
 
 struct Group : Record {
+    static constexpr const char *kTypeName = "group";
     ORVEX_FIELD(int8_t, Sel, 5)
     ORVEX_FIELD(int32_t, N, 6)
     static constexpr uint32_t kMembers = kGroupFixed;
-    uint32_t Member(int i) const { return Entry(i); }
+    ORVEX_LIST(Member)
 };
 
 struct Partner : Record {
+    static constexpr const char *kTypeName = "partner";
     ORVEX_FIELD(uint32_t, Twin, 5)
     ORVEX_FIELD(uint32_t, Joint, 9)
     ORVEX_FIELD(int32_t, N, 13)
     static constexpr uint32_t kLines = kPartnerFixed;
-    uint32_t Line(int i) const { return Entry(i); }
+    ORVEX_LIST(Line)
 };
 
 struct Text : Record {
+    static constexpr const char *kTypeName = "text";
     ORVEX_FIELD(int8_t, Shown, 5)
     ORVEX_FIELD(int8_t, Sel, 6)
     ORVEX_FIELD(uint32_t, N, 7)
@@ -232,11 +287,58 @@ struct Text : Record {
     ORVEX_FIELD(int32_t, ColourGreen, 95)
     ORVEX_FIELD(int32_t, ColourRed, 99)
     static constexpr uint32_t kPixels = kTextFixed;
-    int32_t Pixel(int i) const { return static_cast<int32_t>(Entry(i)); }
+    int32_t Pixel(int i) const {
+        CheckFresh(kTypeName);
+        return static_cast<int32_t>(Entry(i));
+    }
+};
+
+// The tables some functions keep in the free bytes beyond `pw` while they run. They are no
+// records and are never walked or shifted (nothing shifts while one exists); an entry is named
+// by its offset like a record.
+struct TableEntry {
+    uint32_t off = 0;
+    static constexpr const char *kTypeName = "table entry";
+    void CheckFresh(const char *) const {}
+};
+
+// Moving and rotating: an entry of the moving table (`mftb` ... `mltb`). A selected dot has one;
+// a selected writing has three in a row, of which only the first names it (its corner, corner
+// + row direction and corner + column direction). A, B and C are the point's coordinates in the
+// rotation frame.
+struct MovingEntry : TableEntry {
+    static constexpr uint32_t kSize = 28;
+    ORVEX_FIELD(uint32_t, Object, 0)
+    ORVEX_FIELD(double, A, 4)
+    ORVEX_FIELD(double, B, 12)
+    ORVEX_FIELD(double, C, 20)
+    MovingEntry Next() const { return MovingEntry{off + kSize}; }
+};
+
+// Moving and rotating: an entry of the line table that follows the moving table (`ftb` ...
+// `ltb`), a line that is not moved itself but has a moving end-point.
+struct DeformedLineEntry : TableEntry {
+    static constexpr uint32_t kSize = 4;
+    ORVEX_FIELD(uint32_t, Line, 0)
+};
+
+// Curve setting: an entry of the dependent-dot table (`ftb` ... `ltb`), a dot that follows the
+// dragged one. A side inner point also keeps its place in its side's frame, which makes its
+// entry the longer one.
+struct DependentDotEntry : TableEntry {
+    static constexpr uint32_t kSize = 4;
+    static constexpr uint32_t kSideInnerSize = 20;
+    ORVEX_FIELD(uint32_t, Follower, 0)
+    ORVEX_FIELD(double, Along, 4)
+    ORVEX_FIELD(double, Across, 12)
 };
 
 #undef ORVEX_FIELD
 #undef ORVEX_ARRAY
+#undef ORVEX_LIST
+
+static_assert(kSelfChecks || sizeof(Linecurve) == sizeof(uint32_t),
+              "outside self-checking builds a view is one offset");
 
 // The design header, at [ph, pf).
 namespace header {

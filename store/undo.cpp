@@ -1,6 +1,5 @@
 #include "store/undo.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "state/elements.h"
@@ -40,10 +39,7 @@ void ExchangeUndo() {
     if (undoable == 0)
         return;
     WithRollback([] {
-        const uint32_t current = pw - pf;
-        std::swap_ranges(mem + pf, mem + pf + std::max(current, oldbytes), memold);
-        pw = pf + oldbytes;
-        oldbytes = current;
+        ExchangeRecordArea(memold, oldbytes);
         undoable = undoable == 1 ? 2 : 1;
         // The in-view flags came back from the view of their time.
         FIV();

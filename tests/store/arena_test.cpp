@@ -112,7 +112,7 @@ TEST_F(ArenaTest, RemovalKeepsALinkToTheFirstRemovedByte) {
     d.SetOwner(gone.off);
     after.SetOwner(gone.off);
     RemoveRecord(gone.off);
-    EXPECT_EQ(d.Owner(), gone.off);
+    EXPECT_EQ(Dot{d.off}.Owner(), gone.off);
     EXPECT_EQ(Dot{gone.off}.Self(), gone.off); // `after` now lies there
     EXPECT_EQ(Dot{gone.off}.Owner(), gone.off);
 }

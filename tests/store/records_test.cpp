@@ -202,9 +202,9 @@ TEST_F(RecordsTest, CheckFindsEachKindOfBrokenRecord) {
 TEST_F(RecordsTest, GroupOfOneMemberIsABrokenGroup) {
     const Design d = MakeDesign();
     RemoveListEntry(d.g.off, 1);
-    d.l2.SetGroup(0);
-    d.c.SetGroup(0);
-    d.b.SetGroup(0);
+    Linecurve{d.l2.off}.SetGroup(0);
+    Dot{d.c.off}.SetGroup(0);
+    Dot{d.b.off}.SetGroup(0);
     EXPECT_NE(CheckInvariants(), "");
 }
 

@@ -387,9 +387,11 @@ TEST_F(SurfaceRenderTest, BodyCutAtTheDrawingPlaneMarksItsPixels) {
     for (const int8_t sel : {int8_t{0}, int8_t{1}}) {
         SCOPED_TRACE(int{sel});
         NewPicture();
-        const Surface s{CentredSquare(10)};
-        s.SetSel(sel);
+        Handle first;
+        first = CentredSquare(10);
         const Surface other{CentredSquare(-30, 20)};
+        const Surface s{first};
+        s.SetSel(sel);
         const uint32_t body = NewBody().off;
         Body{body}.SetInView(1);
         s.SetBody(body);
