@@ -28,57 +28,72 @@ namespace orvex {
 
 namespace {
 
-constexpr int32_t kCmdMonoSelection = 115;
-constexpr int32_t kCmdMultiSelection = 116;
-constexpr int32_t kCmdSurfaceSelection = 149;
-
-constexpr int32_t kUndoButton = 36;
-constexpr int32_t kRedoButton = 37;
-
 bool Between(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
+
+bool IsViewFunction(int32_t f) { return Between(f, kCmdMoveDrawingPlane, kCmdThreePointPlane); }
 
 // The Coordinate Menu's groups share their places: each element shows only for the functions
 // that use it.
 struct FunctionGroup {
-    int16_t first, last;
+    int32_t first, last;
     bool (*usedBy)(int32_t function);
 };
 constexpr bool Never(int32_t) { return false; }
 constexpr FunctionGroup kCoordinateGroups[] = {
-    {255, 258, [](int32_t f) { return f == 127 || f == 128 || f == 139 || f == 144 || f == 145; }},
-    {259, 259, [](int32_t f) { return f == 139 || f == 144; }},
-    {260, 260, [](int32_t f) { return f == 144; }},
-    {261, 261, [](int32_t f) { return f == 139 || f == 144; }},
-    {270, 274, [](int32_t f) { return f == kCmdLine; }},
-    {276, 276, [](int32_t f) { return f == kCmdLine; }},
-    {296, 297, [](int32_t f) { return f == 128 || f == 145 || f == 163 || f == 164; }},
-    {301, 302, [](int32_t f) { return f == 168 || f == 169; }},
-    {306, 307, Never},
-    {266, 267, Never},
-    {281, 282, [](int32_t f) { return Between(f, 163, 167); }},
-    {286, 287, [](int32_t f) { return f == 163 || f == 164 || f == 166 || f == 167; }},
-    {291, 292, [](int32_t f) { return Between(f, 166, 169); }},
-    {311, 312, [](int32_t f) { return f == kCmdPolygon; }},
-    {321, 322, [](int32_t f) { return f == 168; }},
+    {kWayDrawingPlane, kWayZ,
+     [](int32_t f) {
+         return f == kCmdShifting || f == kCmdRotation || f == kCmdCurveSetting ||
+                f == kCmdSlidingSurface || f == kCmdRoundingSurface;
+     }},
+    {kWayObjectPlane, kWayObjectPlane,
+     [](int32_t f) { return f == kCmdCurveSetting || f == kCmdSlidingSurface; }},
+    {kWayObjectNormal, kWayObjectNormal, [](int32_t f) { return f == kCmdSlidingSurface; }},
+    {kMotionWayIcon, kMotionWayIcon,
+     [](int32_t f) { return f == kCmdCurveSetting || f == kCmdSlidingSurface; }},
+    {kClickDrawingPlane, kClickKeyboard, [](int32_t f) { return f == kCmdLine; }},
+    {kDepthOfClickIcon, kDepthOfClickIcon, [](int32_t f) { return f == kCmdLine; }},
+    {kAngleLabel, kAngleField,
+     [](int32_t f) {
+         return f == kCmdRotation || f == kCmdRoundingSurface || f == kCmdQuadrangle ||
+                f == kCmdEllipse;
+     }},
+    {kElevationLabel, kElevationField,
+     [](int32_t f) { return f == kCmdConic || f == kCmdCylindrical; }},
+    {kSpareValueLabel, kSpareValueField, Never},
+    {kAdfLabel, kAdfField, Never},
+    {kLengthLabel, kLengthField, [](int32_t f) { return Between(f, kCmdQuadrangle, kCmdHelix); }},
+    {kWidthLabel, kWidthField,
+     [](int32_t f) {
+         return f == kCmdQuadrangle || f == kCmdEllipse || f == kCmdEllipsoid || f == kCmdHelix;
+     }},
+    {kHeightLabel, kHeightField,
+     [](int32_t f) { return Between(f, kCmdEllipsoid, kCmdCylindrical); }},
+    {kSideCountLabel, kSideCountField, [](int32_t f) { return f == kCmdPolygon; }},
+    {kSecondLengthLabel, kSecondLengthField, [](int32_t f) { return f == kCmdConic; }},
     // Their functions have no button.
-    {316, 317, Never},
-    {331, 332, Never},
-    {325, 326, [](int32_t f) { return Between(f, 163, 167); }},
-    {430, 430, [](int32_t f) { return f == 145; }},
-    {341, 344, [](int32_t f) { return Between(f, 55, 62); }},
-    {346, 349, [](int32_t f) { return Between(f, 55, 62); }},
-    {351, 354, [](int32_t f) { return Between(f, 55, 62); }},
-    {356, 359, [](int32_t f) { return Between(f, 55, 62); }},
-    {361, 364, [](int32_t f) { return Between(f, 55, 62); }},
+    {kShLabel, kShField, Never},
+    {kDLabel, kDField, Never},
+    {kCmdShapesInXyPlane, kCmdShapesInDrawingPlane,
+     [](int32_t f) { return Between(f, kCmdQuadrangle, kCmdHelix); }},
+    {kCmdFullTurn, kCmdFullTurn, [](int32_t f) { return f == kCmdRoundingSurface; }},
+    {kTopLeftIcon, kTopLeftZ, IsViewFunction},
+    {kTopRightIcon, kTopRightZ, IsViewFunction},
+    {kBottomLeftIcon, kBottomLeftZ, IsViewFunction},
+    {kBottomRightIcon, kBottomRightZ, IsViewFunction},
+    {kCentreIcon, kCentreZ, IsViewFunction},
 };
 
 // The submenus: their buttons show only while their group is open.
 struct Submenu {
-    int16_t first, last, group;
+    int32_t first, last, group;
 };
 constexpr Submenu kSubmenus[] = {
-    {127, 128, 125}, {137, 142, 135}, {143, 146, 148},
-    {149, 152, 148}, {156, 156, 148}, {162, 176, 160},
+    {kCmdShifting, kCmdRotation, kCmdMoveObject},
+    {kCmdLine, kCmdLinePartition, kCmdLines},
+    {kCmdFormSurface, kCmdSurfacePartition, kCmdSurfaceMenu},
+    {kCmdSurfaceSelection, kCmdTerminateSweep, kCmdSurfaceMenu},
+    {kCmdIntegrateSurface, kCmdIntegrateSurface, kCmdSurfaceMenu},
+    {kCmdFinalizeShape, kCmdTangentPlane, kCmdRegularShapes},
 };
 
 void Hide(int32_t first, int32_t last) {
@@ -99,13 +114,14 @@ void PressOrShow(int32_t i, bool pressed) {
 
 void ChooseDefaultModes() {
     if (af == kCmdLine && acm == 0)
-        acm = 270;
-    if ((af == 127 || af == 128) && !Between(adm, 255, 258))
-        adm = 255;
-    if ((af == kCmdCurveSetting || af == 144 || af == 145) && adm == 0)
-        adm = 255;
-    if (Between(af, 162, 167) && acsm == 0)
-        acsm = 325;
+        acm = kClickDrawingPlane;
+    if ((af == kCmdShifting || af == kCmdRotation) && !Between(adm, kWayDrawingPlane, kWayZ))
+        adm = kWayDrawingPlane;
+    if ((af == kCmdCurveSetting || af == kCmdSlidingSurface || af == kCmdRoundingSurface) &&
+        adm == 0)
+        adm = kWayDrawingPlane;
+    if (Between(af, kCmdFinalizeShape, kCmdHelix) && acsm == 0)
+        acsm = kCmdShapesInXyPlane;
 }
 
 // A press on a button shows at once: sunken, or raised again if it was pressed.
@@ -295,11 +311,11 @@ Next RunImmediate(int32_t code) {
     default:
         break;
     }
-    if (Between(code, kCmdFirstMotionWay, kCmdLastMotionWay)) {
+    if (Between(code, kWayDrawingPlane, kWayObjectNormal)) {
         ChooseMode(adm, code);
         return Next::Refresh;
     }
-    if (Between(code, kCmdFirstDepthOfClick, kCmdLastDepthOfClick)) {
+    if (Between(code, kClickDrawingPlane, kClickKeyboard)) {
         ChooseDepthOfClick(code);
         return Next::Refresh;
     }
@@ -341,11 +357,20 @@ void LeaveFunction() {
 // The functions that work in the drawing area: their buttons stay pressed while they are active.
 // A button of any other kind acts at once, or has a rule of its own.
 struct CodeRange {
-    int16_t first, last;
+    int32_t first, last;
 };
 constexpr CodeRange kDrawingFunctions[] = {
-    {55, 62},   {115, 116}, {127, 128}, {137, 137}, {139, 142}, {144, 146},
-    {149, 151}, {155, 155}, {163, 169}, {174, 176}, {180, 180},
+    {kCmdMoveDrawingPlane, kCmdThreePointPlane},
+    {kCmdMonoSelection, kCmdMultiSelection},
+    {kCmdShifting, kCmdRotation},
+    {kCmdLine, kCmdLine},
+    {kCmdCurveSetting, kCmdLinePartition},
+    {kCmdSlidingSurface, kCmdSurfacePartition},
+    {kCmdSurfaceSelection, kCmdMovePointShapedSide},
+    {kCmdPointIntegration, kCmdPointIntegration},
+    {kCmdQuadrangle, kCmdCylindrical},
+    {kCmdSurfaceNormal, kCmdTangentPlane},
+    {kCmdWriting, kCmdWriting},
 };
 bool IsDrawingFunction(int32_t code) {
     for (const CodeRange &r : kDrawingFunctions)
@@ -451,13 +476,13 @@ void ChooseFunction(int32_t code) {
 // Undo and redo show one at a time: undo while a step can be taken back, redo after it was.
 bool Offered(int32_t button) {
     return at[button] >= kElemPanel && at[button] <= kElemField &&
-           undoable == (button == kUndoButton ? 1 : 2);
+           undoable == (button == kCmdUndo ? 1 : 2);
 }
 
 } // namespace
 
 void ShowUndoRedo() {
-    for (const int32_t i : {kUndoButton, kRedoButton}) {
+    for (const int32_t i : {kCmdUndo, kCmdRedo}) {
         const bool offered = Offered(i);
         as[i] = offered ? kShown : kHidden;
         for (Bitmap *b : {&hbm1, &hbm2}) {
@@ -471,8 +496,8 @@ void ShowUndoRedo() {
 }
 
 void FollowUndoState() {
-    if ((as[kUndoButton] != kHidden) == Offered(kUndoButton) &&
-        (as[kRedoButton] != kHidden) == Offered(kRedoButton))
+    if ((as[kCmdUndo] != kHidden) == Offered(kCmdUndo) &&
+        (as[kCmdRedo] != kHidden) == Offered(kCmdRedo))
         return;
     ShowUndoRedo();
     blt = 1;
@@ -482,10 +507,10 @@ void ApplyStateRules() {
     for (int32_t i = 1; i < kElementStates; ++i)
         as[i] = at[i] >= kElemPanel && at[i] <= kElemField ? kShown : kHidden;
 
-    PressOrShow(85, axises == 1);
-    PressOrShow(86, grid == 1);
-    PressOrShow(90, prsp == 0);
-    PressOrShow(91, prsp == 1);
+    PressOrShow(kCmdAxes, axises == 1);
+    PressOrShow(kCmdGrid, grid == 1);
+    PressOrShow(kCmdParallel, prsp == 0);
+    PressOrShow(kCmdPerspective, prsp == 1);
 
     ShowUndoRedo();
 
@@ -508,8 +533,8 @@ void ApplyStateRules() {
 void OperateI(int32_t code) {
     if (code != 0) {
         // The move handles and tables must go before anything else may change the arena; only
-        // the motion ways keep the function.
-        if (mftb != 0 && !Between(code, kCmdFirstMotionWay, kCmdFirstMotionWay + 3)) {
+        // the motion ways of the moves keep the function.
+        if (mftb != 0 && !Between(code, kWayDrawingPlane, kWayZ)) {
             PrepareOM(kMoveEnd);
             RequestBothLayers();
         }
