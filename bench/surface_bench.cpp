@@ -156,7 +156,7 @@ void BM_ViewDragFrameOfHundredSurfaces(benchmark::State &state) {
         state,
         [&] {
             const int32_t dx = (step++ / 20) % 2 == 0 ? 1 : -1;
-            DragView(kTurnVertical, {800, 450}, {800 + dx, 450});
+            DragView(kCmdTurnVertical, {800, 450}, {800 + dx, 450});
             DrawV(4);
         },
         bench::DynamicLayerFloor);

@@ -25,12 +25,6 @@ double plimit = 0;
 
 namespace {
 
-constexpr int32_t kWayDrawingPlane = 255;
-constexpr int32_t kWayX = 256;
-constexpr int32_t kWayY = 257;
-constexpr int32_t kWayZ = 258;
-constexpr int32_t kWayObjectPlane = 259;
-constexpr int32_t kWayObjectNormal = 260;
 // Below this a view component counts as none: the axis lies in the view plane.
 constexpr double kTiny = 1e-12;
 

@@ -16,7 +16,7 @@ namespace orvex {
 extern double plimit;
 
 // how -1 hides every setting-point marker; how 2 shows those of the selected lines for the
-// active function (139 or 140).
+// active function (kCmdCurveSetting or kCmdSurfaceCurveSetting).
 void PrepareCF(int32_t how);
 
 // Prepares the drag of `dot` (kind 0 to 10), already in `drag`. A refused drag beeps and sets

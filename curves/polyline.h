@@ -19,7 +19,7 @@ namespace orvex {
 // Above this much of the arena in use, each Line press warns and starts a new chain.
 inline constexpr uint32_t kPolylineWarning = 90000;
 
-// A click of line entry at window pixel (x, y); for typed coordinates (depth of click 274) the
+// A click of line entry at window pixel (x, y); for typed coordinates (kClickKeyboard) the
 // point is `typed`, the coordinates confirmed in the coordinate-entry dialog, and the pixel is
 // not used. A refused click beeps and changes nothing; the chain stays open.
 void PCPL(int32_t x, int32_t y, Vec3 typed);

@@ -28,12 +28,9 @@ namespace {
 constexpr uint32_t kWhite = Rgb(255, 255, 255);
 constexpr uint32_t kBlack = Rgb(0, 0, 0);
 
-constexpr int32_t kFrame = 191;
-constexpr int32_t kSwatch = 192;
-constexpr int32_t kTitle = 208;
-constexpr int32_t kFirstType = 202;
-constexpr int32_t kOk = 206;
-constexpr int32_t kCancel = 207;
+// The type buttons, by `oct` - 1.
+constexpr int32_t kTypeButtons[] = {kColourOpaqueButton, kColourVividButton,
+                                    kColourTransparentButton};
 constexpr int32_t kTypes = 3;
 constexpr int32_t kBrightest = 255;
 constexpr char kCaret = '>';
@@ -46,9 +43,9 @@ struct Row {
     uint32_t fill, text;
 };
 constexpr Row kRows[kInputFields] = {
-    {193, 194, 195, Rgb(0, 0, 255), kWhite},
-    {196, 197, 198, Rgb(0, 255, 0), kBlack},
-    {199, 200, 201, Rgb(255, 0, 0), kWhite},
+    {kColourBluePlus, kColourBlueField, kColourBlueMinus, Rgb(0, 0, 255), kWhite},
+    {kColourGreenPlus, kColourGreenField, kColourGreenMinus, Rgb(0, 255, 0), kBlack},
+    {kColourRedPlus, kColourRedField, kColourRedMinus, Rgb(255, 0, 0), kWhite},
 };
 
 int32_t &Channel(int32_t row) {
@@ -169,7 +166,7 @@ bool PressRow(int32_t x, int32_t y) {
 
 bool PressType(int32_t x, int32_t y) {
     for (int32_t k = 0; k < kTypes; ++k) {
-        if (Inside(kFirstType + k, x, y)) {
+        if (Inside(kTypeButtons[k], x, y)) {
             oct = k + 1;
             return true;
         }
@@ -266,8 +263,8 @@ void OpenColourDialog() {
 }
 
 void DrawColourDialog(Bitmap &window) {
-    FillAndFrame(window, kFrame, hbrbor, kRaised);
-    DrawTextIn(window, kTitle, cp("Seçili nesne rengi"), kBlack, TextAlign::Left);
+    FillAndFrame(window, kColourFrame, hbrbor, kRaised);
+    DrawTextIn(window, kColourTitle, cp("Seçili nesne rengi"), kBlack, TextAlign::Left);
     for (int32_t row = 0; row < kInputFields; ++row) {
         const Row &r = kRows[row];
         FillAndFrame(window, r.plus, r.fill, kRaised);
@@ -278,28 +275,28 @@ void DrawColourDialog(Bitmap &window) {
         DrawTextIn(window, r.minus, "-", r.text, TextAlign::Centre);
     }
     FillAndFrame(
-        window, kSwatch,
+        window, kColourSwatch,
         Rgb(static_cast<uint32_t>(ocr), static_cast<uint32_t>(ocg), static_cast<uint32_t>(ocb)),
         kSunken);
     for (int32_t k = 0; k < kTypes; ++k) {
-        const int32_t button = kFirstType + k;
+        const int32_t button = kTypeButtons[k];
         DrawLabel(button, window);
         DrawIR(window, button, oct == k + 1 ? kSunken : kRaised);
     }
-    DrawIR(window, kOk, kRaised);
-    DrawTextIn(window, kOk, cp("TAMAM"), kBlack, TextAlign::Centre);
-    DrawIR(window, kCancel, kRaised);
-    DrawTextIn(window, kCancel, cp("İPTAL"), kBlack, TextAlign::Centre);
+    DrawIR(window, kColourOk, kRaised);
+    DrawTextIn(window, kColourOk, cp("TAMAM"), kBlack, TextAlign::Centre);
+    DrawIR(window, kColourCancel, kRaised);
+    DrawTextIn(window, kColourCancel, cp("İPTAL"), kBlack, TextAlign::Centre);
 }
 
 void PressColourDialog(int32_t x, int32_t y) {
     if (PressRow(x, y) || PressType(x, y))
         return;
-    if (Inside(kOk, x, y)) {
+    if (Inside(kColourOk, x, y)) {
         Apply();
         return;
     }
-    if (Inside(kCancel, x, y)) {
+    if (Inside(kColourCancel, x, y)) {
         Close();
         return;
     }

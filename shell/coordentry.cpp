@@ -27,11 +27,9 @@ namespace {
 constexpr uint32_t kWhite = Rgb(255, 255, 255);
 constexpr uint32_t kBlack = Rgb(0, 0, 0);
 
-constexpr int32_t kPrompt = 386;
-constexpr int32_t kFirstUnit = 387; // mm, cm, m
-constexpr int32_t kFirstField = 390;
-constexpr int32_t kOk = 393;
-constexpr int32_t kCancel = 394;
+// By `inputunit`, and by field.
+constexpr int32_t kUnitButtons[] = {kUnitMm, kUnitCm, kUnitM};
+constexpr int32_t kFields[kInputFields] = {kCoordinateFieldX, kCoordinateFieldY, kCoordinateFieldZ};
 
 constexpr uint8_t kMarker = '>';
 constexpr uint8_t kBackspace = 8;
@@ -142,14 +140,14 @@ Vec3 TypedCoordinates() {
 void DrawCoordinateEntry(Bitmap &window) {
     window.FillRect(ar[kCoordinateEntry], hbrbor);
     DrawIR(window, kCoordinateEntry, kRaised);
-    const ElementRect &prompt = ar[kPrompt];
+    const ElementRect &prompt = ar[kCoordinatePrompt];
     DrawText(window, prompt, {prompt.left, prompt.top}, TextAlign::Centre,
              InLanguage("Enter the polyline end-point coordinates.",
                         "Ardışıl çizgi noktası koordinatlarını giriniz."));
     for (int32_t i = 0; i < 3; ++i)
-        DrawButton(window, kFirstUnit + i, i == inputunit, std::string(kUnitNames[i]), 0);
+        DrawButton(window, kUnitButtons[i], i == inputunit, std::string(kUnitNames[i]), 0);
     for (int32_t r = 0; r < kInputFields; ++r) {
-        const int32_t f = kFirstField + r;
+        const int32_t f = kFields[r];
         const ElementRect &box = ar[f];
         window.FillRect(box, kWhite);
         DrawIR(window, f, kSunken);
@@ -162,29 +160,29 @@ void DrawCoordinateEntry(Bitmap &window) {
             {box.right + 4, box.top + 2, box.right + 4 + textmetric.maxCharWidth, box.bottom + 2},
             {box.right + 4, box.top + 2}, TextAlign::Left, std::string(kAxisNames[r]));
     }
-    DrawButton(window, kOk, false, InLanguage("OKEY", "TAMAM"), 1);
-    DrawButton(window, kCancel, false, InLanguage("CANCEL", "İPTAL"), 1);
+    DrawButton(window, kCoordinateOk, false, InLanguage("OKEY", "TAMAM"), 1);
+    DrawButton(window, kCoordinateCancel, false, InLanguage("CANCEL", "İPTAL"), 1);
 }
 
 void PressCoordinateEntry(int32_t x, int32_t y) {
     for (int32_t i = 0; i < 3; ++i) {
-        if (Inside(kFirstUnit + i, x, y)) {
+        if (Inside(kUnitButtons[i], x, y)) {
             inputunit = static_cast<uint8_t>(i);
             return;
         }
     }
     for (int32_t r = 0; r < kInputFields; ++r) {
-        if (Inside(kFirstField + r, x, y)) {
+        if (Inside(kFields[r], x, y)) {
             if (r != inputrect)
                 ChooseField(r);
             return;
         }
     }
-    if (Inside(kOk, x, y)) {
+    if (Inside(kCoordinateOk, x, y)) {
         Confirm();
         return;
     }
-    if (Inside(kCancel, x, y)) {
+    if (Inside(kCoordinateCancel, x, y)) {
         Cancel();
         return;
     }
@@ -229,7 +227,7 @@ void TypeCoordinateEntry(uint8_t character) {
 
 void StepCoordinateField(int32_t key) {
     const int32_t step = key == kKeyDown ? 1 : kInputFields - 1;
-    const ElementRect &next = ar[kFirstField + (inputrect + step) % kInputFields];
+    const ElementRect &next = ar[kFields[(inputrect + step) % kInputFields]];
     PCODFM(next.left + 1, next.top + 1);
     ShowODFM();
 }

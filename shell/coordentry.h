@@ -7,12 +7,10 @@
 #include <string>
 
 #include "platform/bitmap.h"
+#include "state/elements.h"
 #include "state/frame.h"
 
 namespace orvex {
-
-// The dialog's frame element, which `odfm` holds while it is open.
-inline constexpr int32_t kCoordinateEntry = 385;
 
 // The unit of the typed numbers: 0 millimetres, 1 centimetres, 2 metres.
 extern uint8_t inputunit;

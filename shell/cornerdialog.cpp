@@ -18,10 +18,6 @@ namespace orvex {
 
 namespace {
 
-constexpr int32_t kTitle = 381;
-constexpr int32_t kOk = 382;
-constexpr int32_t kCancel = 383;
-
 // The step of Form Surface ends once the surface exists or the dialog is given up. It is
 // recorded when the arena grew since the snapshot of the press (a closing line made before
 // the dialog opened counts), and the next step starts from here.
@@ -83,8 +79,8 @@ void DrawCornerDialog(Bitmap &window) {
     const ElementRect &r = ar[kCornerDialogFrame];
     window.FillRect({r.left, r.top, r.right + 1, r.bottom + 1}, hbrbor);
     DrawIR(window, kCornerDialogFrame, kRaised);
-    DrawLabel(kTitle, window);
-    for (const int32_t button : {kOk, kCancel}) {
+    DrawLabel(kCornerTitle, window);
+    for (const int32_t button : {kCornerOk, kCornerCancel}) {
         DrawIR(window, button, kRaised);
         DrawLabel(button, window);
     }
@@ -99,11 +95,11 @@ void PressCornerDialog(int32_t x, int32_t y) {
         }
         return;
     }
-    if (Inside(kOk, x, y)) {
+    if (Inside(kCornerOk, x, y)) {
         Confirm();
         return;
     }
-    if (Inside(kCancel, x, y)) {
+    if (Inside(kCornerCancel, x, y)) {
         Cancel();
         return;
     }

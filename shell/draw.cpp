@@ -26,9 +26,6 @@ constexpr uint32_t kWhite = Rgb(255, 255, 255);
 constexpr uint32_t kBlack = Rgb(0, 0, 0);
 constexpr uint32_t kFrameGrey = Rgb(170, 170, 170);
 
-constexpr int32_t kPresetField = 65;
-constexpr int32_t kScaleLabel = 102;
-constexpr int32_t kSideCountField = 312;
 // Texts in these sit lower than their element's top.
 constexpr int32_t kPresetTextDrop = 5;
 constexpr int32_t kScaleTextDrop = 5;
@@ -40,69 +37,70 @@ struct IconRange {
 };
 constexpr IconRange kIcons[] = {
     // Main Menu
-    {35, 35, 388},
-    {36, 36, 389},
-    {37, 37, 390},
+    {kCmdSave, kCmdSave, 388},
+    {kCmdUndo, kCmdUndo, 389},
+    {kCmdRedo, kCmdRedo, 390},
     // View Menu
-    {51, 51, 374},
-    {55, 62, 343},
-    {85, 85, 351},
-    {86, 86, 352},
-    {90, 90, 353},
-    {91, 91, 354},
-    {101, 101, 386},
-    {103, 103, 387},
-    // Drawing Menu; 149 selects as 116 does and shares its icon.
-    {111, 111, 373},
-    {115, 121, 300},
-    {125, 125, 307},
-    {127, 127, 308},
-    {128, 128, 309},
-    {135, 135, 310},
-    {137, 142, 311},
-    {143, 143, 318},
-    {144, 144, 319},
-    {145, 145, 320},
-    {146, 146, 324},
-    {147, 147, 326},
-    {148, 148, 317},
-    {149, 149, 301},
-    {150, 150, 322},
-    {151, 151, 323},
-    {152, 152, 321},
-    {155, 155, 327},
-    {156, 156, 325},
-    {160, 160, 328},
-    {162, 169, 329},
-    {172, 172, 337},
-    {174, 174, 338},
-    {175, 175, 339},
-    {176, 176, 340},
-    {180, 180, 341},
-    {190, 190, 342},
+    {kViewMenuIcon, kViewMenuIcon, 374},
+    {kCmdMoveDrawingPlane, kCmdThreePointPlane, 343},
+    {kCmdAxes, kCmdAxes, 351},
+    {kCmdGrid, kCmdGrid, 352},
+    {kCmdParallel, kCmdParallel, 353},
+    {kCmdPerspective, kCmdPerspective, 354},
+    {kCmdScaleCoarser, kCmdScaleCoarser, 386},
+    {kCmdScaleFiner, kCmdScaleFiner, 387},
+    // Drawing Menu; the Surface submenu's selection selects as Multi-Selection does and shares
+    // its icon.
+    {kDrawingMenuIcon, kDrawingMenuIcon, 373},
+    {kCmdMonoSelection, kCmdDelete, 300},
+    {kCmdMoveObject, kCmdMoveObject, 307},
+    {kCmdShifting, kCmdShifting, 308},
+    {kCmdRotation, kCmdRotation, 309},
+    {kCmdLines, kCmdLines, 310},
+    {kCmdLine, kCmdLinePartition, 311},
+    {kCmdFormSurface, kCmdFormSurface, 318},
+    {kCmdSlidingSurface, kCmdSlidingSurface, 319},
+    {kCmdRoundingSurface, kCmdRoundingSurface, 320},
+    {kCmdSurfacePartition, kCmdSurfacePartition, 324},
+    {kCmdBody, kCmdBody, 326},
+    {kCmdSurfaceMenu, kCmdSurfaceMenu, 317},
+    {kCmdSurfaceSelection, kCmdSurfaceSelection, 301},
+    {kCmdChangeSurfaceType, kCmdChangeSurfaceType, 322},
+    {kCmdMovePointShapedSide, kCmdMovePointShapedSide, 323},
+    {kCmdTerminateSweep, kCmdTerminateSweep, 321},
+    {kCmdPointIntegration, kCmdPointIntegration, 327},
+    {kCmdIntegrateSurface, kCmdIntegrateSurface, 325},
+    {kCmdRegularShapes, kCmdRegularShapes, 328},
+    {kCmdFinalizeShape, kCmdCylindrical, 329},
+    {kCmdSymmetry, kCmdSymmetry, 337},
+    {kCmdSurfaceNormal, kCmdSurfaceNormal, 338},
+    {kCmdCurveTangent, kCmdCurveTangent, 339},
+    {kCmdTangentPlane, kCmdTangentPlane, 340},
+    {kCmdWriting, kCmdWriting, 341},
+    {kCmdColor, kCmdColor, 342},
     // Colour dialog
-    {202, 202, 381},
-    {203, 203, 382},
-    {204, 204, 383},
+    {kColourOpaqueButton, kColourOpaqueButton, 381},
+    {kColourVividButton, kColourVividButton, 382},
+    {kColourTransparentButton, kColourTransparentButton, 383},
     // Coordinate Menu
-    {221, 221, 375},
-    {229, 229, 370},
-    {239, 239, 371},
-    {249, 249, 372},
-    {255, 260, 355},
-    {261, 261, 368},
-    {270, 274, 361},
-    {276, 276, 369},
-    {296, 296, 384},
-    {301, 301, 384},
-    {325, 325, 367},
-    {326, 326, 366},
-    {341, 341, 376},
-    {346, 346, 377},
-    {351, 351, 378},
-    {356, 356, 379},
-    {361, 361, 380},
-    {430, 430, 385},
+    {kCoordinateMenuIcon, kCoordinateMenuIcon, 375},
+    {kPlaneIcon, kPlaneIcon, 370},
+    {kObjectIcon, kObjectIcon, 371},
+    {kXyPlaneIcon, kXyPlaneIcon, 372},
+    {kWayDrawingPlane, kWayObjectNormal, 355},
+    {kMotionWayIcon, kMotionWayIcon, 368},
+    {kClickDrawingPlane, kClickKeyboard, 361},
+    {kDepthOfClickIcon, kDepthOfClickIcon, 369},
+    {kAngleLabel, kAngleLabel, 384},
+    {kElevationLabel, kElevationLabel, 384},
+    {kCmdShapesInXyPlane, kCmdShapesInXyPlane, 367},
+    {kCmdShapesInDrawingPlane, kCmdShapesInDrawingPlane, 366},
+    {kTopLeftIcon, kTopLeftIcon, 376},
+    {kTopRightIcon, kTopRightIcon, 377},
+    {kBottomLeftIcon, kBottomLeftIcon, 378},
+    {kBottomRightIcon, kBottomRightIcon, 379},
+    {kCentreIcon, kCentreIcon, 380},
+    {kCmdFullTurn, kCmdFullTurn, 385},
 };
 
 int32_t IconOf(int32_t element) {
@@ -118,41 +116,41 @@ struct Label {
     std::string_view english, turkish;
 };
 constexpr Label kLabels[] = {
-    {5, "File", "Dosya"},
-    {7, "New", "Yeni"},
-    {8, "Open", "Aç"},
-    {9, "Save", "Kaydet"},
-    {10, "Save as", "Farklı\rkaydet"},
-    {11, "Save\ras bitmap", "Biteşlem\rkaydet"},
-    {12, "Print", "Yazdır"},
-    {13, "Print list of\rcoordinates", "Koordinat\rlistesi yazdır"},
-    {14, "Exit", "Çıkış"},
-    {15, "Appoint as\rdefault view", "Açılış\rgörünümü yap"},
-    {16, "Designer\rand password", "Tasarımcı\rve şifre"},
+    {kCmdFileList, "File", "Dosya"},
+    {kFileNew, "New", "Yeni"},
+    {kFileOpen, "Open", "Aç"},
+    {kFileSave, "Save", "Kaydet"},
+    {kFileSaveAs, "Save as", "Farklı\rkaydet"},
+    {kFileSaveBitmap, "Save\ras bitmap", "Biteşlem\rkaydet"},
+    {kFilePrint, "Print", "Yazdır"},
+    {kFilePrintCoordinates, "Print list of\rcoordinates", "Koordinat\rlistesi yazdır"},
+    {kFileExit, "Exit", "Çıkış"},
+    {kFileDefaultView, "Appoint as\rdefault view", "Açılış\rgörünümü yap"},
+    {kFileDesigner, "Designer\rand password", "Tasarımcı\rve şifre"},
     // The language button names the language the user can switch to.
-    {20, "Türkçe --->", "English --->"},
-    {25, "Help", "Kılavuz"},
-    {30, "About", "Künye"},
-    {40, "i :", "i :"},
-    {67, "top", "üst"},
-    {68, "bottom", "alt"},
-    {69, "front", "ön"},
-    {70, "back", "arka"},
-    {71, "right", "sağ"},
-    {72, "left", "sol"},
-    {73, "[-1,-1,1]", "[-1,-1,1]"},
-    {74, "[1,-1,1]", "[1,-1,1]"},
-    {266, "adf", "adf"},
-    {281, "L", "L"},
-    {286, "W", "W"},
-    {291, "H", "H"},
-    {311, "n", "n"},
-    {316, "sH", "sH"},
-    {321, "L2", "L2"},
-    {331, "D", "D"},
-    {381, "Select corners", "Köşeleri seçiniz"},
-    {382, "OKEY", "TAMAM"},
-    {383, "CANCEL", "İPTAL"},
+    {kCmdLanguage, "Türkçe --->", "English --->"},
+    {kCmdHelp, "Help", "Kılavuz"},
+    {kCmdAbout, "About", "Künye"},
+    {kInformationLabel, "i :", "i :"},
+    {kPresetItemTop, "top", "üst"},
+    {kPresetItemBottom, "bottom", "alt"},
+    {kPresetItemFront, "front", "ön"},
+    {kPresetItemBack, "back", "arka"},
+    {kPresetItemRight, "right", "sağ"},
+    {kPresetItemLeft, "left", "sol"},
+    {kPresetItemMinusMinusPlus, "[-1,-1,1]", "[-1,-1,1]"},
+    {kPresetItemPlusMinusPlus, "[1,-1,1]", "[1,-1,1]"},
+    {kAdfLabel, "adf", "adf"},
+    {kLengthLabel, "L", "L"},
+    {kWidthLabel, "W", "W"},
+    {kHeightLabel, "H", "H"},
+    {kSideCountLabel, "n", "n"},
+    {kShLabel, "sH", "sH"},
+    {kSecondLengthLabel, "L2", "L2"},
+    {kDLabel, "D", "D"},
+    {kCornerTitle, "Select corners", "Köşeleri seçiniz"},
+    {kCornerOk, "OKEY", "TAMAM"},
+    {kCornerCancel, "CANCEL", "İPTAL"},
 };
 
 // The preset names, by -cv.
@@ -179,19 +177,19 @@ std::string InLanguage(std::string_view english, std::string_view turkish, uint8
 }
 
 int32_t TextDrop(int32_t element) {
-    if (element == kPresetField)
+    if (element == kCmdPresetList)
         return kPresetTextDrop;
     if (element == kScaleLabel)
         return kScaleTextDrop;
-    if (element >= 67 && element <= 74)
+    if (element >= kPresetItemTop && element <= kPresetItemPlusMinusPlus)
         return kDropItemTextDrop;
     return 0;
 }
 
 // The small arrow that marks the preset field as a list.
 void DrawPresetArrow(Bitmap &context) {
-    const int32_t R = ar[kPresetField].right;
-    const int32_t B = ar[kPresetField].bottom;
+    const int32_t R = ar[kCmdPresetList].right;
+    const int32_t B = ar[kCmdPresetList].bottom;
     for (int32_t x = R - 8; x <= R - 4; ++x) {
         context.SetPixel(x, B - 9, kBlack);
         context.SetPixel(x, B - 8, kBlack);
@@ -222,21 +220,25 @@ void VerticalLine(int32_t x, int32_t fromY, int32_t toY, uint32_t colour) {
 
 // The open submenu's button reaches toward its column.
 void SetSubmenuButtonWidths() {
-    for (const int32_t group : {125, 135, 148, 160, 190})
+    for (const int32_t group :
+         {kCmdMoveObject, kCmdLines, kCmdSurfaceMenu, kCmdRegularShapes, kCmdColor})
         ar[group].right = ar[group].left + lb + (group == afg ? 6 : 0);
 }
 
 // The dark and light lines in the gaps around the menus.
 void DrawSeparators() {
-    const int32_t from = ar[110].left - 1;
-    const int32_t to = ar[220].right;
-    HorizontalLine(ar[1].bottom, from, to, cbd);
-    HorizontalLine(ar[110].bottom + 1, from, to, cbc);
-    VerticalLine(ar[110].left - 1, ar[1].bottom, ca.bottom, cbd);
-    VerticalLine(ar[220].right + 1, ar[1].bottom, ca.bottom, cbc);
+    const ElementRect &mainMenu = ar[kMainMenuPanel];
+    const ElementRect &drawing = ar[kDrawingMenuPanel];
+    const ElementRect &coordinate = ar[kCoordinateMenuPanel];
+    const int32_t from = drawing.left - 1;
+    const int32_t to = coordinate.right;
+    HorizontalLine(mainMenu.bottom, from, to, cbd);
+    HorizontalLine(drawing.bottom + 1, from, to, cbc);
+    VerticalLine(drawing.left - 1, mainMenu.bottom, ca.bottom, cbd);
+    VerticalLine(coordinate.right + 1, mainMenu.bottom, ca.bottom, cbc);
     for (Bitmap *b : {&hbm1, &hbm2}) {
         b->SetPixel(ca.left, ca.bottom - 1, cb);
-        b->SetPixel(ca.right, ar[1].bottom - 1, cbc);
+        b->SetPixel(ca.right, mainMenu.bottom - 1, cbc);
     }
 }
 
@@ -244,13 +246,13 @@ void DrawElementFace(Bitmap &context, int32_t i) {
     switch (at[i]) {
     case kElemPanel:
         FillElement(context, i, hbrbor);
-        if (i != 1)
+        if (i != kMainMenuPanel)
             DrawIR(context, i, kRaised);
         break;
     case kElemButton:
         if (as[i] == kHidden)
             break;
-        if (i == 101 || i == 103)
+        if (i == kCmdScaleCoarser || i == kCmdScaleFiner)
             FillElement(context, i, hbrbor);
         DrawIR(context, i, as[i] == kPressed ? kSunken : kRaised);
         break;
@@ -317,7 +319,7 @@ void DrawIR(Bitmap &context, int32_t element, uint8_t style) {
 }
 
 std::string LabelText(int32_t element, uint8_t language) {
-    if (element == kPresetField) {
+    if (element == kCmdPresetList) {
         if (cv > 0 || cv < -8)
             return {};
         const auto &names = kPresetNames[-cv];
@@ -395,7 +397,7 @@ void DrawLabel(int32_t element, Bitmap &context) {
         request.align = TextAlign::Centre;
         platform().DrawText(context, request, text);
     }
-    if (element == kPresetField)
+    if (element == kCmdPresetList)
         DrawPresetArrow(context);
 }
 
@@ -423,7 +425,7 @@ void RefreshInterface() {
         for (int32_t i = 1; i < kElementStates; ++i)
             if ((at[i] == kElemLabel || at[i] == kElemButton) && as[i] != kHidden)
                 DrawLabel(i, *b);
-        DrawLabel(kPresetField, *b);
+        DrawLabel(kCmdPresetList, *b);
         if (af == kCmdPolygon)
             WriteSideCount(*b);
     }

@@ -57,7 +57,7 @@ void DrawIcon(Bitmap &context, int32_t left, int32_t top, std::span<const uint8_
 // area and the overlay dialogs are left as they are.
 void RefreshInterface();
 
-// Writes the polygon's side count (">" and its digit) into field 312 after clearing it.
+// Writes the polygon's side count (">" and its digit) into the side-count field after clearing it.
 void WriteSideCount(Bitmap &context);
 
 } // namespace orvex

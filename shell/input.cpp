@@ -39,14 +39,9 @@ namespace orvex {
 
 namespace {
 
-constexpr int32_t kCmdMonoSelection = 115;
-constexpr int32_t kCmdMultiSelection = 116;
-constexpr int32_t kCmdSurfaceSelection = 149;
-
 constexpr uint32_t kWhite = Rgb(255, 255, 255);
-constexpr int32_t kPresetField = 65;
-constexpr int32_t kAngleField = 297;
-constexpr int32_t kIndications[] = {226, 227, 228, 236, 237, 238, 246, 247, 248};
+constexpr int32_t kIndications[] = {kPlaneX,  kPlaneY,   kPlaneZ,   kObjectX, kObjectY,
+                                    kObjectZ, kXyPlaneX, kXyPlaneY, kXyPlaneZ};
 constexpr int8_t kMostArrowPresses = 4;
 constexpr int32_t kLongestArrowStep = 5;
 
@@ -243,9 +238,9 @@ void EndButtonEvent() {
 
 // The preset field names the view; after a drag it reads "Random".
 void RedrawPresetField(Bitmap &b) {
-    b.FillRect(ar[kPresetField], kWhite);
-    DrawIR(b, kPresetField, kSunken);
-    DrawLabel(kPresetField, b);
+    b.FillRect(ar[kCmdPresetList], kWhite);
+    DrawIR(b, kCmdPresetList, kSunken);
+    DrawLabel(kCmdPresetList, b);
 }
 
 // One step of the view drag follows the pointer's move since the last event; only the

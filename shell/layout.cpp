@@ -1,6 +1,7 @@
 #include "shell/layout.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 #include "view/frame.h"
@@ -16,7 +17,6 @@ PixelRect ca;
 
 namespace {
 
-constexpr int32_t kScalePanel = 100;
 constexpr int32_t kLastSearched = 448;
 
 int32_t L(int32_t i) { return ar[i].left; }
@@ -49,188 +49,250 @@ void Below(int32_t i, int32_t previous, uint8_t type, int32_t gap, int32_t ht) {
 }
 
 void LayMainMenu() {
-    PlaceSized(5, kElemButton, ca.left + 4, ca.top + 2, 5 * sb, sb);
-    Place(1, kElemPanel, ca.left, ca.top, ca.right, B(5) + 3);
+    const int32_t file = kCmdFileList;
+    PlaceSized(file, kElemButton, ca.left + 4, ca.top + 2, 5 * sb, sb);
+    Place(kMainMenuPanel, kElemPanel, ca.left, ca.top, ca.right, B(file) + 3);
 
     // The File list: its items hang from the File button's own rectangle.
-    const int32_t itemL = L(5) + 3;
-    const int32_t itemR = R(5) - 3;
-    int32_t top = T(5) + 3;
-    for (const int32_t item : {7, 8, 9, 10, 11, 12, 13, 15, 16, 14}) {
-        const bool tall = item == 10 || item == 11 || item == 13 || item == 15 || item == 16;
+    const int32_t itemL = L(file) + 3;
+    const int32_t itemR = R(file) - 3;
+    int32_t top = T(file) + 3;
+    for (const int32_t item :
+         {kFileNew, kFileOpen, kFileSave, kFileSaveAs, kFileSaveBitmap, kFilePrint,
+          kFilePrintCoordinates, kFileDefaultView, kFileDesigner, kFileExit}) {
+        const bool tall = item == kFileSaveAs || item == kFileSaveBitmap ||
+                          item == kFilePrintCoordinates || item == kFileDefaultView ||
+                          item == kFileDesigner;
         Place(item, kElemDropItem, itemL, top, itemR, top + (tall ? 2 * sb : lb));
         top = B(item) + 3;
     }
-    Place(6, kElemDropFrame, L(5), T(5), R(5), B(14) + 3);
+    Place(kFileListFrame, kElemDropFrame, L(file), T(file), R(file), B(kFileExit) + 3);
 
-    int32_t previous = 5;
-    for (const int32_t button : {20, 25, 30}) {
-        Place(button, kElemButton, R(previous) + 2, T(5), R(previous) + 2 + 5 * sb, B(5));
+    int32_t previous = file;
+    for (const int32_t button : {kCmdLanguage, kCmdHelp, kCmdAbout}) {
+        Place(button, kElemButton, R(previous) + 2, T(file), R(previous) + 2 + 5 * sb, B(file));
         previous = button;
     }
-    int32_t left = R(30) + sb;
-    for (const int32_t button : {35, 36, 37}) {
-        Place(button, kElemButton, left, T(30), left + 2 * sb, B(30));
+    int32_t left = R(kCmdAbout) + sb;
+    for (const int32_t button : {kCmdSave, kCmdUndo, kCmdRedo}) {
+        Place(button, kElemButton, left, T(kCmdAbout), left + 2 * sb, B(kCmdAbout));
         left = R(button) + 2;
     }
-    Place(40, kElemLabel, R(37) + sb, T(37), R(37) + sb + sb, B(37));
-    Place(41, kElemLabel, R(40) + 3, T(37), R(1) - 3, B(37));
+    const int32_t redo = kCmdRedo;
+    Place(kInformationLabel, kElemLabel, R(redo) + sb, T(redo), R(redo) + sb + sb, B(redo));
+    Place(kInformationField, kElemLabel, R(kInformationLabel) + 3, T(redo), R(kMainMenuPanel) - 3,
+          B(redo));
+}
+
+// Buttons placed each 2 pixels below the one before, from `first` on.
+void Stack(int32_t first, std::initializer_list<int32_t> buttons) {
+    int32_t previous = first;
+    for (const int32_t i : buttons) {
+        Below(i, previous, kElemButton, 2, lb);
+        previous = i;
+    }
 }
 
 void LayDrawingMenu() {
-    const int32_t top110 = B(1) + 1;
-    PlaceSized(111, kElemLabel, 0, B(1) + 4, lb, lb); // centred once 110 is known
-    PlaceSized(115, kElemButton, ca.left + 5, B(111) + sb, lb, lb);
-    int32_t previous = 115;
-    for (int32_t i = 116; i <= 121; ++i) {
-        Below(i, previous, kElemButton, i == 118 ? 2 + 6 : 2, lb);
-        previous = i;
-    }
-    Below(125, 121, kElemButton, 8, lb);
-    PlaceSized(127, kElemButton, R(115) + 8, T(125) - lb / 2, lb, lb);
-    Below(128, 127, kElemButton, 2, lb);
-    Below(135, 125, kElemButton, 2, lb);
+    const int32_t panelTop = B(kMainMenuPanel) + 1;
+    // The icon is centred once the panel's width is known.
+    PlaceSized(kDrawingMenuIcon, kElemLabel, 0, B(kMainMenuPanel) + 4, lb, lb);
+    PlaceSized(kCmdMonoSelection, kElemButton, ca.left + 5, B(kDrawingMenuIcon) + sb, lb, lb);
+    Stack(kCmdMonoSelection, {kCmdMultiSelection, kCmdSelectAll});
+    // The editing buttons stand apart from the selections.
+    Below(kCmdCut, kCmdSelectAll, kElemButton, 2 + 6, lb);
+    Stack(kCmdCut, {kCmdCopy, kCmdPaste, kCmdDelete});
+    Below(kCmdMoveObject, kCmdDelete, kElemButton, 8, lb);
 
-    PlaceSized(137, kElemButton, L(127), T(135) - 2 * lb - 4, lb, lb);
-    for (int32_t i = 138; i <= 142; ++i)
-        Below(i, i - 1, kElemButton, 2, lb);
+    // The submenus' column, beside the main one.
+    const int32_t column = R(kCmdMonoSelection) + 8;
+    PlaceSized(kCmdShifting, kElemButton, column, T(kCmdMoveObject) - lb / 2, lb, lb);
+    Stack(kCmdShifting, {kCmdRotation});
+    Below(kCmdLines, kCmdMoveObject, kElemButton, 2, lb);
 
-    Below(148, 135, kElemButton, 2, lb);
-    PlaceSized(149, kElemButton, L(127), T(148) - 4 * lb - 8, lb, lb);
-    previous = 149;
-    for (const int32_t i : {143, 144, 145, 152, 150, 151, 146, 156}) {
-        Below(i, previous, kElemButton, 2, lb);
-        previous = i;
-    }
-    Below(147, 148, kElemButton, 2, lb);
-    Below(155, 147, kElemButton, 2, lb);
-    Below(160, 155, kElemButton, 2, lb);
+    PlaceSized(kCmdLine, kElemButton, column, T(kCmdLines) - 2 * lb - 4, lb, lb);
+    Stack(kCmdLine, {kCmdFinishLine, kCmdCurveSetting, kCmdSurfaceCurveSetting, kCmdSlopeContinuity,
+                     kCmdLinePartition});
 
-    PlaceSized(162, kElemButton, L(127), T(160) - 8 * lb - 16, lb, lb);
-    previous = 162;
-    for (const int32_t i : {163, 164, 165, 166, 167, 168, 169, 172, 174, 175, 176}) {
-        Below(i, previous, kElemButton, 2, lb);
-        previous = i;
-    }
-    Below(180, 160, kElemButton, 2, lb);
-    Below(190, 180, kElemButton, 2, lb);
+    Below(kCmdSurfaceMenu, kCmdLines, kElemButton, 2, lb);
+    PlaceSized(kCmdSurfaceSelection, kElemButton, column, T(kCmdSurfaceMenu) - 4 * lb - 8, lb, lb);
+    Stack(kCmdSurfaceSelection, {kCmdFormSurface, kCmdSlidingSurface, kCmdRoundingSurface,
+                                 kCmdTerminateSweep, kCmdChangeSurfaceType, kCmdMovePointShapedSide,
+                                 kCmdSurfacePartition, kCmdIntegrateSurface});
+    Stack(kCmdSurfaceMenu, {kCmdBody, kCmdPointIntegration, kCmdRegularShapes});
 
-    Place(110, kElemPanel, ca.left + 1, top110, R(127) + 3, ca.bottom - 2);
-    PlaceSized(111, kElemLabel, CentredLeft(110, lb), T(111), lb, lb);
+    PlaceSized(kCmdFinalizeShape, kElemButton, column, T(kCmdRegularShapes) - 8 * lb - 16, lb, lb);
+    Stack(kCmdFinalizeShape,
+          {kCmdQuadrangle, kCmdEllipse, kCmdPolygon, kCmdEllipsoid, kCmdHelix, kCmdConic,
+           kCmdCylindrical, kCmdSymmetry, kCmdSurfaceNormal, kCmdCurveTangent, kCmdTangentPlane});
+    Stack(kCmdRegularShapes, {kCmdWriting, kCmdColor});
+
+    Place(kDrawingMenuPanel, kElemPanel, ca.left + 1, panelTop, R(kCmdShifting) + 3, ca.bottom - 2);
+    PlaceSized(kDrawingMenuIcon, kElemLabel, CentredLeft(kDrawingMenuPanel, lb),
+               T(kDrawingMenuIcon), lb, lb);
 }
 
-// A label and the field beside it: the label in the columns of 296, the field in those of 297,
-// centred on the label.
-void LabelAndField(int32_t label, int32_t top) {
-    Place(label, kElemLabel, L(296), top, R(296), top + lb);
-    PlaceBeside(label + 1, kElemField, L(297), R(297), label, sb);
+// A label and its field beside it: the label in the columns of the angle label, the field in
+// those of the angle field, centred on the label.
+void LabelAndField(int32_t label, int32_t field, int32_t top) {
+    Place(label, kElemLabel, L(kAngleLabel), top, R(kAngleLabel), top + lb);
+    PlaceBeside(field, kElemField, L(kAngleField), R(kAngleField), label, sb);
+}
+
+// Fields of one group, x, y and z, placed each 2 pixels below the one before from `top` on;
+// the top of what follows the group, 6 pixels lower.
+struct FieldGroup {
+    int32_t x, y, z;
+};
+int32_t PlaceFieldGroup(const FieldGroup &g, int32_t left, int32_t right, int32_t top) {
+    for (const int32_t i : {g.x, g.y, g.z}) {
+        Place(i, kElemField, left, top, right, top + sb);
+        top = B(i) + 2;
+    }
+    return B(g.z) + 6;
 }
 
 void LayCoordinateMenu() {
     const int32_t a = textmetric.aveCharWidth;
-    const int32_t right220 = ca.right - 2;
-    const int32_t fieldR = right220 - 5;
+    const int32_t panelR = ca.right - 2;
+    const int32_t fieldR = panelR - 5;
     const int32_t fieldL = fieldR - 8 * a;
 
-    PlaceSized(221, kElemLabel, 0, T(110) + 3, lb, lb); // centred once 220 is known
-    // The nine indications in three groups of three.
-    int32_t top = B(221) + 8;
-    for (const int32_t first : {226, 236, 246}) {
-        for (int32_t i = first; i < first + 3; ++i) {
-            Place(i, kElemField, fieldL, top, fieldR, top + sb);
-            top = B(i) + 2;
-        }
-        top = B(first + 2) + 6;
-    }
-    for (const int32_t icon : {229, 239, 249})
-        PlaceBeside(icon, kElemLabel, L(226) - 3 - lb, L(226) - 3, icon - 2, lb);
-    Place(220, kElemPanel, L(229) - 3, T(110), right220, B(110));
-    PlaceSized(221, kElemLabel, CentredLeft(220, lb), T(221), lb, lb);
+    // The icon is centred once the panel's width is known.
+    PlaceSized(kCoordinateMenuIcon, kElemLabel, 0, T(kDrawingMenuPanel) + 3, lb, lb);
+    // The nine indications in three groups of three, an icon beside each group's middle.
+    struct Indications {
+        FieldGroup fields;
+        int32_t icon;
+    };
+    constexpr Indications kIndications[] = {
+        {{kPlaneX, kPlaneY, kPlaneZ}, kPlaneIcon},
+        {{kObjectX, kObjectY, kObjectZ}, kObjectIcon},
+        {{kXyPlaneX, kXyPlaneY, kXyPlaneZ}, kXyPlaneIcon},
+    };
+    int32_t top = B(kCoordinateMenuIcon) + 8;
+    for (const Indications &g : kIndications)
+        top = PlaceFieldGroup(g.fields, fieldL, fieldR, top);
+    for (const Indications &g : kIndications)
+        PlaceBeside(g.icon, kElemLabel, L(kPlaneX) - 3 - lb, L(kPlaneX) - 3, g.fields.y, lb);
+    Place(kCoordinateMenuPanel, kElemPanel, L(kPlaneIcon) - 3, T(kDrawingMenuPanel), panelR,
+          B(kDrawingMenuPanel));
+    PlaceSized(kCoordinateMenuIcon, kElemLabel, CentredLeft(kCoordinateMenuPanel, lb),
+               T(kCoordinateMenuIcon), lb, lb);
 
-    PlaceSized(255, kElemButton, CentredLeft(220, lb), B(248) + 8, lb, lb);
-    for (int32_t i = 256; i <= 260; ++i)
-        Below(i, i - 1, kElemButton, 2, lb);
-    Place(261, kElemLabel, L(257) - 2 - lb, T(257), L(257) - 2, B(257));
-    PlaceSized(270, kElemButton, L(255), T(255), Width(255), lb);
-    for (int32_t i = 271; i <= 274; ++i)
-        Below(i, i - 1, kElemButton, 2, lb);
-    Place(276, kElemLabel, L(272) - 2 - lb, T(272), L(272) - 2, B(272));
+    const int32_t column = CentredLeft(kCoordinateMenuPanel, lb);
+    PlaceSized(kWayDrawingPlane, kElemButton, column, B(kXyPlaneZ) + 8, lb, lb);
+    Stack(kWayDrawingPlane, {kWayX, kWayY, kWayZ, kWayObjectPlane, kWayObjectNormal});
+    Place(kMotionWayIcon, kElemLabel, L(kWayY) - 2 - lb, T(kWayY), L(kWayY) - 2, B(kWayY));
+    PlaceSized(kClickDrawingPlane, kElemButton, L(kWayDrawingPlane), T(kWayDrawingPlane),
+               Width(kWayDrawingPlane), lb);
+    Stack(kClickDrawingPlane, {kClickXyPlane, kClickOnObject, kClickObjectPoint, kClickKeyboard});
+    Place(kDepthOfClickIcon, kElemLabel, L(kClickOnObject) - 2 - lb, T(kClickOnObject),
+          L(kClickOnObject) - 2, B(kClickOnObject));
 
     // The value labels take the icon column, their fields the indication column.
-    PlaceSized(296, kElemLabel, L(249), B(260) + 6, Width(249), lb);
-    PlaceBeside(297, kElemField, L(248), R(248), 296, sb);
-    LabelAndField(301, B(296) + 3);
-    LabelAndField(306, B(301) + 3);
-    LabelAndField(266, B(260) + 5);
-    LabelAndField(281, T(255));
-    LabelAndField(286, B(255) + 2);
-    LabelAndField(291, B(286) + 2);
-    LabelAndField(311, T(296) + 6);
-    Place(316, kElemLabel, L(296), T(311), R(296), B(311));
-    Place(317, kElemField, L(297), T(312), R(297), B(312));
-    LabelAndField(321, B(291) + 2);
-    Place(331, kElemLabel, L(296), T(255), R(296), B(255));
-    Place(332, kElemField, L(297), T(282), R(297), B(282));
+    PlaceSized(kAngleLabel, kElemLabel, L(kXyPlaneIcon), B(kWayObjectNormal) + 6,
+               Width(kXyPlaneIcon), lb);
+    PlaceBeside(kAngleField, kElemField, L(kXyPlaneZ), R(kXyPlaneZ), kAngleLabel, sb);
+    LabelAndField(kElevationLabel, kElevationField, B(kAngleLabel) + 3);
+    LabelAndField(kSpareValueLabel, kSpareValueField, B(kElevationLabel) + 3);
+    LabelAndField(kAdfLabel, kAdfField, B(kWayObjectNormal) + 5);
+    LabelAndField(kLengthLabel, kLengthField, T(kWayDrawingPlane));
+    LabelAndField(kWidthLabel, kWidthField, B(kWayDrawingPlane) + 2);
+    LabelAndField(kHeightLabel, kHeightField, B(kWidthLabel) + 2);
+    LabelAndField(kSideCountLabel, kSideCountField, T(kAngleLabel) + 6);
+    Place(kShLabel, kElemLabel, L(kAngleLabel), T(kSideCountLabel), R(kAngleLabel),
+          B(kSideCountLabel));
+    Place(kShField, kElemField, L(kAngleField), T(kSideCountField), R(kAngleField),
+          B(kSideCountField));
+    LabelAndField(kSecondLengthLabel, kSecondLengthField, B(kHeightLabel) + 2);
+    Place(kDLabel, kElemLabel, L(kAngleLabel), T(kWayDrawingPlane), R(kAngleLabel),
+          B(kWayDrawingPlane));
+    Place(kDField, kElemField, L(kAngleField), T(kLengthField), R(kAngleField), B(kLengthField));
 
-    PlaceSized(325, kElemButton, CentredLeft(220, lb), B(306) + 12, lb, lb);
-    Below(326, 325, kElemButton, 2, lb);
-    Place(430, kElemButton, L(325), T(325), R(325), B(325));
+    PlaceSized(kCmdShapesInXyPlane, kElemButton, column, B(kSpareValueLabel) + 12, lb, lb);
+    Stack(kCmdShapesInXyPlane, {kCmdShapesInDrawingPlane});
+    Place(kCmdFullTurn, kElemButton, L(kCmdShapesInXyPlane), T(kCmdShapesInXyPlane),
+          R(kCmdShapesInXyPlane), B(kCmdShapesInXyPlane));
 
     // The view readouts: five groups of three fields, an icon beside each group's middle.
-    top = B(248) + 8;
-    for (const int32_t first : {342, 347, 352, 357, 362}) {
-        for (int32_t i = first; i < first + 3; ++i) {
-            Place(i, kElemField, L(332), top, R(332), top + sb);
-            top = B(i) + 2;
-        }
-        top = B(first + 2) + 6;
-        PlaceBeside(first - 1, kElemLabel, L(331), R(331), first + 1, lb);
+    constexpr Indications kReadouts[] = {
+        {{kTopLeftX, kTopLeftY, kTopLeftZ}, kTopLeftIcon},
+        {{kTopRightX, kTopRightY, kTopRightZ}, kTopRightIcon},
+        {{kBottomLeftX, kBottomLeftY, kBottomLeftZ}, kBottomLeftIcon},
+        {{kBottomRightX, kBottomRightY, kBottomRightZ}, kBottomRightIcon},
+        {{kCentreX, kCentreY, kCentreZ}, kCentreIcon},
+    };
+    top = B(kXyPlaneZ) + 8;
+    for (const Indications &g : kReadouts) {
+        top = PlaceFieldGroup(g.fields, L(kDField), R(kDField), top);
+        PlaceBeside(g.icon, kElemLabel, L(kDLabel), R(kDLabel), g.fields.y, lb);
     }
 }
 
+// The view functions' buttons, in their row from the left.
+constexpr int32_t kViewFunctions[] = {
+    kCmdMoveDrawingPlane, kCmdPanSideways,     kCmdPanUpDown, kCmdTurnVertical,
+    kCmdTurnHorizontal,   kCmdTurnScreenPlane, kCmdOrbit,     kCmdThreePointPlane,
+};
+
 void LayViewMenu() {
-    PlaceSized(51, kElemLabel, R(110) + 4, B(1) + 4, lb, lb);
-    Place(50, kElemPanel, R(110) + 1, B(1) + 1, L(220) - 1, B(51) + 3);
-    const int32_t rowT = CentredTop(50, lb);
-    int32_t left = R(51) + 6;
-    for (int32_t i = 55; i <= 62; ++i) {
+    PlaceSized(kViewMenuIcon, kElemLabel, R(kDrawingMenuPanel) + 4, B(kMainMenuPanel) + 4, lb, lb);
+    Place(kViewMenuPanel, kElemPanel, R(kDrawingMenuPanel) + 1, B(kMainMenuPanel) + 1,
+          L(kCoordinateMenuPanel) - 1, B(kViewMenuIcon) + 3);
+    const int32_t rowT = CentredTop(kViewMenuPanel, lb);
+    int32_t left = R(kViewMenuIcon) + 6;
+    for (const int32_t i : kViewFunctions) {
         PlaceSized(i, kElemButton, left, rowT, lb, lb);
         left = R(i) + 2;
     }
-    Place(65, kElemField, R(62) + 2, T(62), R(62) + 2 + 2 * lb, B(62));
-    const int32_t itemL = L(65) + 3;
-    const int32_t itemR = R(65) - 3;
-    int32_t top = T(62) + 3;
-    for (int32_t i = 67; i <= 74; ++i) {
+    // The row's top and bottom, as the last view function's.
+    const int32_t row = kCmdThreePointPlane;
+    const int32_t preset = kCmdPresetList;
+    Place(preset, kElemField, R(row) + 2, T(row), R(row) + 2 + 2 * lb, B(row));
+    const int32_t itemL = L(preset) + 3;
+    const int32_t itemR = R(preset) - 3;
+    int32_t top = T(row) + 3;
+    for (const int32_t i :
+         {kPresetItemTop, kPresetItemBottom, kPresetItemFront, kPresetItemBack, kPresetItemRight,
+          kPresetItemLeft, kPresetItemMinusMinusPlus, kPresetItemPlusMinusPlus}) {
         Place(i, kElemDropItem, itemL, top, itemR, top + lb);
         top = B(i) + 3;
     }
-    Place(66, kElemDropFrame, L(65), T(62), R(65), B(74) + 3);
+    Place(kPresetListFrame, kElemDropFrame, L(preset), T(row), R(preset),
+          B(kPresetItemPlusMinusPlus) + 3);
 
-    Place(85, kElemButton, R(74) + lb, T(62), R(74) + 2 * lb, B(62));
-    Place(86, kElemButton, R(85) + 2, T(62), R(85) + 2 + lb, B(62));
-    Place(90, kElemButton, R(86) + lb, T(62), R(86) + 2 * lb, B(62));
-    Place(91, kElemButton, R(90) + 2, T(62), R(90) + 2 + lb, B(62));
+    // Each pair stands a button's width from what is left of it.
+    const int32_t lastItem = kPresetItemPlusMinusPlus;
+    Place(kCmdAxes, kElemButton, R(lastItem) + lb, T(row), R(lastItem) + 2 * lb, B(row));
+    Place(kCmdGrid, kElemButton, R(kCmdAxes) + 2, T(row), R(kCmdAxes) + 2 + lb, B(row));
+    Place(kCmdParallel, kElemButton, R(kCmdGrid) + lb, T(row), R(kCmdGrid) + 2 * lb, B(row));
+    Place(kCmdPerspective, kElemButton, R(kCmdParallel) + 2, T(row), R(kCmdParallel) + 2 + lb,
+          B(row));
 
-    const int32_t scaleL = R(91) + lb;
-    const int32_t buttonT = T(62) + 2;
-    const int32_t buttonB = B(62) - 2;
+    const int32_t scaleL = R(kCmdPerspective) + lb;
+    const int32_t buttonT = T(row) + 2;
+    const int32_t buttonB = B(row) - 2;
     const int32_t side = buttonB - buttonT;
-    Place(101, kElemButton, scaleL + 2, buttonT, scaleL + 2 + side, buttonB);
-    Place(102, kElemLabel, R(101) + 1, T(62) + 1, R(101) + 1 + 4 * lb, B(62) - 1);
-    Place(103, kElemButton, R(102) + 1, buttonT, R(102) + 1 + side, buttonB);
-    Place(100, kElemField, scaleL, T(62), R(103) + 2, B(62));
+    Place(kCmdScaleCoarser, kElemButton, scaleL + 2, buttonT, scaleL + 2 + side, buttonB);
+    Place(kScaleLabel, kElemLabel, R(kCmdScaleCoarser) + 1, T(row) + 1,
+          R(kCmdScaleCoarser) + 1 + 4 * lb, B(row) - 1);
+    Place(kCmdScaleFiner, kElemButton, R(kScaleLabel) + 1, buttonT, R(kScaleLabel) + 1 + side,
+          buttonB);
+    Place(kScalePanel, kElemField, scaleL, T(row), R(kCmdScaleFiner) + 2, B(row));
 
     // What would run into the Coordinate Menu is left out.
-    const int32_t limit = L(220);
-    for (const int32_t i : {55, 56, 57, 58, 59, 60, 61, 62, 65})
+    const int32_t limit = L(kCoordinateMenuPanel);
+    for (const int32_t i : kViewFunctions)
         if (R(i) > limit)
             at[i] = kElemAbsent;
-    for (const int32_t i : {85, 86, 90, 91})
+    if (R(preset) > limit)
+        at[preset] = kElemAbsent;
+    for (const int32_t i : {kCmdAxes, kCmdGrid, kCmdParallel, kCmdPerspective})
         if (R(i) >= limit)
             at[i] = kElemAbsent;
-    if (R(100) >= limit)
-        for (int32_t i = 100; i <= 103; ++i)
+    if (R(kScalePanel) >= limit)
+        for (const int32_t i : {kScalePanel, kCmdScaleCoarser, kScaleLabel, kCmdScaleFiner})
             at[i] = kElemAbsent;
 }
 
@@ -247,27 +309,44 @@ void LayColourDialog() {
     const int32_t a = textmetric.aveCharWidth;
     const int32_t m = textmetric.maxCharWidth;
     const int32_t h = textmetric.height;
-    PlaceDialogSized(208, R(110) + 121, B(50) + 121, 19 * a, h);
+    const int32_t left = R(kDrawingMenuPanel) + 121;
+    PlaceDialogSized(kColourTitle, left, B(kViewMenuPanel) + 121, 19 * a, h);
     // The swatch reaches down to the last row, so its bottom is set once the rows stand.
-    PlaceDialogSized(192, R(110) + 121, B(208) + lb, 2 * lb, 0);
-    PlaceDialogSized(193, R(192) + sb, T(192), sb, sb);
-    PlaceDialog(194, R(193) + 2, T(193), R(193) + 2 + 3 * m, B(193));
-    PlaceDialog(195, R(194) + 2, T(193), R(194) + 2 + sb, B(193));
-    for (int32_t i = 196; i <= 201; ++i)
-        PlaceDialog(i, L(i - 3), B(i - 3) + sb, R(i - 3), B(i - 3) + 2 * sb);
-    ar[192].bottom = B(199);
-    PlaceDialogSized(202, L(192), B(199) + sb, lb, lb);
-    for (int32_t i = 203; i <= 205; ++i)
-        PlaceDialog(i, R(i - 1) + 3, T(202), R(i - 1) + 3 + lb, B(202));
-    PlaceDialogSized(206, L(202), B(202) + sb, 5 * m, h);
-    int32_t cancelR = std::max(R(205), R(195));
+    PlaceDialogSized(kColourSwatch, left, B(kColourTitle) + lb, 2 * lb, 0);
+    const int32_t plus = kColourBluePlus;
+    PlaceDialogSized(plus, R(kColourSwatch) + sb, T(kColourSwatch), sb, sb);
+    PlaceDialog(kColourBlueField, R(plus) + 2, T(plus), R(plus) + 2 + 3 * m, B(plus));
+    PlaceDialog(kColourBlueMinus, R(kColourBlueField) + 2, T(plus), R(kColourBlueField) + 2 + sb,
+                B(plus));
+    // The green and red rows, each under the row before.
+    constexpr int32_t kRows[][3] = {
+        {kColourBluePlus, kColourBlueField, kColourBlueMinus},
+        {kColourGreenPlus, kColourGreenField, kColourGreenMinus},
+        {kColourRedPlus, kColourRedField, kColourRedMinus},
+    };
+    for (int32_t row = 1; row < 3; ++row)
+        for (int32_t k = 0; k < 3; ++k) {
+            const int32_t above = kRows[row - 1][k];
+            PlaceDialog(kRows[row][k], L(above), B(above) + sb, R(above), B(above) + 2 * sb);
+        }
+    ar[kColourSwatch].bottom = B(kColourRedPlus);
+    PlaceDialogSized(kColourOpaqueButton, L(kColourSwatch), B(kColourRedPlus) + sb, lb, lb);
+    int32_t previous = kColourOpaqueButton;
+    for (const int32_t i : {kColourVividButton, kColourTransparentButton, kColourUnusedButton}) {
+        PlaceDialog(i, R(previous) + 3, T(kColourOpaqueButton), R(previous) + 3 + lb,
+                    B(kColourOpaqueButton));
+        previous = i;
+    }
+    PlaceDialogSized(kColourOk, L(kColourOpaqueButton), B(kColourOpaqueButton) + sb, 5 * m, h);
+    int32_t cancelR = std::max(R(kColourUnusedButton), R(kColourBlueMinus));
     int32_t cancelL = cancelR - 5 * m;
-    if (cancelL - R(206) < 3) {
-        cancelL = R(206) + 4;
+    if (cancelL - R(kColourOk) < 3) {
+        cancelL = R(kColourOk) + 4;
         cancelR = cancelL + 5 * m;
     }
-    PlaceDialog(207, cancelL, T(206), cancelR, B(206));
-    PlaceDialog(191, R(110) + 101, B(50) + 101, R(207) + 20, B(206) + 20);
+    PlaceDialog(kColourCancel, cancelL, T(kColourOk), cancelR, B(kColourOk));
+    PlaceDialog(kColourFrame, R(kDrawingMenuPanel) + 101, B(kViewMenuPanel) + 101,
+                R(kColourCancel) + 20, B(kColourOk) + 20);
 }
 
 void LayCornerDialog() {
@@ -275,10 +354,10 @@ void LayCornerDialog() {
     const int32_t titleR = R(d) - 26;
     const int32_t titleT = T(d) + 26;
     const int32_t buttonT = titleT + sb + 6;
-    PlaceDialogSized(383, titleR - 4 * sb, buttonT, 4 * sb, sb);
-    PlaceDialogSized(382, L(383) - 6 - 4 * sb, buttonT, 4 * sb, sb);
-    PlaceDialog(381, L(382), titleT, titleR, titleT + sb);
-    PlaceDialog(380, L(381) - 6, T(d) + 20, R(d) - 20, B(382) + 6);
+    PlaceDialogSized(kCornerCancel, titleR - 4 * sb, buttonT, 4 * sb, sb);
+    PlaceDialogSized(kCornerOk, L(kCornerCancel) - 6 - 4 * sb, buttonT, 4 * sb, sb);
+    PlaceDialog(kCornerTitle, L(kCornerOk), titleT, titleR, titleT + sb);
+    PlaceDialog(kCornerDialogFrame, L(kCornerTitle) - 6, T(d) + 20, R(d) - 20, B(kCornerOk) + 6);
 }
 
 void LayCoordinateEntryDialog() {
@@ -286,16 +365,18 @@ void LayCoordinateEntryDialog() {
     const int32_t m = textmetric.maxCharWidth;
     const int32_t h = textmetric.height;
     const int32_t d = kDrawingArea;
-    PlaceDialogSized(386, L(d) + 120, T(d) + 120, 46 * a, h);
-    PlaceDialogSized(387, L(386), B(386) + 20, 4 * m, h);
-    PlaceDialogSized(388, R(387) + 20, T(387), 4 * m, h);
-    PlaceDialogSized(389, R(388) + 20, T(387), 4 * m, h);
-    PlaceDialogSized(390, L(386), B(387) + 20, 8 * m, h + 2);
-    PlaceDialogSized(391, L(386), T(390) + h + 22, 8 * m, h + 2);
-    PlaceDialogSized(392, L(386), T(391) + h + 22, 8 * m, h + 2);
-    PlaceDialogSized(393, L(386), T(392) + h + 22, 8 * a, h + 2);
-    PlaceDialogSized(394, R(393) + 20, T(393), 8 * a, h + 2);
-    PlaceDialog(385, L(d) + 100, T(d) + 100, R(386) + 20, T(393) + h + 22);
+    const int32_t prompt = kCoordinatePrompt;
+    PlaceDialogSized(prompt, L(d) + 120, T(d) + 120, 46 * a, h);
+    PlaceDialogSized(kUnitMm, L(prompt), B(prompt) + 20, 4 * m, h);
+    PlaceDialogSized(kUnitCm, R(kUnitMm) + 20, T(kUnitMm), 4 * m, h);
+    PlaceDialogSized(kUnitM, R(kUnitCm) + 20, T(kUnitMm), 4 * m, h);
+    PlaceDialogSized(kCoordinateFieldX, L(prompt), B(kUnitMm) + 20, 8 * m, h + 2);
+    PlaceDialogSized(kCoordinateFieldY, L(prompt), T(kCoordinateFieldX) + h + 22, 8 * m, h + 2);
+    PlaceDialogSized(kCoordinateFieldZ, L(prompt), T(kCoordinateFieldY) + h + 22, 8 * m, h + 2);
+    PlaceDialogSized(kCoordinateOk, L(prompt), T(kCoordinateFieldZ) + h + 22, 8 * a, h + 2);
+    PlaceDialogSized(kCoordinateCancel, R(kCoordinateOk) + 20, T(kCoordinateOk), 8 * a, h + 2);
+    PlaceDialog(kCoordinateEntry, L(d) + 100, T(d) + 100, R(prompt) + 20,
+                T(kCoordinateOk) + h + 22);
 }
 
 void LayPrintingDialog() {
@@ -303,24 +384,27 @@ void LayPrintingDialog() {
     const int32_t m = textmetric.maxCharWidth;
     const int32_t h = textmetric.height;
     const int32_t d = kDrawingArea;
-    PlaceDialogSized(396, L(d) + 120, T(d) + 120, 24 * a, h);
-    PlaceDialogSized(397, L(396), B(396) + 20, 4 * m, h);
-    PlaceDialogSized(398, R(397) + 20, B(396) + 20, 4 * m, h);
-    PlaceDialogSized(399, L(396), B(397) + 20, 8 * a, h);
-    PlaceDialogSized(400, R(399) + 1, T(399), 11 * a, h);
-    PlaceDialog(401, L(396), B(399) + 20, R(397), B(399) + 20 + h);
-    PlaceDialog(402, L(398), T(401), R(398), B(401));
-    PlaceDialog(395, L(d) + 100, T(d) + 100, R(396) + 20, B(401) + 20);
+    const int32_t title = kPrintTitle;
+    PlaceDialogSized(title, L(d) + 120, T(d) + 120, 24 * a, h);
+    PlaceDialogSized(kPrintAll, L(title), B(title) + 20, 4 * m, h);
+    PlaceDialogSized(kPrintSelection, R(kPrintAll) + 20, B(title) + 20, 4 * m, h);
+    PlaceDialogSized(kPrintScaleLabel, L(title), B(kPrintAll) + 20, 8 * a, h);
+    PlaceDialogSized(kPrintScaleField, R(kPrintScaleLabel) + 1, T(kPrintScaleLabel), 11 * a, h);
+    PlaceDialog(kPrintOk, L(title), B(kPrintScaleLabel) + 20, R(kPrintAll),
+                B(kPrintScaleLabel) + 20 + h);
+    PlaceDialog(kPrintCancel, L(kPrintSelection), T(kPrintOk), R(kPrintSelection), B(kPrintOk));
+    PlaceDialog(kPrintFrame, L(d) + 100, T(d) + 100, R(title) + 20, B(kPrintOk) + 20);
 }
 
 void LayHelpPage() {
     const int32_t a = textmetric.aveCharWidth;
     const int32_t d = kDrawingArea;
-    PlaceDialogSized(411, L(d) + 20, T(d) + 40, 12 * a, lb);
-    PlaceDialog(412, L(411), B(411) + lb, R(411), B(411) + 2 * lb);
-    PlaceDialog(413, R(d) - 2 - sb, T(d) + 2, R(d) - 2, T(d) + 2 + sb);
-    PlaceDialog(410, R(411) + 20, T(d) + 1, L(413) - 2, B(d) - 1);
-    PlaceDialog(414, L(413), B(d) - 2 - sb, R(413), B(d) - 2);
+    const int32_t exit = kHelpExit;
+    PlaceDialogSized(exit, L(d) + 20, T(d) + 40, 12 * a, lb);
+    PlaceDialog(kHelpTopicList, L(exit), B(exit) + lb, R(exit), B(exit) + 2 * lb);
+    PlaceDialog(kHelpScrollUp, R(d) - 2 - sb, T(d) + 2, R(d) - 2, T(d) + 2 + sb);
+    PlaceDialog(kHelpText, R(exit) + 20, T(d) + 1, L(kHelpScrollUp) - 2, B(d) - 1);
+    PlaceDialog(kHelpScrollDown, L(kHelpScrollUp), B(d) - 2 - sb, R(kHelpScrollUp), B(d) - 2);
 }
 
 void LayBitmapDialog() {
@@ -328,36 +412,46 @@ void LayBitmapDialog() {
     const int32_t m = textmetric.maxCharWidth;
     const int32_t h = textmetric.height;
     const int32_t d = kDrawingArea;
-    PlaceDialogSized(421, L(d) + 120, T(d) + 120, 19 * a, h);
-    PlaceDialogSized(422, L(421), B(421) + 20, 9 * a, h);
-    PlaceDialogSized(423, R(422) + 10, T(422), 9 * a, h);
-    PlaceDialogSized(424, L(421), B(422) + 20, 6 * m, h);
-    PlaceDialogSized(425, R(424) + 10, T(424), 6 * m, h);
-    PlaceDialog(420, L(d) + 100, T(d) + 100, std::max({R(421), R(423), R(425)}) + 20, B(424) + 20);
+    const int32_t title = kBitmapTitle;
+    PlaceDialogSized(title, L(d) + 120, T(d) + 120, 19 * a, h);
+    PlaceDialogSized(kBitmapAll, L(title), B(title) + 20, 9 * a, h);
+    PlaceDialogSized(kBitmapSelection, R(kBitmapAll) + 10, T(kBitmapAll), 9 * a, h);
+    PlaceDialogSized(kBitmapSave, L(title), B(kBitmapAll) + 20, 6 * m, h);
+    PlaceDialogSized(kBitmapCancel, R(kBitmapSave) + 10, T(kBitmapSave), 6 * m, h);
+    PlaceDialog(kBitmapFrame, L(d) + 100, T(d) + 100,
+                std::max({R(title), R(kBitmapSelection), R(kBitmapCancel)}) + 20,
+                B(kBitmapSave) + 20);
 }
 
 void LayDesignerDialogs() {
     const int32_t d = kDrawingArea;
     const int32_t frameL = L(d) + 100;
     const int32_t frameT = T(d) + 100;
-    PlaceDialogSized(436, frameL + lb, frameT + lb, 8 * sb, sb);
-    PlaceDialogSized(437, L(436), B(436) + 2, 20 * sb, sb);
-    PlaceDialogSized(438, L(436), B(437) + 2 * lb, 6 * sb, sb);
-    PlaceDialogSized(439, L(436), B(438) + 2, 6 * sb, sb + 2);
-    PlaceDialog(440, L(436), T(439) + sb + 8, R(439), T(439) + sb + 8 + sb + 2);
-    int32_t left = R(440) + 5;
-    for (int32_t i = 441; i <= 444; ++i) {
-        PlaceDialog(i, left, T(440), left + lb, B(440));
+    const int32_t label = kDesignerNameLabel;
+    PlaceDialogSized(label, frameL + lb, frameT + lb, 8 * sb, sb);
+    PlaceDialogSized(kDesignerNameField, L(label), B(label) + 2, 20 * sb, sb);
+    PlaceDialogSized(kPasswordLabel, L(label), B(kDesignerNameField) + 2 * lb, 6 * sb, sb);
+    PlaceDialogSized(kPasswordOff, L(label), B(kPasswordLabel) + 2, 6 * sb, sb + 2);
+    const int32_t on = kPasswordOn;
+    PlaceDialog(on, L(label), T(kPasswordOff) + sb + 8, R(kPasswordOff),
+                T(kPasswordOff) + sb + 8 + sb + 2);
+    int32_t left = R(on) + 5;
+    for (const int32_t i :
+         {kPasswordCharacter1, kPasswordCharacter2, kPasswordCharacter3, kPasswordCharacter4}) {
+        PlaceDialog(i, left, T(on), left + lb, B(on));
         left = R(i) + 2;
     }
-    PlaceDialogSized(445, L(440), B(440) + 2 * lb, 4 * lb, lb);
-    PlaceDialog(446, R(445) + sb, T(445), R(445) + sb + 4 * lb, B(445));
-    PlaceDialog(435, frameL, frameT, R(437) + lb, B(445) + lb);
+    PlaceDialogSized(kDesignerOk, L(on), B(on) + 2 * lb, 4 * lb, lb);
+    PlaceDialog(kDesignerCancel, R(kDesignerOk) + sb, T(kDesignerOk), R(kDesignerOk) + sb + 4 * lb,
+                B(kDesignerOk));
+    PlaceDialog(kDesignerFrame, frameL, frameT, R(kDesignerNameField) + lb, B(kDesignerOk) + lb);
 
-    PlaceDialogSized(452, L(d) + 40 + lb, T(d) + 40 + lb, 8 * lb, lb);
-    PlaceDialogSized(453, L(452), B(452) + 4, 3 * lb, sb);
-    PlaceDialogSized(454, L(452), B(453) + lb, 3 * lb, lb);
-    PlaceDialog(451, L(d) + 40, T(d) + 40, R(452) + lb, B(454) + lb);
+    const int32_t prompt = kPasswordPromptLabel;
+    PlaceDialogSized(prompt, L(d) + 40 + lb, T(d) + 40 + lb, 8 * lb, lb);
+    PlaceDialogSized(kPasswordPromptField, L(prompt), B(prompt) + 4, 3 * lb, sb);
+    PlaceDialogSized(kPasswordPromptOk, L(prompt), B(kPasswordPromptField) + lb, 3 * lb, lb);
+    PlaceDialog(kPasswordPromptFrame, L(d) + 40, T(d) + 40, R(prompt) + lb,
+                B(kPasswordPromptOk) + lb);
 }
 
 } // namespace
@@ -367,13 +461,14 @@ void DetermineI() {
     // of a temporary nudge survives.
     std::fill(std::begin(ar), std::end(ar), ElementRect{});
     std::fill(std::begin(at), std::end(at), uint8_t{kElemAbsent});
-    ar[0] = ca;
+    ar[kClientArea] = ca;
 
     LayMainMenu();
     LayDrawingMenu();
     LayCoordinateMenu();
     LayViewMenu();
-    Place(kDrawingArea, kElemField, R(110) + 1, B(50) + 1, L(220) - 1, B(110));
+    Place(kDrawingArea, kElemField, R(kDrawingMenuPanel) + 1, B(kViewMenuPanel) + 1,
+          L(kCoordinateMenuPanel) - 1, B(kDrawingMenuPanel));
 
     LayColourDialog();
     LayCornerDialog();
@@ -402,7 +497,7 @@ int32_t ElementAt(int32_t x, int32_t y) {
         // The scale panel hands the press to the part under the pointer; between the parts
         // it stays the panel itself.
         int32_t part = i;
-        for (const int32_t p : {101, 102, 103})
+        for (const int32_t p : {kCmdScaleCoarser, kScaleLabel, kCmdScaleFiner})
             if (Inside(p, x, y))
                 part = p;
         return part;

@@ -7,6 +7,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/platform.h"
+#include "state/elements.h"
 
 namespace orvex {
 
@@ -30,7 +31,6 @@ enum ElementState : uint8_t { kHidden = 0, kShown = 1, kPressed = 2 };
 inline constexpr int kElementRects = 460;
 inline constexpr int kElementTypes = 460;
 inline constexpr int kElementStates = 450;
-inline constexpr int kDrawingArea = 210;
 
 extern ElementRect ar[kElementRects];
 extern uint8_t at[kElementTypes];
@@ -57,8 +57,9 @@ bool Inside(int32_t i, int32_t x, int32_t y);
 
 // The element a left-button press goes to: the lowest-numbered element of 1 ... 448 that is
 // neither absent, a panel nor a label, is shown, and strictly contains the point; 0 when
-// there is none. A press on the scale panel goes to whichever of 101, 102, 103 contains it
-// (the last of them that does), or stays the panel between them.
+// there is none. A press on the scale panel goes to whichever of its parts (the two scale
+// buttons and the label between them) contains it (the last of them that does), or stays the
+// panel between them.
 // The caller offers the press to the active function first when it falls inside the drawing
 // area, and to the open dialog or the help page instead while one of them is up.
 int32_t ElementAt(int32_t x, int32_t y);

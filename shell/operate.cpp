@@ -28,57 +28,59 @@ namespace orvex {
 
 namespace {
 
-constexpr int32_t kCmdMonoSelection = 115;
-constexpr int32_t kCmdMultiSelection = 116;
-constexpr int32_t kCmdSurfaceSelection = 149;
-
-constexpr int32_t kUndoButton = 36;
-constexpr int32_t kRedoButton = 37;
-
 bool Between(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
+
+bool IsViewFunction(int32_t f) { return Between(f, kCmdMoveDrawingPlane, kCmdThreePointPlane); }
 
 // The Coordinate Menu's groups share their places: each element shows only for the functions
 // that use it.
 struct FunctionGroup {
-    int16_t first, last;
+    int32_t first, last;
     bool (*usedBy)(int32_t function);
 };
 constexpr bool Never(int32_t) { return false; }
 constexpr FunctionGroup kCoordinateGroups[] = {
-    {255, 258, [](int32_t f) { return f == 127 || f == 128 || f == 139 || f == 144 || f == 145; }},
-    {259, 259, [](int32_t f) { return f == 139 || f == 144; }},
-    {260, 260, [](int32_t f) { return f == 144; }},
-    {261, 261, [](int32_t f) { return f == 139 || f == 144; }},
-    {270, 274, [](int32_t f) { return f == kCmdLine; }},
-    {276, 276, [](int32_t f) { return f == kCmdLine; }},
-    {296, 297, [](int32_t f) { return f == 128 || f == 145 || f == 163 || f == 164; }},
-    {301, 302, [](int32_t f) { return f == 168 || f == 169; }},
-    {306, 307, Never},
-    {266, 267, Never},
-    {281, 282, [](int32_t f) { return Between(f, 163, 167); }},
-    {286, 287, [](int32_t f) { return f == 163 || f == 164 || f == 166 || f == 167; }},
-    {291, 292, [](int32_t f) { return Between(f, 166, 169); }},
-    {311, 312, [](int32_t f) { return f == kCmdPolygon; }},
-    {321, 322, [](int32_t f) { return f == 168; }},
+    {kWayDrawingPlane, kWayZ,
+     [](int32_t f) {
+         return f == kCmdShifting || f == kCmdRotation || f == kCmdCurveSetting ||
+                f == kCmdSlidingSurface || f == kCmdRoundingSurface;
+     }},
+    {kWayObjectPlane, kWayObjectPlane,
+     [](int32_t f) { return f == kCmdCurveSetting || f == kCmdSlidingSurface; }},
+    {kWayObjectNormal, kWayObjectNormal, [](int32_t f) { return f == kCmdSlidingSurface; }},
+    {kMotionWayIcon, kMotionWayIcon,
+     [](int32_t f) { return f == kCmdCurveSetting || f == kCmdSlidingSurface; }},
+    {kClickDrawingPlane, kClickKeyboard, [](int32_t f) { return f == kCmdLine; }},
+    {kDepthOfClickIcon, kDepthOfClickIcon, [](int32_t f) { return f == kCmdLine; }},
+    {kAngleLabel, kAngleField,
+     [](int32_t f) {
+         return f == kCmdRotation || f == kCmdRoundingSurface || f == kCmdQuadrangle ||
+                f == kCmdEllipse;
+     }},
+    {kElevationLabel, kElevationField,
+     [](int32_t f) { return f == kCmdConic || f == kCmdCylindrical; }},
+    {kSpareValueLabel, kSpareValueField, Never},
+    {kAdfLabel, kAdfField, Never},
+    {kLengthLabel, kLengthField, [](int32_t f) { return Between(f, kCmdQuadrangle, kCmdHelix); }},
+    {kWidthLabel, kWidthField,
+     [](int32_t f) {
+         return f == kCmdQuadrangle || f == kCmdEllipse || f == kCmdEllipsoid || f == kCmdHelix;
+     }},
+    {kHeightLabel, kHeightField,
+     [](int32_t f) { return Between(f, kCmdEllipsoid, kCmdCylindrical); }},
+    {kSideCountLabel, kSideCountField, [](int32_t f) { return f == kCmdPolygon; }},
+    {kSecondLengthLabel, kSecondLengthField, [](int32_t f) { return f == kCmdConic; }},
     // Their functions have no button.
-    {316, 317, Never},
-    {331, 332, Never},
-    {325, 326, [](int32_t f) { return Between(f, 163, 167); }},
-    {430, 430, [](int32_t f) { return f == 145; }},
-    {341, 344, [](int32_t f) { return Between(f, 55, 62); }},
-    {346, 349, [](int32_t f) { return Between(f, 55, 62); }},
-    {351, 354, [](int32_t f) { return Between(f, 55, 62); }},
-    {356, 359, [](int32_t f) { return Between(f, 55, 62); }},
-    {361, 364, [](int32_t f) { return Between(f, 55, 62); }},
-};
-
-// The submenus: their buttons show only while their group is open.
-struct Submenu {
-    int16_t first, last, group;
-};
-constexpr Submenu kSubmenus[] = {
-    {127, 128, 125}, {137, 142, 135}, {143, 146, 148},
-    {149, 152, 148}, {156, 156, 148}, {162, 176, 160},
+    {kShLabel, kShField, Never},
+    {kDLabel, kDField, Never},
+    {kCmdShapesInXyPlane, kCmdShapesInDrawingPlane,
+     [](int32_t f) { return Between(f, kCmdQuadrangle, kCmdHelix); }},
+    {kCmdFullTurn, kCmdFullTurn, [](int32_t f) { return f == kCmdRoundingSurface; }},
+    {kTopLeftIcon, kTopLeftZ, IsViewFunction},
+    {kTopRightIcon, kTopRightZ, IsViewFunction},
+    {kBottomLeftIcon, kBottomLeftZ, IsViewFunction},
+    {kBottomRightIcon, kBottomRightZ, IsViewFunction},
+    {kCentreIcon, kCentreZ, IsViewFunction},
 };
 
 void Hide(int32_t first, int32_t last) {
@@ -99,13 +101,14 @@ void PressOrShow(int32_t i, bool pressed) {
 
 void ChooseDefaultModes() {
     if (af == kCmdLine && acm == 0)
-        acm = 270;
-    if ((af == 127 || af == 128) && !Between(adm, 255, 258))
-        adm = 255;
-    if ((af == kCmdCurveSetting || af == 144 || af == 145) && adm == 0)
-        adm = 255;
-    if (Between(af, 162, 167) && acsm == 0)
-        acsm = 325;
+        acm = kClickDrawingPlane;
+    if ((af == kCmdShifting || af == kCmdRotation) && !Between(adm, kWayDrawingPlane, kWayZ))
+        adm = kWayDrawingPlane;
+    if ((af == kCmdCurveSetting || af == kCmdSlidingSurface || af == kCmdRoundingSurface) &&
+        adm == 0)
+        adm = kWayDrawingPlane;
+    if (Between(af, kCmdFinalizeShape, kCmdHelix) && acsm == 0)
+        acsm = kCmdShapesInXyPlane;
 }
 
 // A press on a button shows at once: sunken, or raised again if it was pressed.
@@ -116,8 +119,15 @@ void ShowPressFeedback(int32_t code) {
     ShowWindowPicture();
 }
 
+void RequestBothLayers() {
+    dv1 = 1;
+    dv2 = 1;
+}
+
+// ---- the commands that act at once -----------------------------------------------------------
+
 // The title follows the language only while the drawing has no file name to show.
-void SwitchLanguage() {
+void SwitchLanguage(int32_t) {
     if (lang == kEnglish) {
         lang = kTurkish;
         if (hf == 0)
@@ -129,57 +139,16 @@ void SwitchLanguage() {
     }
 }
 
-void ShowAbout() {
+void ShowAbout(int32_t) {
     const std::string text =
         lang == kTurkish ? cp("Orvex\nÜç boyutlu yüzey modelleyicisi\n\nOrvex geliştiricileri")
                          : cp("Orvex\nThree-dimensional surface modeller\n\nThe Orvex developers");
     platform().ShowMessage(text, cp("Orvex"), MessageButtons::Ok);
 }
 
-void RequestBothLayers() {
-    dv1 = 1;
-    dv2 = 1;
-}
-
-// A toggle or a projection button is pressed while its state is on; the state rules are not
-// run after these commands, so they set their own look.
-void ShowOnOff(int32_t element, bool on) { as[element] = on ? kPressed : kShown; }
-
-// A mode choice: the old choice pops up, the new one stays down.
-void ChooseMode(int32_t &mode, int32_t code) {
-    if (mode > 0 && mode < kElementStates && as[mode] == kPressed)
-        as[mode] = kShown;
-    mode = code;
-    as[mode] = kPressed;
-}
-
-// End points show while a click may catch them.
-void ShowEndPoints(int8_t display) {
-    WithRollback([display] { AAEP(display); });
-    dv2 = 1;
-}
-
-void ChooseDepthOfClick(int32_t code) {
-    if (acm == kClickObjectPoint)
-        ShowEndPoints(-1);
-    ChooseMode(acm, code);
-    if (acm == kClickObjectPoint)
-        ShowEndPoints(2);
-    if (acm == kClickKeyboard)
-        OpenCoordinateEntry();
-}
-
-// What follows the action of a command.
-enum class Next : uint8_t {
-    Nothing, // not even a refresh
-    Refresh, // only the interface refresh
-    Choose,  // leave the active function, choose the next one, then the state rules
-    Rules,   // only the state rules, then the refresh
-};
-
 // Undo and redo share the work: whatever is in progress is finished first, then the record area
 // is exchanged with the undo state and nothing is left selected or active.
-void UndoRedo() {
+void UndoRedo(int32_t) {
     if (ppl != 0)
         EndPL();
     // The exchange changes the drawing as much as the step it takes back.
@@ -217,146 +186,306 @@ void EditSelection(int32_t mode) {
     RequestBothLayers();
 }
 
-// The commands that act at once. Every other code is a function, a submenu or an element
-// without a command of its own.
-Next RunImmediate(int32_t code) {
-    switch (code) {
-    case kCmdLanguage:
-        SwitchLanguage();
-        return Next::Refresh;
-    case kCmdAbout:
-        ShowAbout();
-        return Next::Refresh;
-    case kCmdFileList:
-    case kCmdPresetList:
-        // The list is drawn over the picture by the end of the press.
-        odfm = code;
-        return Next::Nothing;
-    case kCmdColor:
-        OpenColourDialog();
-        return Next::Nothing;
-    case kCmdUndo:
-    case kCmdRedo:
-        UndoRedo();
-        return Next::Rules;
-    case kCmdCopy:
-        EditOp(kEditCopy);
-        return Next::Refresh;
-    case kCmdCut:
-        EditSelection(kEditCut);
-        return Next::Refresh;
-    case kCmdPaste:
-        EditSelection(kEditPaste);
-        blt = 1;
-        return Next::Refresh;
-    case kCmdDelete:
-        EditSelection(kEditDelete);
+void CutSelection(int32_t) { EditSelection(kEditCut); }
+
+void CopySelection(int32_t) { EditOp(kEditCopy); }
+
+void PasteClipboard(int32_t) {
+    EditSelection(kEditPaste);
+    blt = 1;
+}
+
+void DeleteSelection(int32_t) {
+    EditSelection(kEditDelete);
+    UnselectAll();
+}
+
+// The chain as it stands becomes one step of undo.
+void FinishLine(int32_t) {
+    if (ppl != 0) {
+        EndPL();
+        rfu();
+        ShowUndoRedo();
+        trfu();
+    }
+    dv2 = 1;
+}
+
+// The corner dialog it may open is drawn over the picture by the end of the press.
+void StartSurface(int32_t) { FormSurface(); }
+
+void StepScaleCoarser(int32_t) {
+    ScaleCoarser();
+    RequestBothLayers();
+}
+
+void StepScaleFiner(int32_t) {
+    ScaleFiner();
+    RequestBothLayers();
+}
+
+// A toggle or a projection button is pressed while its state is on; the state rules are not
+// run after these commands, so they set their own look.
+void ShowOnOff(int32_t element, bool on) { as[element] = on ? kPressed : kShown; }
+
+void ToggleAxes(int32_t) {
+    axises = axises == 1 ? 0 : 1;
+    ShowOnOff(kCmdAxes, axises == 1);
+    RequestBothLayers();
+}
+
+void ToggleGrid(int32_t) {
+    grid = grid == 1 ? 0 : 1;
+    ShowOnOff(kCmdGrid, grid == 1);
+    RequestBothLayers();
+}
+
+void ChooseProjection(int32_t code) {
+    prsp = code == kCmdPerspective ? 1 : 0;
+    ShowOnOff(kCmdParallel, prsp == 0);
+    ShowOnOff(kCmdPerspective, prsp == 1);
+    RequestBothLayers();
+}
+
+// The list is drawn over the picture by the end of the press.
+void OpenList(int32_t code) { odfm = code; }
+
+void OpenColour(int32_t) { OpenColourDialog(); }
+
+// ---- the mode choices ------------------------------------------------------------------------
+
+// The old choice pops up, the new one stays down.
+void ChooseMode(int32_t &mode, int32_t code) {
+    if (mode > 0 && mode < kElementStates && as[mode] == kPressed)
+        as[mode] = kShown;
+    mode = code;
+    as[mode] = kPressed;
+}
+
+// End points show while a click may catch them.
+void ShowEndPoints(int8_t display) {
+    WithRollback([display] { AAEP(display); });
+    dv2 = 1;
+}
+
+void ChooseMotionWay(int32_t code) { ChooseMode(adm, code); }
+
+void ChooseDepthOfClick(int32_t code) {
+    if (acm == kClickObjectPoint)
+        ShowEndPoints(-1);
+    ChooseMode(acm, code);
+    if (acm == kClickObjectPoint)
+        ShowEndPoints(2);
+    if (acm == kClickKeyboard)
+        OpenCoordinateEntry();
+}
+
+void ChooseShapePlane(int32_t code) {
+    ChooseMode(acsm, code);
+    RequestBothLayers();
+}
+
+// ---- the functions and the submenus ----------------------------------------------------------
+
+// A function whose button is present becomes the active one.
+void Activate(int32_t code) {
+    if (code > 0 && code < kElementTypes && at[code] == kElemButton)
+        af = code;
+}
+
+// The view functions and the selections are used from outside every submenu.
+void ActivateOutsideSubmenus(int32_t code) {
+    afg = 0;
+    Activate(code);
+}
+
+void ChooseThreePointPlane(int32_t code) {
+    afg = 0;
+    af = code;
+    WithRollback([] { ClearThreePointPlane(); });
+}
+
+void LeaveThreePointPlane() {
+    WithRollback([] { ClearThreePointPlane(); });
+}
+
+void SelectEverything(int32_t) {
+    af = afg = 0;
+    SelectAll();
+    RequestBothLayers();
+}
+
+void ChooseShifting(int32_t) {
+    af = kCmdShifting;
+    afg = kCmdMoveObject;
+    PrepareOM(kMoveShift);
+    RequestBothLayers();
+}
+
+// The whole session of moves is one step of undo from the submenu's opening.
+void OpenMoveObject(int32_t code) {
+    trfu();
+    ChooseShifting(code);
+}
+
+void ChooseRotation(int32_t) {
+    af = kCmdRotation;
+    afg = kCmdMoveObject;
+    PrepareOM(kMoveRotate);
+    RequestBothLayers();
+}
+
+// The Lines submenu opens with the Line function.
+void ChooseLine(int32_t) {
+    af = kCmdLine;
+    afg = kCmdLines;
+    // A new chain is one step of undo from here; an open one shows again.
+    if (ppl == 0)
+        trfu();
+    else
+        ShowPL(false);
+    if (acm == kClickObjectPoint)
+        ShowEndPoints(2);
+}
+
+// An open chain waits, out of the picture, until the Line function is chosen again.
+void LeaveLine() {
+    HidePL();
+    if (acm == kClickObjectPoint)
+        ShowEndPoints(-1);
+}
+
+// The markers of the lines already selected show at once.
+void ChooseCurveSetting(int32_t code) {
+    af = code;
+    ftb = ltb = 0;
+    WithRollback([] { PrepareCF(2); });
+    dv2 = 1;
+}
+
+void LeaveCurveSetting() {
+    WithRollback([] { PrepareCF(-1); });
+    dv2 = 1;
+}
+
+// A new pair of lines every time the function is chosen.
+void ChooseSlopeContinuity(int32_t code) {
+    pl1 = pl2 = 0;
+    dv2 = 1;
+    Activate(code);
+}
+
+void OpenSurfaceMenu(int32_t) {
+    trfu();
+    af = kCmdSurfaceSelection;
+    afg = kCmdSurfaceMenu;
+}
+
+void ChoosePointIntegration(int32_t code) {
+    af = code;
+    afg = 0;
+    trfu();
+    pd2 = 0;
+    WithRollback([] {
         UnselectAll();
-        return Next::Refresh;
-    case kCmdFinishLine:
-        // The chain as it stands becomes one step of undo.
-        if (ppl != 0) {
-            EndPL();
-            rfu();
-            ShowUndoRedo();
-            trfu();
-        }
-        dv2 = 1;
-        return Next::Refresh;
-    case kCmdFormSurface:
-        // The corner dialog it may open is drawn over the picture by the end of the press.
-        FormSurface();
-        return Next::Refresh;
-    case kCmdScaleCoarser:
-        ScaleCoarser();
-        RequestBothLayers();
-        return Next::Refresh;
-    case kCmdScaleFiner:
-        ScaleFiner();
-        RequestBothLayers();
-        return Next::Refresh;
-    case kCmdAxes:
-        axises = axises == 1 ? 0 : 1;
-        ShowOnOff(kCmdAxes, axises == 1);
-        RequestBothLayers();
-        return Next::Refresh;
-    case kCmdGrid:
-        grid = grid == 1 ? 0 : 1;
-        ShowOnOff(kCmdGrid, grid == 1);
-        RequestBothLayers();
-        return Next::Refresh;
-    case kCmdParallel:
-    case kCmdPerspective:
-        prsp = code == kCmdPerspective ? 1 : 0;
-        ShowOnOff(kCmdParallel, prsp == 0);
-        ShowOnOff(kCmdPerspective, prsp == 1);
-        RequestBothLayers();
-        return Next::Refresh;
-    default:
-        break;
-    }
-    if (Between(code, kCmdFirstMotionWay, kCmdLastMotionWay)) {
-        ChooseMode(adm, code);
-        return Next::Refresh;
-    }
-    if (Between(code, kCmdFirstDepthOfClick, kCmdLastDepthOfClick)) {
-        ChooseDepthOfClick(code);
-        return Next::Refresh;
-    }
-    if (code == kCmdShapesInXyPlane || code == kCmdShapesInDrawingPlane) {
-        ChooseMode(acsm, code);
-        RequestBothLayers();
-        return Next::Refresh;
-    }
-    return Next::Choose;
+        PrepareC(1);
+    });
+    RequestBothLayers();
+}
+
+void LeavePointIntegration() {
+    pd2 = 0;
+    WithRollback([] { PrepareC(0); });
+    dv2 = 1;
+}
+
+void OpenRegularShapes(int32_t) {
+    af = kCmdQuadrangle;
+    afg = kCmdRegularShapes;
+    dv2 = 1;
+}
+
+// ---- the table -------------------------------------------------------------------------------
+
+using enum CommandKind;
+
+constexpr Command kCommands[] = {
+    // Main Menu
+    {kCmdFileList, kCmdFileList, Dialog, 0, OpenList, nullptr},
+    {kCmdLanguage, kCmdLanguage, Immediate, 0, SwitchLanguage, nullptr},
+    {kCmdHelp, kCmdHelp, NoAction, 0, nullptr, nullptr},
+    {kCmdAbout, kCmdAbout, Immediate, 0, ShowAbout, nullptr},
+    {kCmdSave, kCmdSave, NoAction, 0, nullptr, nullptr},
+    {kCmdUndo, kCmdRedo, Resetting, 0, UndoRedo, nullptr},
+    // View Menu
+    {kCmdMoveDrawingPlane, kCmdOrbit, Function, 0, ActivateOutsideSubmenus, nullptr},
+    {kCmdThreePointPlane, kCmdThreePointPlane, Function, 0, ChooseThreePointPlane,
+     LeaveThreePointPlane},
+    {kCmdPresetList, kCmdPresetList, Dialog, 0, OpenList, nullptr},
+    {kCmdAxes, kCmdAxes, Immediate, 0, ToggleAxes, nullptr},
+    {kCmdGrid, kCmdGrid, Immediate, 0, ToggleGrid, nullptr},
+    {kCmdParallel, kCmdPerspective, Immediate, 0, ChooseProjection, nullptr},
+    {kCmdScaleCoarser, kCmdScaleCoarser, Immediate, 0, StepScaleCoarser, nullptr},
+    {kCmdScaleFiner, kCmdScaleFiner, Immediate, 0, StepScaleFiner, nullptr},
+    // Drawing Menu
+    {kCmdMonoSelection, kCmdMultiSelection, Function, 0, ActivateOutsideSubmenus, nullptr},
+    {kCmdSelectAll, kCmdSelectAll, EndsFunction, 0, SelectEverything, nullptr},
+    {kCmdCut, kCmdCut, Immediate, 0, CutSelection, nullptr},
+    {kCmdCopy, kCmdCopy, Immediate, 0, CopySelection, nullptr},
+    {kCmdPaste, kCmdPaste, Immediate, 0, PasteClipboard, nullptr},
+    {kCmdDelete, kCmdDelete, Immediate, 0, DeleteSelection, nullptr},
+    {kCmdMoveObject, kCmdMoveObject, Submenu, 0, OpenMoveObject, nullptr},
+    {kCmdShifting, kCmdShifting, Function, kCmdMoveObject, ChooseShifting, nullptr},
+    {kCmdRotation, kCmdRotation, Function, kCmdMoveObject, ChooseRotation, nullptr},
+    {kCmdLines, kCmdLines, Submenu, 0, ChooseLine, nullptr},
+    {kCmdLine, kCmdLine, Function, kCmdLines, ChooseLine, LeaveLine},
+    {kCmdFinishLine, kCmdFinishLine, Immediate, kCmdLines, FinishLine, nullptr},
+    {kCmdCurveSetting, kCmdSurfaceCurveSetting, Function, kCmdLines, ChooseCurveSetting,
+     LeaveCurveSetting},
+    {kCmdSlopeContinuity, kCmdSlopeContinuity, Function, kCmdLines, ChooseSlopeContinuity, nullptr},
+    {kCmdLinePartition, kCmdLinePartition, Function, kCmdLines, Activate, nullptr},
+    {kCmdSurfaceMenu, kCmdSurfaceMenu, Submenu, 0, OpenSurfaceMenu, nullptr},
+    {kCmdSurfaceSelection, kCmdSurfaceSelection, Function, kCmdSurfaceMenu, Activate, nullptr},
+    {kCmdFormSurface, kCmdFormSurface, Immediate, kCmdSurfaceMenu, StartSurface, nullptr},
+    {kCmdSlidingSurface, kCmdRoundingSurface, Function, kCmdSurfaceMenu, Activate, nullptr},
+    {kCmdTerminateSweep, kCmdTerminateSweep, NoAction, kCmdSurfaceMenu, nullptr, nullptr},
+    {kCmdChangeSurfaceType, kCmdMovePointShapedSide, Function, kCmdSurfaceMenu, Activate, nullptr},
+    {kCmdSurfacePartition, kCmdSurfacePartition, Function, kCmdSurfaceMenu, Activate, nullptr},
+    {kCmdIntegrateSurface, kCmdIntegrateSurface, NoAction, kCmdSurfaceMenu, nullptr, nullptr},
+    {kCmdBody, kCmdBody, NoAction, 0, nullptr, nullptr},
+    {kCmdPointIntegration, kCmdPointIntegration, Function, 0, ChoosePointIntegration,
+     LeavePointIntegration},
+    {kCmdRegularShapes, kCmdRegularShapes, Submenu, 0, OpenRegularShapes, nullptr},
+    {kCmdFinalizeShape, kCmdFinalizeShape, NoAction, kCmdRegularShapes, nullptr, nullptr},
+    {kCmdQuadrangle, kCmdCylindrical, Function, kCmdRegularShapes, Activate, nullptr},
+    {kCmdSymmetry, kCmdSymmetry, NoAction, kCmdRegularShapes, nullptr, nullptr},
+    {kCmdSurfaceNormal, kCmdTangentPlane, Function, kCmdRegularShapes, Activate, nullptr},
+    {kCmdWriting, kCmdWriting, Function, 0, Activate, nullptr},
+    {kCmdColor, kCmdColor, Dialog, 0, OpenColour, nullptr},
+    // Coordinate Menu
+    {kWayDrawingPlane, kWayObjectNormal, ModeChoice, 0, ChooseMotionWay, nullptr},
+    {kClickDrawingPlane, kClickKeyboard, ModeChoice, 0, ChooseDepthOfClick, nullptr},
+    {kCmdShapesInXyPlane, kCmdShapesInDrawingPlane, ModeChoice, 0, ChooseShapePlane, nullptr},
+    {kCmdFullTurn, kCmdFullTurn, NoAction, 0, nullptr, nullptr},
+};
+
+// The row of `code`, or none for an element without a command.
+const Command *FindCommand(int32_t code) {
+    for (const Command &c : kCommands)
+        if (Between(code, c.first, c.last))
+            return &c;
+    return nullptr;
 }
 
 // Leaving the active function takes away what it shows only while it is active.
 void LeaveFunction() {
-    switch (af) {
-    case kCmdThreePointPlane:
-        WithRollback([] { ClearThreePointPlane(); });
-        break;
-    case kCmdPointIntegration:
-        pd2 = 0;
-        WithRollback([] { PrepareC(0); });
-        dv2 = 1;
-        break;
-    case kCmdCurveSetting:
-    case kCmdSurfaceCurveSetting:
-        WithRollback([] { PrepareCF(-1); });
-        dv2 = 1;
-        break;
-    case kCmdLine:
-        // An open chain waits, out of the picture, until the Line function is chosen again.
-        HidePL();
-        if (acm == kClickObjectPoint)
-            ShowEndPoints(-1);
-        break;
-    default:
-        break;
-    }
-}
-
-// The functions that work in the drawing area: their buttons stay pressed while they are active.
-// A button of any other kind acts at once, or has a rule of its own.
-struct CodeRange {
-    int16_t first, last;
-};
-constexpr CodeRange kDrawingFunctions[] = {
-    {55, 62},   {115, 116}, {127, 128}, {137, 137}, {139, 142}, {144, 146},
-    {149, 151}, {155, 155}, {163, 169}, {174, 176}, {180, 180},
-};
-bool IsDrawingFunction(int32_t code) {
-    for (const CodeRange &r : kDrawingFunctions)
-        if (Between(code, r.first, r.last))
-            return true;
-    return false;
+    if (const Command *c = FindCommand(af); c != nullptr && c->leave != nullptr)
+        c->leave();
 }
 
 // The next active function and open submenu. A function's own button switches it off, and a
-// submenu's button closes it; a submenu button opens its submenu with its first function.
-void ChooseFunction(int32_t code) {
+// submenu's button closes it; otherwise the command's row chooses.
+void ChooseFunction(int32_t code, const Command *command) {
     if (code == af) {
         af = 0;
         return;
@@ -365,99 +494,22 @@ void ChooseFunction(int32_t code) {
         af = afg = 0;
         return;
     }
-    // The view functions and the selections are used from outside every submenu.
-    if (Between(code, kCmdMoveDrawingPlane, kCmdThreePointPlane) || code == kCmdMonoSelection ||
-        code == kCmdMultiSelection)
-        afg = 0;
-    switch (code) {
-    case kCmdThreePointPlane:
-        af = code;
-        WithRollback([] { ClearThreePointPlane(); });
-        return;
-    case kCmdPointIntegration:
-        af = code;
-        afg = 0;
-        trfu();
-        pd2 = 0;
-        WithRollback([] {
-            UnselectAll();
-            PrepareC(1);
-        });
-        RequestBothLayers();
-        return;
-    case kCmdSlopeContinuity:
-        // A new pair of lines every time the function is chosen.
-        pl1 = pl2 = 0;
-        dv2 = 1;
-        break;
-    case kCmdMoveObject:
-    case kCmdShifting:
-        // The whole session of moves is one step of undo from the submenu's opening.
-        if (code == kCmdMoveObject)
-            trfu();
-        af = kCmdShifting;
-        afg = kCmdMoveObject;
-        PrepareOM(kMoveShift);
-        RequestBothLayers();
-        return;
-    case kCmdRotation:
-        af = kCmdRotation;
-        afg = kCmdMoveObject;
-        PrepareOM(kMoveRotate);
-        RequestBothLayers();
-        return;
-    case kCmdLines:
-    case kCmdLine:
-        af = kCmdLine;
-        afg = kCmdLines;
-        // A new chain is one step of undo from here; an open one shows again.
-        if (ppl == 0)
-            trfu();
-        else
-            ShowPL(false);
-        if (acm == kClickObjectPoint)
-            ShowEndPoints(2);
-        return;
-    case kCmdCurveSetting:
-    case kCmdSurfaceCurveSetting:
-        // The markers of the lines already selected show at once.
-        af = code;
-        ftb = ltb = 0;
-        WithRollback([] { PrepareCF(2); });
-        dv2 = 1;
-        return;
-    case kCmdSurfaceMenu:
-        trfu();
-        af = kCmdSurfaceSelection;
-        afg = kCmdSurfaceMenu;
-        return;
-    case kCmdSelectAll:
-        af = afg = 0;
-        SelectAll();
-        RequestBothLayers();
-        return;
-    case kCmdRegularShapes:
-        af = kCmdQuadrangle;
-        afg = kCmdRegularShapes;
-        dv2 = 1;
-        return;
-    default:
-        break;
-    }
-    if (code > 0 && code < kElementTypes && at[code] == kElemButton && IsDrawingFunction(code))
-        af = code;
+    if (command != nullptr && command->run != nullptr)
+        command->run(code);
 }
 
 // Undo and redo show one at a time: undo while a step can be taken back, redo after it was.
 bool Offered(int32_t button) {
     return at[button] >= kElemPanel && at[button] <= kElemField &&
-           undoable == (button == kUndoButton ? 1 : 2);
+           undoable == (button == kCmdUndo ? 1 : 2);
 }
 
 } // namespace
 
+std::span<const Command> CommandTable() { return kCommands; }
+
 void ShowUndoRedo() {
-    for (const int32_t i : {kUndoButton, kRedoButton}) {
+    for (const int32_t i : {kCmdUndo, kCmdRedo}) {
         const bool offered = Offered(i);
         as[i] = offered ? kShown : kHidden;
         for (Bitmap *b : {&hbm1, &hbm2}) {
@@ -471,8 +523,8 @@ void ShowUndoRedo() {
 }
 
 void FollowUndoState() {
-    if ((as[kUndoButton] != kHidden) == Offered(kUndoButton) &&
-        (as[kRedoButton] != kHidden) == Offered(kRedoButton))
+    if ((as[kCmdUndo] != kHidden) == Offered(kCmdUndo) &&
+        (as[kCmdRedo] != kHidden) == Offered(kCmdRedo))
         return;
     ShowUndoRedo();
     blt = 1;
@@ -482,19 +534,20 @@ void ApplyStateRules() {
     for (int32_t i = 1; i < kElementStates; ++i)
         as[i] = at[i] >= kElemPanel && at[i] <= kElemField ? kShown : kHidden;
 
-    PressOrShow(85, axises == 1);
-    PressOrShow(86, grid == 1);
-    PressOrShow(90, prsp == 0);
-    PressOrShow(91, prsp == 1);
+    PressOrShow(kCmdAxes, axises == 1);
+    PressOrShow(kCmdGrid, grid == 1);
+    PressOrShow(kCmdParallel, prsp == 0);
+    PressOrShow(kCmdPerspective, prsp == 1);
 
     ShowUndoRedo();
 
     for (const FunctionGroup &g : kCoordinateGroups)
         if (!g.usedBy(af))
             Hide(g.first, g.last);
-    for (const Submenu &s : kSubmenus)
-        if (afg != s.group)
-            Hide(s.first, s.last);
+    // The submenus: their buttons show only while their group is open.
+    for (const Command &c : kCommands)
+        if (c.submenu != 0 && c.submenu != afg)
+            Hide(c.first, c.last);
 
     ChooseDefaultModes();
     Press(acm);
@@ -508,23 +561,31 @@ void ApplyStateRules() {
 void OperateI(int32_t code) {
     if (code != 0) {
         // The move handles and tables must go before anything else may change the arena; only
-        // the motion ways keep the function.
-        if (mftb != 0 && !Between(code, kCmdFirstMotionWay, kCmdFirstMotionWay + 3)) {
+        // the motion ways of the moves keep the function.
+        if (mftb != 0 && !Between(code, kWayDrawingPlane, kWayZ)) {
             PrepareOM(kMoveEnd);
             RequestBothLayers();
         }
         ShowPressFeedback(code);
-        switch (RunImmediate(code)) {
-        case Next::Nothing:
+        const Command *command = FindCommand(code);
+        switch (command != nullptr ? command->kind : CommandKind::NoAction) {
+        case CommandKind::Dialog:
+            command->run(code);
             return;
-        case Next::Refresh:
+        case CommandKind::Immediate:
+        case CommandKind::ModeChoice:
+            command->run(code);
             RefreshInterface();
             return;
-        case Next::Choose:
-            LeaveFunction();
-            ChooseFunction(code);
+        case CommandKind::Resetting:
+            command->run(code);
             break;
-        case Next::Rules:
+        case CommandKind::Function:
+        case CommandKind::Submenu:
+        case CommandKind::EndsFunction:
+        case CommandKind::NoAction:
+            LeaveFunction();
+            ChooseFunction(code, command);
             break;
         }
     }

@@ -27,9 +27,6 @@ namespace {
 constexpr uint32_t kWhite = Rgb(255, 255, 255);
 constexpr uint32_t kBlack = Rgb(0, 0, 0);
 
-constexpr int32_t kFileListCode = 5;
-constexpr int32_t kPresetListCode = 65;
-
 // The File items' texts sit lower in their taller items than the presets' do.
 constexpr int32_t kFileItemTextDrop = 2;
 
@@ -52,14 +49,16 @@ struct DropDown {
     int32_t opener, frame, firstItem, lastItem;
     void (*drawItemLabel)(Bitmap &window, int32_t item);
 };
-constexpr DropDown kFileList = {kFileListCode, 6, 7, 16, DrawFileItemLabel};
-constexpr DropDown kPresetList = {kPresetListCode, 66, 67, 74, DrawPresetItemLabel};
+constexpr DropDown kFileList = {kCmdFileList, kFileListFrame, kFileNew, kFileDesigner,
+                                DrawFileItemLabel};
+constexpr DropDown kPresetList = {kCmdPresetList, kPresetListFrame, kPresetItemTop,
+                                  kPresetItemPlusMinusPlus, DrawPresetItemLabel};
 
 const DropDown *OpenDropDown() {
     switch (odfm) {
-    case kFileListCode:
+    case kCmdFileList:
         return &kFileList;
-    case kPresetListCode:
+    case kCmdPresetList:
         return &kPresetList;
     default:
         return nullptr;
@@ -85,13 +84,14 @@ void PressFileList() {
     CopyToWindow();
 }
 
-// The preset items follow the order of the presets: 67 Top (-1) ... 74 [1,-1,1] (-8).
+// The preset items follow the order of the presets, the first under the frame: Top (-1) ...
+// [1,-1,1] (-8).
 int32_t PresetOfItem(int32_t item) { return kPresetList.frame - item; }
 
 void RedrawPresetField(Bitmap &b) {
-    b.FillRect(ar[kPresetListCode], kWhite);
-    DrawIR(b, kPresetListCode, kSunken);
-    DrawLabel(kPresetListCode, b);
+    b.FillRect(ar[kCmdPresetList], kWhite);
+    DrawIR(b, kCmdPresetList, kSunken);
+    DrawLabel(kCmdPresetList, b);
 }
 
 void PressPresetList(int32_t x, int32_t y) {
@@ -114,10 +114,10 @@ void PressPresetList(int32_t x, int32_t y) {
 
 void DrawODFM(Bitmap &window) {
     switch (odfm) {
-    case kFileListCode:
+    case kCmdFileList:
         DrawDropDown(window, kFileList);
         break;
-    case kPresetListCode:
+    case kCmdPresetList:
         DrawDropDown(window, kPresetList);
         break;
     case kCmdColor:
@@ -152,10 +152,10 @@ void HoverODFM(int32_t x, int32_t y) {
 
 void PCODFM(int32_t x, int32_t y) {
     switch (odfm) {
-    case kFileListCode:
+    case kCmdFileList:
         PressFileList();
         break;
-    case kPresetListCode:
+    case kCmdPresetList:
         PressPresetList(x, y);
         break;
     case kCmdColor:

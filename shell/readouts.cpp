@@ -9,6 +9,7 @@
 #include "shell/layout.h"
 #include "shell/numfmt.h"
 #include "shell/window.h"
+#include "state/elements.h"
 #include "state/frame.h"
 #include "state/pointer.h"
 #include "state/raster.h"
@@ -26,15 +27,15 @@ constexpr uint32_t kBlack = Rgb(0, 0, 0);
 
 // The x, y, z fields of each group.
 using Fields = int32_t[3];
-constexpr Fields kDrawingPlaneFields = {226, 227, 228};
-constexpr Fields kObjectFields = {236, 237, 238};
-constexpr Fields kXyPlaneFields = {246, 247, 248};
+constexpr Fields kDrawingPlaneFields = {kPlaneX, kPlaneY, kPlaneZ};
+constexpr Fields kObjectFields = {kObjectX, kObjectY, kObjectZ};
+constexpr Fields kXyPlaneFields = {kXyPlaneX, kXyPlaneY, kXyPlaneZ};
 constexpr Fields kViewFields[] = {
-    {342, 343, 344}, // top left
-    {347, 348, 349}, // top right
-    {352, 353, 354}, // bottom left
-    {357, 358, 359}, // bottom right
-    {362, 363, 364}, // centre
+    {kTopLeftX, kTopLeftY, kTopLeftZ},
+    {kTopRightX, kTopRightY, kTopRightZ},
+    {kBottomLeftX, kBottomLeftY, kBottomLeftZ},
+    {kBottomRightX, kBottomRightY, kBottomRightZ},
+    {kCentreX, kCentreY, kCentreZ},
 };
 
 // White inside the field's sunken frame, which stays.

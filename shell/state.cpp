@@ -23,7 +23,7 @@ void InitState() {
     std::fill(std::begin(ar), std::end(ar), ElementRect{});
     std::fill(std::begin(at), std::end(at), uint8_t{kElemAbsent});
     std::fill(std::begin(as), std::end(as), uint8_t{kHidden});
-    ar[0].top = kFirstPaintSentinel;
+    ar[kClientArea].top = kFirstPaintSentinel;
     ca = {};
     textmetric = {};
     hbm1 = Bitmap();

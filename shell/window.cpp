@@ -9,6 +9,7 @@
 #include "shell/overlay.h"
 #include "shell/state.h"
 #include "state/checks.h"
+#include "state/elements.h"
 #include "state/redraw.h"
 #include "store/check.h"
 #include "view/layers.h"
@@ -63,7 +64,7 @@ void WndProc::OnCreate() {
 }
 
 void WndProc::OnPaint() {
-    if (ar[0].top == kFirstPaintSentinel) {
+    if (ar[kClientArea].top == kFirstPaintSentinel) {
         LayOut();
         // The layers keep this first size for the life of the window.
         CreateLayers(ca.right - ca.left, ca.bottom - ca.top);

@@ -17,7 +17,7 @@ inline constexpr std::string_view kClipboardFormat = "orvcfn";
 
 enum EditMode : int32_t { kEditCopy = 1, kEditCut = 2, kEditPaste = 3, kEditDelete = 4 };
 
-// Copy (command 119), cut (118), paste (120) or delete (121). The caller records the undo
+// Copy, cut, paste or delete (the commands kCmdCopy ... kCmdDelete). The caller records the undo
 // step around it; a delete leaves the unselecting to the caller.
 void EditOp(int32_t mode);
 

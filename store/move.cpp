@@ -256,9 +256,9 @@ double Coordinate(Vec3 p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y :
 // Where the motion way takes point p under the pointer; none when the pointer's line never
 // meets the way.
 std::optional<Vec3> AlongWay(Vec3 p, double t, double u) {
-    if (adm < 256 || adm > 258)
+    if (adm < kWayX || adm > kWayZ)
         return ViewToWorld({t, u, WorldToView(p).z});
-    const int moving = adm - 256;
+    const int moving = adm - kWayX;
     // The depth comes from the first of the other two axes the pointer's line crosses.
     std::optional<double> v;
     for (int axis = 0; axis < 3 && !v; ++axis)

@@ -14,9 +14,6 @@ int32_t nso = 0;
 
 namespace {
 
-constexpr int32_t kMonoSelectionButton = 115;
-constexpr int32_t kMultiSelectionButton = 116;
-constexpr int32_t kSurfaceSelectionButton = 149;
 // Lines are thin: a click finds one this many pixels away.
 constexpr int32_t kLineTolerance = 2;
 
@@ -478,10 +475,9 @@ int32_t PCOS(int32_t T, int32_t U) {
             }
             return;
         }
-        if (af != kMonoSelectionButton && af != kMultiSelectionButton &&
-            af != kSurfaceSelectionButton)
+        if (af != kCmdMonoSelection && af != kCmdMultiSelection && af != kCmdSurfaceSelection)
             return;
-        const int32_t mode = af == kMonoSelectionButton ? kSelectMono : kSelectMulti;
+        const int32_t mode = af == kCmdMonoSelection ? kSelectMono : kSelectMulti;
         switch (Record{picked}.Tag()) {
         case kTagLinecurve:
             SelectLC(picked, mode);

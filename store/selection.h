@@ -26,11 +26,11 @@ enum MemberField : int32_t {
     kFieldGroup = 3,
 };
 
-// A click in the drawing area while a selection function is active (115, 116, 149), at pixel
-// offsets T, U from the view centre (U upward). Picks the object under the pointer from the
-// rasters of the last frame, a line within two pixels winning over anything exactly under it,
-// and selects it; a click on nothing clears the selection. Returns 1 when the selection
-// changed (the caller redraws both layers), else 0.
+// A click in the drawing area while a selection function is active (kCmdMonoSelection,
+// kCmdMultiSelection, kCmdSurfaceSelection), at pixel offsets T, U from the view centre (U
+// upward). Picks the object under the pointer from the rasters of the last frame, a line within
+// two pixels winning over anything exactly under it, and selects it; a click on nothing clears
+// the selection. Returns 1 when the selection changed (the caller redraws both layers), else 0.
 int32_t PCOS(int32_t T, int32_t U);
 
 // Select an object by the rules of its kind; mode is kSelectMono or kSelectMulti.

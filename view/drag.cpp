@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "state/elements.h"
 #include "state/frame.h"
 #include "state/raster.h"
 #include "state/vec3.h"
@@ -54,28 +55,28 @@ void DragView(int32_t function, PixelPoint previous, PixelPoint current) {
     ViewFrame f = CurrentViewFrame();
     const ViewFrame old = f;
     switch (function) {
-    case kMoveDrawingPlane: // dragging down brings the plane toward the viewer
+    case kCmdMoveDrawingPlane: // dragging down brings the plane toward the viewer
         f.origin = f.origin + (dy * mmpsd) * f.v;
         break;
-    case kPanSideways: // the picture follows the mouse
+    case kCmdPanSideways: // the picture follows the mouse
         f.origin = f.origin + (-dx * mmpsd) * f.t;
         break;
-    case kPanUpDown:
+    case kCmdPanUpDown:
         f.origin = f.origin + (dy * mmpsd) * f.u;
         break;
-    case kTurnVertical: {
+    case kCmdTurnVertical: {
         const double a = dx * kTurnPerPixel;
         f.t = std::cos(a) * old.t - std::sin(a) * old.v;
         f.v = std::cos(a) * old.v + std::sin(a) * old.t;
         break;
     }
-    case kTurnHorizontal: {
+    case kCmdTurnHorizontal: {
         const double a = dy * kTurnPerPixel;
         f.u = std::cos(a) * old.u - std::sin(a) * old.v;
         f.v = std::cos(a) * old.v + std::sin(a) * old.u;
         break;
     }
-    case kTurnScreenPlane: {
+    case kCmdTurnScreenPlane: {
         // The angle the pointer swept around the view centre; the picture turns with it.
         const double a = std::atan2(voyd - previous.y, previous.x - voxd) -
                          std::atan2(voyd - current.y, current.x - voxd);
@@ -83,7 +84,7 @@ void DragView(int32_t function, PixelPoint previous, PixelPoint current) {
         f.u = std::cos(a) * old.u - std::sin(a) * old.t;
         break;
     }
-    case kOrbit:
+    case kCmdOrbit:
         Orbit(f, dx, dy);
         break;
     default:

@@ -8,25 +8,14 @@
 
 namespace orvex {
 
-// The view functions, by their command codes.
-enum ViewFunction : int32_t {
-    kMoveDrawingPlane = 55,
-    kPanSideways = 56,
-    kPanUpDown = 57,
-    kTurnVertical = 58,   // about the screen's vertical axis
-    kTurnHorizontal = 59, // about the screen's horizontal axis
-    kTurnScreenPlane = 60,
-    kOrbit = 61,
-};
-
 // A press in the drawing area starts a drag: the static object rasters are cleared and the
 // view is no preset any more.
 void StartViewDrag();
 
-// One step of view function `function` for a pointer move from `previous` to `current`
-// (window pixels). Other function codes change nothing. The frame stays orthonormal: after
-// every step the axes are made exactly perpendicular unit vectors again, keeping the
-// direction of v and then the plane of v and t.
+// One step of view function `function` (kCmdMoveDrawingPlane ... kCmdOrbit) for a pointer move from
+// `previous` to `current` (window pixels). Other function codes change nothing. The frame stays
+// orthonormal: after every step the axes are made exactly perpendicular unit vectors again, keeping
+// the direction of v and then the plane of v and t.
 void DragView(int32_t function, PixelPoint previous, PixelPoint current);
 
 // The button is released: the in-view flags follow the new view.

@@ -105,5 +105,28 @@ TEST_F(IntegrateShellTest, SeparatingALineNewerThanItsGroupTakesItOutOfTheGroup)
     Check();
 }
 
+TEST_F(IntegrateShellTest, ChoosingSlopeContinuityAgainForgetsTheLineAlreadyPicked) {
+    // Two lines without a common point.
+    DrawChain({{0, 0, 0}, {1000, 0, 0}});
+    DrawChain({{2000, 1000, 0}, {3000, 1000, 0}});
+    Press(kCmdSlopeContinuity);
+    ClickAtWorld(500, 0);
+    const uint32_t first = pl1;
+    ASSERT_NE(first, 0u);
+
+    // Off and on again: the next click starts a pair of its own instead of pairing the two.
+    Press(kCmdSlopeContinuity);
+    Press(kCmdSlopeContinuity);
+    EXPECT_EQ(pl1, 0u);
+    host.ClearLog();
+    ClickAtWorld(2500, 1000);
+    EXPECT_NE(pl1, 0u);
+    EXPECT_NE(pl1, first);
+    EXPECT_EQ(pl2, 0u);
+    EXPECT_TRUE(host.Messages().empty());
+    EXPECT_TRUE(RecordsOf(kTagPartner).empty());
+    Check();
+}
+
 } // namespace
 } // namespace orvex::testing

@@ -66,7 +66,7 @@ TEST_F(MoveTest, ShiftMovesTheSelectedLineAndBendsTheLineSharingItsEnd) {
     const uint32_t moved = lines[0], other = lines[1];
     SelectAlone(moved);
     ASSERT_LT(Linecurve{other}.Sel(), 1);
-    adm = kCmdFirstMotionWay;
+    adm = kWayDrawingPlane;
     Prepare(kMoveShift);
     ASSERT_NE(pmh[0], 0u);
     EXPECT_EQ(Dot{pmh[0]}.Kind(), kKindMoveHandle);
@@ -83,7 +83,7 @@ TEST_F(MoveTest, ShiftMovesTheSelectedLineAndBendsTheLineSharingItsEnd) {
 TEST_F(MoveTest, DraggingTheCentreMovesNothingElse) {
     DrawChain({{0, 0, 0}, {100, 0, 0}});
     SelectAlone(FixedLines()[0]);
-    adm = kCmdFirstMotionWay;
+    adm = kWayDrawingPlane;
     Prepare(kMoveRotate);
     const uint32_t handles = pmh[0];
     const std::vector<uint8_t> before(mem + pf, mem + handles);
@@ -155,7 +155,7 @@ TEST_F(MoveTest, ShiftAlongTheViewDirectionBeepsAndEndsTheDrag) {
     ASSERT_TRUE(SetViewPreset(kViewFront));
     ASSERT_EQ(xv, 0);
     ASSERT_EQ(zv, 0);
-    adm = kCmdFirstMotionWay + 2;
+    adm = kWayY;
     Prepare(kMoveShift);
     const std::vector<uint8_t> before = RecordBytes();
     host.ClearLog();

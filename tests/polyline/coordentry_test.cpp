@@ -11,6 +11,7 @@
 #include "shell/draw.h"
 #include "shell/overlay.h"
 #include "shell/window.h"
+#include "state/elements.h"
 #include "state/modes.h"
 
 namespace orvex {
@@ -21,19 +22,13 @@ using testing::CountColour;
 using testing::Near;
 using testing::PolylineTest;
 
-constexpr int32_t kUnitMm = 387;
-constexpr int32_t kUnitCm = 388;
-constexpr int32_t kUnitM = 389;
-constexpr int32_t kFieldX = 390;
-constexpr int32_t kOk = 393;
-constexpr int32_t kCancel = 394;
 constexpr uint32_t kBlack = Rgb(0, 0, 0);
 
 class CoordinateEntryTest : public PolylineTest {
   public:
     void Open() {
         if (odfm == kCoordinateEntry)
-            PressInDialog(kCancel);
+            PressInDialog(kCoordinateCancel);
         Press(274);
         ASSERT_EQ(odfm, kCoordinateEntry);
     }
@@ -79,7 +74,7 @@ TEST_F(CoordinateEntryTest, TheButtonOpensTheDialogWithEmptyFieldsInMillimetres)
     const Bitmap &shown = host.lastPicture;
     EXPECT_EQ(shown.GetPixel(ar[kUnitMm].left, ar[kUnitMm].top), cbd);
     EXPECT_EQ(shown.GetPixel(ar[kUnitCm].left, ar[kUnitCm].top), cbc);
-    const ElementRect &f = ar[kFieldX];
+    const ElementRect &f = ar[kCoordinateFieldX];
     const PixelRect inside{f.left + 1, f.top + 1, f.right, f.bottom};
     const int32_t markerInk = CountColour(shown, inside, kBlack);
     EXPECT_GT(markerInk, 0);
@@ -92,7 +87,7 @@ TEST_F(CoordinateEntryTest, TypingOneTwoThreeInCentimetresGivesTheLinePointTenTw
     Type("1\n2\n3");
     PressInDialog(kUnitCm);
     EXPECT_EQ(inputunit, 1);
-    PressInDialog(kOk);
+    PressInDialog(kCoordinateOk);
     EXPECT_EQ(odfm, 0);
     EXPECT_EQ(acm, 270);
     ASSERT_NE(ppl, 0u);
@@ -101,7 +96,7 @@ TEST_F(CoordinateEntryTest, TypingOneTwoThreeInCentimetresGivesTheLinePointTenTw
     // The next typed point fixes the end of the rubber band.
     Open();
     Type("200");
-    PressInDialog(kOk);
+    PressInDialog(kCoordinateOk);
     ASSERT_EQ(FixedLines().size(), 1u);
     EXPECT_TRUE(Near(EndA(FixedLines()[0]), {10, 20, 30}));
     EXPECT_TRUE(Near(EndB(FixedLines()[0]), {200, 0, 0}));
@@ -177,7 +172,7 @@ TEST_F(CoordinateEntryTest, UpAndDownMoveTheMarkerAndKeepWhatWasTyped) {
     ExpectChosen(2, "");
     ExpectOther(0, "7");
     // A press on a field chooses it too.
-    PressInDialog(kFieldX + 1);
+    PressInDialog(kCoordinateFieldY);
     ExpectChosen(1, "8");
     EXPECT_EQ(inputN[2], -1);
     EXPECT_EQ(odfm, kCoordinateEntry);
@@ -192,7 +187,7 @@ TEST_F(CoordinateEntryTest, CancelClosesWithoutAPointAndAStrayPressBeeps) {
     EXPECT_EQ(host.BeepCount(), 1);
     EXPECT_EQ(odfm, kCoordinateEntry);
 
-    PressInDialog(kCancel);
+    PressInDialog(kCoordinateCancel);
     EXPECT_EQ(odfm, 0);
     EXPECT_EQ(acm, 270);
     EXPECT_EQ(ppl, 0u);

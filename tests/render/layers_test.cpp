@@ -306,7 +306,7 @@ TEST_F(LayersTest, AxesStayInsideTheDrawingAreaAndBehindTheDrawingPlane) {
     // Turned so that the z axis crosses the plane: it is drawn only up to the crossing.
     zs = 0;
     ComputeViewOrigin();
-    DragView(kTurnHorizontal, {799, 544}, {799, 604});
+    DragView(kCmdTurnHorizontal, {799, 544}, {799, 604});
     DrawV(1);
     // The z axis now leans toward the viewer above the origin: only its lower half lies
     // behind the plane, and it shows above the centre.

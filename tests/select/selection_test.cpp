@@ -12,10 +12,6 @@
 namespace orvex::testing {
 namespace {
 
-constexpr int32_t kMono = 115;
-constexpr int32_t kMulti = 116;
-constexpr int32_t kSurfaceMulti = 149;
-
 class SelectionTest : public SelectTest {
   protected:
     // Two lines l0 (d0-d1) and l1 (d1-d2) joined at d1, grouped, in cells at T = 10 and
@@ -36,7 +32,7 @@ class SelectionTest : public SelectTest {
 
 TEST_F(SelectionTest, FirstClickSelectsTheGroupAndASecondClickTheLineAlone) {
     MakeJoinedPair();
-    af = kMono;
+    af = kCmdMonoSelection;
     ASSERT_EQ(PCOS(10, 0), 1);
     EXPECT_EQ(StateOf(OnlyGroup()), 1);
     for (const int i : {0, 1}) {
@@ -137,7 +133,7 @@ TEST_F(SelectionTest, AMarginLineIsSelectedAloneAndItsWholesBecomePartlySelected
         CCG();
         ASSERT_EQ(CheckInvariants(), "");
         Paint(svoo, svov, 5, 5, l[1], -50);
-        af = kMono;
+        af = kCmdMonoSelection;
         ASSERT_EQ(PCOS(5, 5), 1);
 
         EXPECT_EQ(StateOf(l[1]), 1);
@@ -173,7 +169,7 @@ TEST_F(SelectionTest, SurfaceClicksSelectTheirWholeFirstAndThenTheSurface) {
     const uint32_t g = Surface{s[0]}.Group();
     ASSERT_NE(g, 0u);
     Paint(svoo, svov, 0, 0, s[0], -50);
-    af = kMono;
+    af = kCmdMonoSelection;
 
     ASSERT_EQ(PCOS(0, 0), 1);
     EXPECT_EQ(StateOf(g), 1);
@@ -230,7 +226,7 @@ TEST_F(SelectionTest, ALoneSurfaceOrABodyIsSelectedAtTheFirstClick) {
 
 TEST_F(SelectionTest, AClickOnNothingClearsASelectionAndOtherwiseChangesNothing) {
     MakeJoinedPair();
-    af = kMulti;
+    af = kCmdMultiSelection;
     const std::vector<uint8_t> before(mem, mem + pw);
     EXPECT_EQ(PCOS(200, 200), 0);
     EXPECT_EQ(0, std::memcmp(before.data(), mem, before.size()));
@@ -270,7 +266,7 @@ TEST_F(SelectionTest, ALineWithinTwoPixelsBeatsWhatLiesExactlyUnderThePointer) {
         // Where both layers hold an object, the static one is looked at.
         {1, 1, true, true, false},
     };
-    af = kMono;
+    af = kCmdMonoSelection;
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.dc << "," << c.dr);
         UnselectAll();
@@ -309,7 +305,7 @@ TEST_F(SelectionTest, TheNearestOfTheFourRastersIsPickedAndATieGoesToTheEarlierO
         {{1, 1, 1, -40}, 3},      {{-50, 1, -20, 1}, 2},     {{-20, 1, -20, 1}, 0},
         {{-20, -5, -20, -30}, 1}, {{-60, -70, -60, -61}, 0}, {{1, -70, -70, -70}, 1},
     };
-    af = kMono;
+    af = kCmdMonoSelection;
     for (const Case &c : cases) {
         UnselectAll();
         CreateRasters(rasterColumns, rasterRows);
@@ -332,8 +328,11 @@ TEST_F(SelectionTest, OnlyTheSelectionFunctionsSelectAndPointMarkersAreNotPicked
         int32_t T;
         int32_t result;
     };
-    const Case cases[] = {
-        {kCmdLine, 10, 0}, {0, 10, 0}, {kMono, 100, 0}, {kSurfaceMulti, 10, 1}, {kMulti, 10, 1}};
+    const Case cases[] = {{kCmdLine, 10, 0},
+                          {0, 10, 0},
+                          {kCmdMonoSelection, 100, 0},
+                          {kCmdSurfaceSelection, 10, 1},
+                          {kCmdMultiSelection, 10, 1}};
     for (const Case &c : cases) {
         UnselectAll();
         af = c.function;
@@ -352,7 +351,7 @@ TEST_F(SelectionTest, ClickingAWritingSelectsItAndMonoModeClearsTheRest) {
     const uint32_t text = NewText().off;
     Text{text}.SetSel(0);
     Paint(svoo, svov, 50, 50, text, -1);
-    for (const int32_t function : {kMono, kMulti}) {
+    for (const int32_t function : {kCmdMonoSelection, kCmdMultiSelection}) {
         SelectLC(l[0], kSelectMono);
         pt1 = 0u;
         Text{text}.SetSel(0);
@@ -361,7 +360,7 @@ TEST_F(SelectionTest, ClickingAWritingSelectsItAndMonoModeClearsTheRest) {
         EXPECT_EQ(uint32_t{pt1}, text);
         EXPECT_EQ(Text{text}.Sel(), 1);
         EXPECT_EQ(nso, 1);
-        EXPECT_EQ(StateOf(l[0]), function == kMono ? 0 : 2);
+        EXPECT_EQ(StateOf(l[0]), function == kCmdMonoSelection ? 0 : 2);
     }
     EXPECT_EQ(CheckInvariants(), "");
 }
@@ -435,7 +434,7 @@ TEST_F(SelectionTest, UnselectAllKeepsEndPointMarkersWhileLinesAreEnteredOntoObj
     };
     const Case cases[] = {{kCmdLine, kClickObjectPoint, true},
                           {kCmdLine, kClickDrawingPlane, false},
-                          {kMono, kClickObjectPoint, false}};
+                          {kCmdMonoSelection, kClickObjectPoint, false}};
     for (const Case &c : cases) {
         af = c.function;
         acm = c.depthOfClick;
@@ -454,7 +453,7 @@ TEST_F(SelectionTest, AClickBesideADrawnLineSelectsIt) {
     MakeLine(0, 0, 1);
     DrawV(1);
     DrawV(2);
-    af = kMono;
+    af = kCmdMonoSelection;
     // Two pixels above the line, and two below it.
     for (const int32_t U : {2, -2}) {
         UnselectAll();

@@ -37,9 +37,6 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kMagenta = 0xFF00FF;
 
-constexpr int32_t kCornerOk = 382;
-constexpr int32_t kCornerCancel = 383;
-
 const std::string kFourCorners = cp("Tıklamayla,4 tane köşe belirlenmelidir.");
 const std::string kToDeviated =
     cp("Bombesi paralel olmayan yüzey türünden,bombesi paralel yüzey türüne geçildi.");

@@ -20,8 +20,8 @@ TEST_F(ClickTest, DrawingPlaneModeGivesThePointOnTheDrawingPlaneUnderThePointer)
     EXPECT_EQ(p->at.z, 7);
     EXPECT_EQ(p->dot, 0u);
     // In a turned frame the point still lies on the drawing plane, under the same pixel.
-    DragView(kTurnVertical, {799, 544}, {836, 544});
-    DragView(kTurnHorizontal, {799, 544}, {799, 519});
+    DragView(kCmdTurnVertical, {799, 544}, {836, 544});
+    DragView(kCmdTurnHorizontal, {799, 544}, {799, 519});
     const auto q = ClickToWorld(kClickDrawingPlane, 700, 600);
     ASSERT_TRUE(q);
     const Vec3 v = WorldToView(q->at);
@@ -46,7 +46,7 @@ TEST_F(ClickTest, XyPlaneModeFindsZeroHeightUnderThePointerWhateverThePlaneHeigh
 }
 
 TEST_F(ClickTest, XyPlaneModeMeetsThePlaneAlongTheLineOfSightInATiltedView) {
-    DragView(kTurnHorizontal, {799, 544}, {799, 604}); // 30 degrees, less a hair
+    DragView(kCmdTurnHorizontal, {799, 544}, {799, 604}); // 30 degrees, less a hair
     zs = 400;
     ComputeViewOrigin();
     const auto p = ClickToWorld(kClickXyPlane, 760, 500);
@@ -69,7 +69,7 @@ TEST_F(ClickTest, XyPlaneModeIsRefusedAlongThePlaneAndBelowIt) {
     EXPECT_EQ(host.BeepCount(), 2);
     // A view only a little off the plane's direction is refused too (|zv| < 0.1).
     SetViewPreset(kViewFront);
-    DragView(kTurnHorizontal, {799, 544}, {799, 533}); // about -5.5 degrees: |zv| = 0.096
+    DragView(kCmdTurnHorizontal, {799, 544}, {799, 533}); // about -5.5 degrees: |zv| = 0.096
     ASSERT_LT(std::fabs(zv), 0.1);
     EXPECT_FALSE(ClickToWorld(kClickXyPlane, 809, 539));
     EXPECT_EQ(host.BeepCount(), 3);

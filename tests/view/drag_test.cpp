@@ -1,6 +1,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "state/elements.h"
 #include "view/drag.h"
 #include "view/frame.h"
 #include "view_fixture.h"
@@ -56,8 +57,8 @@ TEST_F(ViewDragTest, APressMakesTheViewRandom) {
 TEST_F(ViewDragTest, PansMoveThePictureWithTheMouse) {
     const Vec3 p{300, -200, -40};
     const WindowSpot before = Shown(p);
-    Drag(kPanSideways, kCentre, 3, 0, 5);
-    Drag(kPanUpDown, kCentre, 0, -2, 4);
+    Drag(kCmdPanSideways, kCentre, 3, 0, 5);
+    Drag(kCmdPanUpDown, kCentre, 0, -2, 4);
     const WindowSpot after = Shown(p);
     EXPECT_NEAR(after.x - before.x, 15, 1e-9);
     EXPECT_NEAR(after.y - before.y, -8, 1e-9);
@@ -70,10 +71,10 @@ TEST_F(ViewDragTest, PansMoveThePictureWithTheMouse) {
 TEST_F(ViewDragTest, MovingTheDrawingPlaneIntoAnObjectCutsAwayItsFront) {
     const Vec3 front{0, 0, -10}; // behind the drawing plane at first
     ASSERT_LE(WorldToView(front).z, 0);
-    Drag(kMoveDrawingPlane, kCentre, 0, -1, 2); // upward: the plane moves away from the viewer
+    Drag(kCmdMoveDrawingPlane, kCentre, 0, -1, 2); // upward: the plane moves away from the viewer
     EXPECT_NEAR(zs, -20, 1e-12);
     EXPECT_GT(WorldToView(front).z, 0);
-    Drag(kMoveDrawingPlane, kCentre, 0, 1, 3); // downward: back toward the viewer
+    Drag(kCmdMoveDrawingPlane, kCentre, 0, 1, 3); // downward: back toward the viewer
     EXPECT_NEAR(zs, 10, 1e-12);
     EXPECT_LE(WorldToView(front).z, 0);
 }
@@ -87,10 +88,10 @@ struct TurnCase {
 TEST_F(ViewDragTest, QuarterTurnsFromTheTopView) {
     // 180 pixels turn by 180 * 3.141592 / 360, a hair short of a quarter turn.
     const TurnCase cases[] = {
-        {kTurnVertical, 180, 0, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
-        {kTurnVertical, -180, 0, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},
-        {kTurnHorizontal, 0, 180, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-        {kTurnHorizontal, 0, -180, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+        {kCmdTurnVertical, 180, 0, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {kCmdTurnVertical, -180, 0, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},
+        {kCmdTurnHorizontal, 0, 180, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {kCmdTurnHorizontal, 0, -180, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
     };
     for (const TurnCase &c : cases) {
         SCOPED_TRACE(c.function * 10000 + c.dx + c.dy);
@@ -117,12 +118,12 @@ TEST_F(ViewDragTest, QuarterTurnsFromTheTopView) {
 TEST_F(ViewDragTest, TurnsUseHalfADegreePerPixelWithTheTruncatedPi) {
     // 360 one-pixel steps turn by 3.141592 radians, not by pi: the t axis keeps a small
     // component along the old v axis.
-    Drag(kTurnVertical, kCentre, 1, 0, 360);
+    Drag(kCmdTurnVertical, kCentre, 1, 0, 360);
     EXPECT_NEAR(xt, std::cos(kTruncatedPi), 1e-12);
     EXPECT_NEAR(zt, -std::sin(kTruncatedPi), 1e-12);
     EXPECT_GT(std::sin(kTruncatedPi), 6e-7);
     SetViewPreset(kViewTop);
-    Drag(kTurnHorizontal, kCentre, 0, 1, 360);
+    Drag(kCmdTurnHorizontal, kCentre, 0, 1, 360);
     EXPECT_NEAR(yu, std::cos(kTruncatedPi), 1e-12);
     EXPECT_NEAR(zu, -std::sin(kTruncatedPi), 1e-12);
 }
@@ -141,7 +142,7 @@ TEST_F(ViewDragTest, TheScreenPlaneTurnFollowsThePointerOnceRound) {
     PixelPoint at = start;
     for (int degrees = 1; degrees <= 360; ++degrees) {
         const PixelPoint next = pointer(degrees);
-        DragView(kTurnScreenPlane, at, next);
+        DragView(kCmdTurnScreenPlane, at, next);
         at = next;
         const WindowSpot s = Shown(grabbed);
         const double shown = std::atan2(voyd - s.y, s.x - voxd);
@@ -163,7 +164,7 @@ TEST_F(ViewDragTest, TheScreenPlaneTurnFollowsThePointerOnceRound) {
 TEST_F(ViewDragTest, OrbitTurnsAboutAPointBehindTheDrawingPlane) {
     PlaceOrigin(50, 60, 70);
     mmpsd = 100; // the orbit goes one millimetre per pixel whatever the scale
-    DragView(kOrbit, kCentre, {kCentre.x - 200, kCentre.y});
+    DragView(kCmdOrbit, kCentre, {kCentre.x - 200, kCentre.y});
     const double c = std::sqrt(0.5);
     EXPECT_NEAR(xv, c, 1e-12);
     EXPECT_NEAR(zv, c, 1e-12);
@@ -173,8 +174,8 @@ TEST_F(ViewDragTest, OrbitTurnsAboutAPointBehindTheDrawingPlane) {
     EXPECT_NEAR(xs, 50 + 200 * c, 1e-9);
     EXPECT_NEAR(zs, -130 + 200 * c, 1e-9);
     // Any further orbiting keeps the centre 200 mm behind the drawing plane in place.
-    Drag(kOrbit, kCentre, 7, -3, 50);
-    Drag(kOrbit, kCentre, -2, 5, 50);
+    Drag(kCmdOrbit, kCentre, 7, -3, 50);
+    Drag(kCmdOrbit, kCentre, -2, 5, 50);
     EXPECT_NEAR(xs - 200 * xv, 50, 1e-9);
     EXPECT_NEAR(ys - 200 * yv, 60, 1e-9);
     EXPECT_NEAR(zs - 200 * zv, -130, 1e-9);
@@ -182,7 +183,7 @@ TEST_F(ViewDragTest, OrbitTurnsAboutAPointBehindTheDrawingPlane) {
 }
 
 TEST_F(ViewDragTest, ManyStepsLeaveTheFrameOrthonormal) {
-    const int32_t turns[] = {kTurnVertical, kTurnHorizontal, kTurnScreenPlane, kOrbit};
+    const int32_t turns[] = {kCmdTurnVertical, kCmdTurnHorizontal, kCmdTurnScreenPlane, kCmdOrbit};
     PixelPoint at{900, 400};
     for (int i = 0; i < 200000; ++i) {
         const PixelPoint next{900 + (i * 7) % 13 - 6, 400 + (i * 5) % 11 - 5};

@@ -1,3 +1,4 @@
+#include "state/elements.h"
 #include "store/arena.h"
 #include "store/inview.h"
 #include "store/records.h"
@@ -107,7 +108,7 @@ TEST_F(InViewTest, ViewChangesRecomputeTheFlags) {
     // Raising the drawing plane by 100 mm (five pixels down at 20 mm per pixel) puts the dot
     // behind it; the flags follow when the drag ends.
     StartViewDrag();
-    DragView(kMoveDrawingPlane, {300, 200}, {300, 205});
+    DragView(kCmdMoveDrawingPlane, {300, 200}, {300, 205});
     ASSERT_EQ(zs, 100);
     EXPECT_EQ(high.InView(), 0);
     EndViewDrag();
