@@ -118,12 +118,15 @@ double DepthPerScreenLength(const Vec3 &d) {
 }
 
 // A pixel coordinate made whole: the floor, where a value a hair below the next whole number
-// counts as that number.
+// counts as that number. A hair is 2e-14, or the rounding a point's coordinates carry at their
+// size where that is more: a few units in the last place, 4e-15 of the value. (A point on an
+// edge of a flat surface 130 pixels off the centre comes out up to 3e-14 short of it.)
 int32_t WholePixel(double x) {
     // Far beyond any drawing area (and not a number at all) lands far off it.
     x = x < 1e9 ? (x > -1e9 ? x : -1e9) : 1e9;
     double f = std::floor(x);
-    if (x - f > 0.99999999999998)
+    const double fraction = x - f;
+    if (fraction > 0.99999999999998 || 1 - fraction < 4e-15 * std::fabs(x))
         f += 1;
     return static_cast<int32_t>(f);
 }

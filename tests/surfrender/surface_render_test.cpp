@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "state/elements.h"
 #include "state/modes.h"
@@ -171,6 +174,92 @@ TEST_F(SurfaceRenderTest, FullWalkCoversTheSquareExactlyWithoutGaps) {
     EXPECT_DOUBLE_EQ(svov[cell], WorldToView({20, 30, -10}).z);
     EXPECT_EQ(svto[cell], 0);
 }
+
+// A flat square of 100 mm covers exactly its pixels wherever it lies, of either type and at
+// either scale, its sides single lines or chains: its edges, a rounding short of a whole pixel
+// far from the centre, still take that pixel.
+struct CoverageCase {
+    uint8_t type;
+    double scale;
+    Vec3 origin;
+    int pieces = 1; // lines per side
+};
+
+// A square of 100 mm whose every side is a chain of three lines of uneven lengths: the side's
+// length, the sum of its lines' arc lengths, need not equal its last sample's arc length.
+uint32_t SquareOfPieces(uint8_t type, Vec3 origin) {
+    const double cuts[] = {0, 33.3, 74.4, 100};
+    const auto at = [&](int side, int i) {
+        const double f = cuts[i];
+        const Vec3 corner[4] = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}};
+        const Vec3 along[4] = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}};
+        return origin + corner[side] + f * along[side];
+    };
+    Handle corners[4], lines[4][3];
+    for (int k = 0; k < 4; ++k)
+        corners[k] = NewEndDot(at(k, 0));
+    for (int k = 0; k < 4; ++k) {
+        Handle from, to;
+        from = corners[k];
+        for (int i = 1; i <= 3; ++i) {
+            to = i == 3 ? static_cast<uint32_t>(corners[(k + 1) & 3]) : NewEndDot(at(k, i));
+            lines[k][i - 1] = NewLineBetween(from, to);
+            from = to;
+        }
+    }
+    SideEntries sides[4];
+    for (int k = 0; k < 4; ++k)
+        sides[k].entries = {lines[k][0], lines[k][1], lines[k][2]};
+    // In margin order, around from A: sides 2 and 3 are listed from C and from D.
+    return NewSurfaceOver(sides, type);
+}
+
+class SquareCoverage : public SurfaceRenderTest,
+                       public ::testing::WithParamInterface<CoverageCase> {};
+
+TEST_P(SquareCoverage, PaintsExactlyThePixelsOfTheSquare) {
+    const CoverageCase c = GetParam();
+    mmpsd = c.scale;
+    ComputeViewBounds();
+    const uint32_t s = Unselected(c.pieces == 1 ? FlatSquare(c.type, c.origin, 100)
+                                                : SquareOfPieces(c.type, c.origin));
+    DrawS(s, kSurfaceFull, &hbm1);
+    const PixelPoint low = PixelOf(c.origin + Vec3{0, 100, 0});
+    const PixelPoint high = PixelOf(c.origin + Vec3{100, 0, 0});
+    std::set<std::pair<int32_t, int32_t>> expected;
+    for (int32_t x = low.x; x <= high.x; ++x)
+        for (int32_t y = low.y; y <= high.y; ++y)
+            expected.insert({x, y});
+    EXPECT_EQ(high.x - low.x, static_cast<int32_t>(100 / c.scale));
+    const auto painted = Painted(hbm1);
+    std::vector<std::pair<int32_t, int32_t>> spilled, missing;
+    std::set_difference(painted.begin(), painted.end(), expected.begin(), expected.end(),
+                        std::back_inserter(spilled));
+    std::set_difference(expected.begin(), expected.end(), painted.begin(), painted.end(),
+                        std::back_inserter(missing));
+    EXPECT_EQ(spilled.size(), 0u) << "first spilled " << spilled.front().first << " "
+                                  << spilled.front().second;
+    EXPECT_EQ(missing.size(), 0u) << "first missing " << missing.front().first << " "
+                                  << missing.front().second;
+    EXPECT_EQ(CheckInvariants(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TypesScalesAndPlaces, SquareCoverage,
+    ::testing::Values(CoverageCase{kSurfaceRegular, 1, {-50, -50, -10}},
+                      CoverageCase{kSurfaceConstantDeviated, 1, {-50, -50, -10}},
+                      CoverageCase{kSurfaceRegular, 1, {0, 0, 0}},
+                      CoverageCase{kSurfaceConstantDeviated, 1, {0, 0, 0}},
+                      CoverageCase{kSurfaceRegular, 1, {-130, 40, -3}},
+                      CoverageCase{kSurfaceConstantDeviated, 1, {-130, 40, -3}},
+                      CoverageCase{kSurfaceRegular, 0.5, {0, 0, 0}},
+                      CoverageCase{kSurfaceConstantDeviated, 0.5, {0, 0, 0}},
+                      CoverageCase{kSurfaceRegular, 0.5, {-170, -20, -1}},
+                      CoverageCase{kSurfaceConstantDeviated, 0.5, {-170, -20, -1}},
+                      CoverageCase{kSurfaceRegular, 1, {-50, -50, -10}, 3},
+                      CoverageCase{kSurfaceConstantDeviated, 1, {-50, -50, -10}, 3},
+                      CoverageCase{kSurfaceRegular, 0.5, {-130, 40, -3}, 3},
+                      CoverageCase{kSurfaceConstantDeviated, 0.5, {-130, 40, -3}, 3}));
 
 // A vault seen from above at a slant: a walk that stepped across pixels would leave holes.
 TEST_F(SurfaceRenderTest, CurvedSurfaceSeenObliquelyHasNoHoles) {
