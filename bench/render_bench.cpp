@@ -113,6 +113,41 @@ void BM_StaticLayerFrame(benchmark::State &state) {
 }
 BENCHMARK(BM_StaticLayerFrame)->Unit(benchmark::kMillisecond);
 
+// A frame of the static layer with one line from the origin to a point 1000 km away, next to the
+// frame of the same line ending 2 m away, just beyond the drawing area: both show the same
+// stretch, and the far one should cost no more. Each frame draws one of the two lines, the
+// other taken out of view.
+void BM_FarLineFrame(benchmark::State &state) {
+    HeadlessPlatform headless;
+    SetPlatform(&headless);
+    InitArena();
+    InitLayers();
+    InitSampleSeries();
+    SetDrawingArea({0, 0, 1599, 899});
+    InitView();
+    mmpsd = 1;
+    ComputeViewBounds();
+    CreateLayers(1600, 900);
+    const auto line = [](Vec3 b) {
+        pd1 = NewDot(kKindEndPoint, 0, 0, -10).off;
+        pd2 = NewDot(kKindEndPoint, b.x, b.y, b.z).off;
+        return NewLineBetween(pd1, pd2);
+    };
+    Handle far, near;
+    far = line({1e9, 3e8, -10});
+    near = line({2000, 600, -10});
+    FIV();
+    const auto show = [&](uint32_t shown, uint32_t hidden) {
+        Linecurve{shown}.SetInView(1);
+        Linecurve{hidden}.SetInView(0);
+        DrawV(1);
+    };
+    bench::MeasureFrames(
+        state, [&] { show(far, near); }, [&] { show(near, far); });
+    SetPlatform(nullptr);
+}
+BENCHMARK(BM_FarLineFrame)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace orvex
 

@@ -19,6 +19,8 @@
 
 namespace orvex {
 
+uint64_t linePointsEvaluated = 0;
+
 namespace {
 
 constexpr uint32_t kGuideColour = 0x999999;
@@ -274,6 +276,7 @@ void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
     bool afresh = false;
     double r = 0;
     CurvePoint at = EvaluateCurve(c, 0);
+    ++linePointsEvaluated;
     ScreenPoint previous = ProjectToScreen(at.x);
     PixelPoint plotted;
     if (at.x.z <= 0) {
@@ -299,6 +302,7 @@ void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
                 r = std::min(r + stride, 1.0);
                 ++steps;
                 at = EvaluateCurve(c, r);
+                ++linePointsEvaluated;
                 previous = ProjectToScreen(at.x);
                 afresh = true;
                 continue;
@@ -316,6 +320,7 @@ void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
         for (int halvings = 0;; ++halvings) {
             next = std::min(r + step, 1.0);
             there = EvaluateCurve(c, next);
+            ++linePointsEvaluated;
             n = ProjectToScreen(there.x);
             const bool within =
                 std::fabs(n.T - previous.T) <= 1 && std::fabs(n.U - previous.U) <= 1;

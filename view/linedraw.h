@@ -20,4 +20,8 @@ void DrawLCOnLayer(uint32_t line, Bitmap &bitmap);
 // 1 only; any other mode does nothing.
 void DrawLC(uint32_t line, Bitmap &bitmap, int32_t mode);
 
+// How many curve points the walks of plain lines have evaluated since the program started;
+// performance measurements read the difference over a drawing.
+extern uint64_t linePointsEvaluated;
+
 } // namespace orvex

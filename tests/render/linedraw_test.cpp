@@ -331,6 +331,123 @@ TEST_F(LineDrawTest, LineBehindATransparentSurfaceIsBlendedWithIt) {
     EXPECT_EQ(dvoo[CellAt({800, kCentre.y + 5})], static_cast<int32_t>(dynamic));
 }
 
+// Where the walk of a curved or slanted line halves its steps it comes back to the pixel it has
+// just plotted; behind glass that pixel is still blended once.
+TEST_F(LineDrawTest, LineBehindGlassIsBlendedOncePerPixelWhereItsStepsAreHalved) {
+    const uint32_t glass = 0x40A0F0;
+    NewStandIn({kArea.left, kArea.top, kArea.right + 1, kArea.bottom + 1}, -10, glass, true);
+    const uint32_t seen =
+        Rgb((RedOf(glass) + 255) / 2, (GreenOf(glass) + 255) / 2, (BlueOf(glass) + 255) / 2);
+    const uint32_t once = Rgb((RedOf(kOwn) + RedOf(seen)) / 2, (GreenOf(kOwn) + GreenOf(seen)) / 2,
+                              (BlueOf(kOwn) + BlueOf(seen)) / 2);
+    const uint32_t curved = NewLine({-3000, -2000, -100}, {3000, -2000, -100}, 1);
+    ShapeLine(curved, {-3000, 2500, -100}, {3000, 2500, -100}, kModeCurve);
+    const uint32_t slanted = NewLine({3600, -4000, -100}, {5800, 4000, -100}, 1);
+    SetLineColour(curved, kOwn);
+    SetLineColour(slanted, kOwn);
+    grid = axises = 0;
+    DrawV(1);
+    int32_t lineLike = 0;
+    for (int32_t y = kArea.top; y <= kArea.bottom; ++y)
+        for (int32_t x = kArea.left; x <= kArea.right; ++x) {
+            const uint32_t c = hbm1.GetPixel(x, y);
+            if (c == seen)
+                continue;
+            ++lineLike;
+            ASSERT_EQ(c, once) << x << " " << y;
+        }
+    EXPECT_GT(lineLike, 1000);
+    EXPECT_EQ(CheckInvariants(), "");
+}
+
+// A line whose end lies 1000 km away draws what the drawing area shows of it, as a line ending
+// just beyond the area would (its steps fall elsewhere along it, so a pixel may differ by one),
+// without walking the rest pixel by pixel; in perspective too, and for a curve that goes out and
+// comes back.
+TEST_F(LineDrawTest, FarAwayPartsOfALineCostNothingAndTheVisiblePartIsUnchanged) {
+    struct Case {
+        const char *what;
+        uint8_t perspective;
+        Vec3 far;  // the far end, 1000 km out
+        Vec3 near; // the same direction, just beyond the area
+    };
+    const Case cases[] = {
+        {"parallel", 0, {1e9, 4e8, 0}, {12500, 5000, 0}},
+        {"perspective", 1, {1e9, 4e8, -3e8}, {12500, 5000, -3750}},
+        {"downward", 0, {-3e8, -1e9, -2e7}, {-3000, -10000, -200}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        InitArena();
+        prsp = c.perspective;
+        const uint32_t nearLine = NewLine({0, 0, -50}, c.near + Vec3{0, 0, -50}, 1);
+        SetLineColour(nearLine, kOwn);
+        hbm1.Clear(0xFFFFFF);
+        ClearRaster(svoo);
+        grid = axises = 0;
+        DrawV(1);
+        const std::vector<PixelPoint> expected = PixelsOf(hbm1, kOwn);
+        ASSERT_GT(expected.size(), 300u);
+
+        InitArena();
+        const uint32_t farLine = NewLine({0, 0, -50}, c.far + Vec3{0, 0, -50}, 1);
+        SetLineColour(farLine, kOwn);
+        hbm1.Clear(0xFFFFFF);
+        ClearRaster(svoo);
+        const uint64_t before = linePointsEvaluated;
+        DrawV(1);
+        EXPECT_LT(linePointsEvaluated - before, 4 * expected.size());
+        const std::vector<PixelPoint> drawn = PixelsOf(hbm1, kOwn);
+        EXPECT_NEAR(static_cast<double>(drawn.size()), static_cast<double>(expected.size()),
+                    static_cast<double>(expected.size()) / 50);
+        EXPECT_TRUE(Connected(drawn));
+        EXPECT_TRUE(Thin(drawn));
+        const auto within = [](const std::vector<PixelPoint> &from,
+                               const std::vector<PixelPoint> &to) {
+            return std::all_of(from.begin(), from.end(), [&](PixelPoint p) {
+                return std::any_of(to.begin(), to.end(), [&](PixelPoint q) {
+                    return std::abs(p.x - q.x) <= 1 && std::abs(p.y - q.y) <= 1;
+                });
+            });
+        };
+        EXPECT_TRUE(within(drawn, expected));
+        EXPECT_TRUE(within(expected, drawn));
+        EXPECT_EQ(CheckInvariants(), "");
+    }
+    prsp = 0;
+
+    // Out to 1000 km and back 3 m further up: both visible stretches are drawn, unbroken.
+    InitArena();
+    const uint32_t hairpin = NewLine({-2000, -1500, -50}, {-2000, 1500, -50}, 1);
+    ShapeLine(hairpin, {1e9, -1500, -50}, {1e9, 1500, -50}, kModeCurve);
+    SetLineColour(hairpin, kOwn);
+    hbm1.Clear(0xFFFFFF);
+    const uint64_t before = linePointsEvaluated;
+    DrawV(1);
+    const std::vector<PixelPoint> drawn = PixelsOf(hbm1, kOwn);
+    EXPECT_LT(linePointsEvaluated - before, 4 * drawn.size());
+    const PixelPoint a = PixelOf({-2000, -1500, -50}), b = PixelOf({-2000, 1500, -50});
+    const auto has = [&](PixelPoint p) {
+        return std::any_of(drawn.begin(), drawn.end(),
+                           [&](PixelPoint q) { return q.x == p.x && q.y == p.y; });
+    };
+    EXPECT_TRUE(has(a));
+    EXPECT_TRUE(has(b));
+    // Each end's stretch runs unbroken from its end to the right edge of the area.
+    for (const PixelPoint end : {a, b}) {
+        std::vector<PixelPoint> stretch;
+        for (const PixelPoint p : drawn)
+            if (std::abs(p.y - end.y) < 200)
+                stretch.push_back(p);
+        EXPECT_TRUE(Connected(stretch));
+        EXPECT_EQ(std::max_element(stretch.begin(), stretch.end(),
+                                   [](PixelPoint p, PixelPoint q) { return p.x < q.x; })
+                      ->x,
+                  kArea.right);
+    }
+    EXPECT_EQ(CheckInvariants(), "");
+}
+
 TEST_F(LineDrawTest, RubberBandLineIsDrawnButCannotBeCaught) {
     const uint32_t line = NewLine({-300, 0, 0}, {300, 0, 0}, 2, 1);
     ppl = line;
