@@ -150,6 +150,23 @@ void HoverODFM(int32_t x, int32_t y) {
     ShowWindowPicture();
 }
 
+bool ElementOfOpenDialog(int32_t element) {
+    struct Dialog {
+        int32_t opened, first, last;
+    };
+    static constexpr Dialog kDialogs[] = {
+        {kCmdFileList, kFileListFrame, kFileDesigner},
+        {kCmdPresetList, kPresetListFrame, kPresetItemPlusMinusPlus},
+        {kCmdColor, kColourFrame, kColourTitle},
+        {kCornerDialogFrame, kCornerDialogFrame, kCornerCancel},
+        {kCoordinateEntry, kCoordinateEntry, kCoordinateCancel},
+    };
+    for (const Dialog &d : kDialogs)
+        if (odfm == d.opened)
+            return element >= d.first && element <= d.last;
+    return false;
+}
+
 void PCODFM(int32_t x, int32_t y) {
     switch (odfm) {
     case kCmdFileList:

@@ -32,4 +32,8 @@ void HoverODFM(int32_t x, int32_t y);
 // A left-button press at window point (x, y) while a dialog is open.
 void PCODFM(int32_t x, int32_t y);
 
+// Whether `element` is one of the open dialog's: its frame or a part of it (for a drop-down list,
+// its frame and items). False while no dialog is open.
+bool ElementOfOpenDialog(int32_t element);
+
 } // namespace orvex

@@ -39,8 +39,8 @@ inline Replayed Replay(std::string_view script, int32_t width = replay::kDefault
 inline void RunLine(replay::Session &session, const std::string &line) {
     const replay::Script script = replay::ReadScript(line);
     ASSERT_EQ(script.commands.size(), 1u) << line << ": " << script.reason;
-    std::string error;
-    ASSERT_TRUE(session.Run(script.commands[0], error)) << line << ": " << error;
+    replay::Session::Failure failure;
+    ASSERT_TRUE(session.Run(script.commands[0], failure)) << line << ": " << failure.reason;
 }
 
 inline std::vector<std::string> Lines(const std::string &text) {

@@ -346,6 +346,58 @@ TEST_F(Harness, PressClicksTheIntegerCentreOfTheElement) {
     EXPECT_EQ(lang, kTurkish);
 }
 
+// A press reaches only what a person could press there now: a button the state rules hide, a
+// menu under an open dialog, or a dialog's button while it is closed stops the script at that
+// line with status 2, and nothing is clicked.
+TEST(ReplayPress, AnElementThatCanTakeNoPressStopsTheScriptNamingTheLine) {
+    struct Case {
+        const char *script;
+        const char *reason;
+    };
+    const Case cases[] = {
+        // Shifting is hidden while its submenu is closed.
+        {"state\npress 127\n", "element 127 can take no press now (hidden)"},
+        // With the preset list open, presses go to the list.
+        {"press 65\npress 20\n", "element 20 can take no press now (dialog 65 is open)"},
+        // A dialog's button while the dialog is closed.
+        {"state\npress 393\n", "element 393 can take no press now (hidden)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.script);
+        std::ostringstream out, err;
+        Session session(replay::kDefaultWidth, replay::kDefaultHeight, out);
+        const int32_t before = af;
+        EXPECT_EQ(session.Play(c.script, "scenario.txt", err), replay::kCannotRead);
+        EXPECT_EQ(err.str(), std::string("scenario.txt:2: ") + c.reason + "\n");
+        EXPECT_EQ(af, before);
+        EXPECT_EQ(lang, kEnglish);
+    }
+}
+
+TEST(ReplayPress, ElementsOfTheOpenDialogAndOfOpenSubmenusTakePresses) {
+    std::ostringstream out, err;
+    Session session(replay::kDefaultWidth, replay::kDefaultHeight, out);
+    // The preset list's Front item, then Shifting once its submenu is open.
+    EXPECT_EQ(session.Play("press 65\npress 69\npress 125\npress 128\n", "s", err),
+              replay::kRanToEnd)
+        << err.str();
+    EXPECT_EQ(cv, kViewFront);
+    EXPECT_EQ(af, kCmdRotation);
+}
+
+// A failed self-check of the records stops the program naming the script line it ran.
+TEST(ReplaySelfCheck, ABrokenRecordIsReportedWithTheScriptLine) {
+    const auto breakAndPaint = [] {
+        std::ostringstream out, err;
+        Session session(replay::kDefaultWidth, replay::kDefaultHeight, out);
+        session.Play("press 135\nclick 600 400\nclick 700 400\n", "s", err);
+        // The first record, a dot, gets a group link that names no record.
+        WriteAt<uint32_t>(pf + 7, 1);
+        session.Play("paint\n", "s", err);
+    };
+    EXPECT_DEATH(breakAndPaint(), "self-check failed: script line 1: ");
+}
+
 TEST_F(Harness, DragMovesInEvenStepsEndingAtItsEnd) {
     struct Case {
         const char *line;

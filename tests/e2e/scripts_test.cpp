@@ -83,8 +83,8 @@ TEST_P(Scenario, EveryCommandWritesWhatItExpectsAndNothingElseTheUserWouldSee) {
     for (const replay::Command &c : script.commands) {
         SCOPED_TRACE(::testing::Message() << path.filename().string() << ":" << c.line);
         const size_t before = out.str().size();
-        std::string error;
-        ASSERT_TRUE(session.Run(c, error)) << error;
+        replay::Session::Failure failure;
+        ASSERT_TRUE(session.Run(c, failure)) << failure.reason;
         Check(out.str().substr(before), expected[c.line]);
     }
 }

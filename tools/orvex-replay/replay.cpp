@@ -289,6 +289,40 @@ bool WriteFile(const std::string &path, std::span<const uint8_t> bytes, std::str
     return true;
 }
 
+// A file that could not be written stops the script with kCannotRun.
+bool Written(bool written, Session::Failure &failure) {
+    if (!written)
+        failure.status = kCannotRun;
+    return written;
+}
+
+// Whether a press of element n reaches it now: while the help pages are shown, one of theirs;
+// while a dialog is open, one of its elements; otherwise the element that a press at its
+// centre finds, as a person clicking there would reach it.
+bool TakesPress(int32_t n) {
+    if (hlpscr == 1)
+        return n >= kHelpText && n <= kHelpScrollDown;
+    if (odfm != 0)
+        return ElementOfOpenDialog(n);
+    const ElementRect &r = ar[n];
+    return ElementAt((r.left + r.right) / 2, (r.top + r.bottom) / 2) == n;
+}
+
+// What keeps a press from element n.
+std::string PressState(int32_t n) {
+    if (hlpscr == 1)
+        return "the help pages are shown";
+    if (odfm != 0)
+        return "dialog " + std::to_string(odfm) + " is open";
+    if (n >= kElementStates || as[n] == kHidden)
+        return "hidden";
+    if (at[n] == kElemAbsent || at[n] == kElemPanel || at[n] == kElemLabel)
+        return "it takes no press";
+    const ElementRect &r = ar[n];
+    return "element " + std::to_string(ElementAt((r.left + r.right) / 2, (r.top + r.bottom) / 2)) +
+           " lies there";
+}
+
 void PutU16(std::vector<uint8_t> &out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v));
     out.push_back(static_cast<uint8_t>(v >> 8));
@@ -483,7 +517,7 @@ void Session::Deliver(const Command &c) {
     }
 }
 
-bool Session::Run(const Command &c, std::string &error) {
+bool Session::Run(const Command &c, Failure &failure) {
     // Every event of the line ends with the check of the records; a failure names the line.
     SetSelfCheckContext("script line " + std::to_string(c.line));
     switch (c.op) {
@@ -497,14 +531,23 @@ bool Session::Run(const Command &c, std::string &error) {
         host_.QueueFontCancel();
         return true;
     case Op::Shot:
-        return WriteFile(c.text, EncodeBmp(WindowShot(host_)), error);
+        return Written(WriteFile(c.text, EncodeBmp(WindowShot(host_)), failure.reason), failure);
     case Op::Dump:
-        return WriteFile(c.text, std::span<const uint8_t>(ph, pw), error);
+        return Written(WriteFile(c.text, std::span<const uint8_t>(ph, pw), failure.reason),
+                       failure);
     case Op::State:
         WriteState();
         return true;
     case Op::Rect:
         WriteRect(c.n[0]);
+        return true;
+    case Op::Press:
+        if (!TakesPress(c.n[0])) {
+            failure = {kCannotRead, "element " + std::to_string(c.n[0]) +
+                                        " can take no press now (" + PressState(c.n[0]) + ")"};
+            return false;
+        }
+        Deliver(c);
         return true;
     default:
         Deliver(c);
@@ -572,10 +615,10 @@ int Session::Play(std::string_view text, std::string_view name, std::ostream &er
         return kCannotRead;
     }
     for (const Command &c : script.commands) {
-        std::string error;
-        if (!Run(c, error)) {
-            err << name << ':' << c.line << ": " << error << '\n';
-            return kCannotRun;
+        Failure failure;
+        if (!Run(c, failure)) {
+            err << name << ':' << c.line << ": " << failure.reason << '\n';
+            return failure.status;
         }
     }
     return kRanToEnd;

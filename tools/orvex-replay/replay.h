@@ -5,6 +5,8 @@
 //
 // A script has one command a line; blank lines and lines starting with '#' are ignored:
 //   move X Y | down X Y | up X Y | click X Y | drag X1 Y1 X2 Y2 STEPS | press N
+//                                 (press N clicks the centre of element N; an element that can
+//                                  take no press now is an error)
 //   key K | keydown K | keyup K   (K: Left Right Up Down Enter Backspace; Enter and Backspace
 //                                  also type their characters as they go down)
 //   type TEXT | char N | answer yes|no | font FAMILY PIXELS | font cancel
@@ -43,7 +45,8 @@ inline constexpr std::string_view kHeadlessFace = "Headless";
 // Exit statuses.
 inline constexpr int kRanToEnd = 0;
 inline constexpr int kCannotRun = 1;  // a file could not be read or written
-inline constexpr int kCannotRead = 2; // a script line or the command line was not understood
+inline constexpr int kCannotRead = 2; // a script line or the command line was not understood,
+                                      // or presses an element that can take no press
 
 enum class Op : uint8_t {
     Move,
@@ -113,8 +116,14 @@ class Session {
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
 
-    // Runs one command; false, with the reason in `error`, when a file could not be written.
-    bool Run(const Command &command, std::string &error);
+    // Why a command could not run: the exit status it ends a script with, and the reason.
+    struct Failure {
+        int status = kRanToEnd;
+        std::string reason;
+    };
+    // Runs one command; false, with the reason in `failure`, when a file could not be written
+    // (kCannotRun) or the command presses an element that can take no press now (kCannotRead).
+    bool Run(const Command &command, Failure &failure);
     // Runs a whole script: kRanToEnd, or the status of the first failure, whose reason goes to
     // `err` naming `name` and the line.
     int Play(std::string_view script, std::string_view name, std::ostream &err);
