@@ -169,10 +169,15 @@ void UndoRedo(int32_t) {
 
 // Cut, paste and delete are one step of undo each. The step is recorded only when the arena
 // changed: one that did nothing (nothing selected, nothing to paste, a refused paste) keeps the
-// step before it undoable.
+// step before it undoable. A function working on the selection ends first: its handles,
+// tables and markers cannot outlive what they were made for, and its button starts it again.
 void EditSelection(int32_t mode) {
     if (ppl != 0)
         EndPL();
+    if (af == kCmdShifting || af == kCmdRotation) {
+        PrepareOM(kMoveEnd);
+        af = 0;
+    }
     if (af == kCmdCurveSetting || af == kCmdSurfaceCurveSetting) {
         WithRollback([] { PrepareCF(-1); });
         af = 0;
