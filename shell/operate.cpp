@@ -154,6 +154,9 @@ void UndoRedo(int32_t) {
     // The exchange changes the drawing as much as the step it takes back.
     if (undoable != 0)
         changed = 1;
+    // The move handles and tables lie in and beyond the record area exchanged.
+    if (af == kCmdShifting || af == kCmdRotation)
+        PrepareOM(kMoveEnd);
     // Setting markers belong to the function, not to either state of the drawing.
     const bool curveSetting = af == kCmdCurveSetting || af == kCmdSurfaceCurveSetting;
     if (curveSetting)
@@ -218,6 +221,17 @@ void FinishLine(int32_t) {
 
 // The corner dialog it may open is drawn over the picture by the end of the press.
 void StartSurface(int32_t) { FormSurface(); }
+
+// Bodies are not made yet: the button only finishes a chain still being entered, as every
+// operation on the selection does first.
+void FinishLineForBody(int32_t) {
+    if (ppl != 0)
+        EndPL();
+}
+
+// Designs are not saved yet: the save button keeps everything as it is, the active function
+// and all it shows.
+void KeepTheDesign(int32_t) {}
 
 void StepScaleCoarser(int32_t) {
     ScaleCoarser();
@@ -340,6 +354,13 @@ void ChooseRotation(int32_t) {
     RequestBothLayers();
 }
 
+// The handles are the last records and the tables lie beyond them: they go before anything
+// else may change the arena.
+void LeaveMove() {
+    PrepareOM(kMoveEnd);
+    dv2 = 1;
+}
+
 // The Lines submenu opens with the Line function.
 void ChooseLine(int32_t) {
     af = kCmdLine;
@@ -420,7 +441,7 @@ constexpr Command kCommands[] = {
     {kCmdLanguage, kCmdLanguage, Immediate, 0, SwitchLanguage, nullptr},
     {kCmdHelp, kCmdHelp, NoAction, 0, nullptr, nullptr},
     {kCmdAbout, kCmdAbout, Immediate, 0, ShowAbout, nullptr},
-    {kCmdSave, kCmdSave, NoAction, 0, nullptr, nullptr},
+    {kCmdSave, kCmdSave, Immediate, 0, KeepTheDesign, nullptr},
     {kCmdUndo, kCmdRedo, Resetting, 0, UndoRedo, nullptr},
     // View Menu
     {kCmdMoveDrawingPlane, kCmdOrbit, Function, 0, ActivateOutsideSubmenus, nullptr},
@@ -440,8 +461,8 @@ constexpr Command kCommands[] = {
     {kCmdPaste, kCmdPaste, Immediate, 0, PasteClipboard, nullptr},
     {kCmdDelete, kCmdDelete, Immediate, 0, DeleteSelection, nullptr},
     {kCmdMoveObject, kCmdMoveObject, Submenu, 0, OpenMoveObject, nullptr},
-    {kCmdShifting, kCmdShifting, Function, kCmdMoveObject, ChooseShifting, nullptr},
-    {kCmdRotation, kCmdRotation, Function, kCmdMoveObject, ChooseRotation, nullptr},
+    {kCmdShifting, kCmdShifting, Function, kCmdMoveObject, ChooseShifting, LeaveMove},
+    {kCmdRotation, kCmdRotation, Function, kCmdMoveObject, ChooseRotation, LeaveMove},
     {kCmdLines, kCmdLines, Submenu, 0, ChooseLine, nullptr},
     {kCmdLine, kCmdLine, Function, kCmdLines, ChooseLine, LeaveLine},
     {kCmdFinishLine, kCmdFinishLine, Immediate, kCmdLines, FinishLine, nullptr},
@@ -457,7 +478,7 @@ constexpr Command kCommands[] = {
     {kCmdChangeSurfaceType, kCmdMovePointShapedSide, Function, kCmdSurfaceMenu, Activate, nullptr},
     {kCmdSurfacePartition, kCmdSurfacePartition, Function, kCmdSurfaceMenu, Activate, nullptr},
     {kCmdIntegrateSurface, kCmdIntegrateSurface, NoAction, kCmdSurfaceMenu, nullptr, nullptr},
-    {kCmdBody, kCmdBody, NoAction, 0, nullptr, nullptr},
+    {kCmdBody, kCmdBody, Immediate, 0, FinishLineForBody, nullptr},
     {kCmdPointIntegration, kCmdPointIntegration, Function, 0, ChoosePointIntegration,
      LeavePointIntegration},
     {kCmdRegularShapes, kCmdRegularShapes, Submenu, 0, OpenRegularShapes, nullptr},
@@ -565,12 +586,6 @@ void ApplyStateRules() {
 
 void OperateI(int32_t code) {
     if (code != 0) {
-        // The move handles and tables must go before anything else may change the arena; only
-        // the motion ways of the moves keep the function.
-        if (mftb != 0 && !Between(code, kWayDrawingPlane, kWayZ)) {
-            PrepareOM(kMoveEnd);
-            RequestBothLayers();
-        }
         ShowPressFeedback(code);
         const Command *command = FindCommand(code);
         switch (command != nullptr ? command->kind : CommandKind::NoAction) {
