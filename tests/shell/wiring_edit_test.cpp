@@ -165,8 +165,11 @@ TEST_F(EditWiring, CutPasteAndDeleteEndShiftingRotationAndCurveSetting) {
         Press(c.function);
         EXPECT_EQ(af, c.function);
         EXPECT_EQ(CheckInvariants(), "");
+        // Undo ends the function started again, handles and all, before the exchange.
         Press(kUndo);
         EXPECT_EQ(Lines().size(), 2u);
+        EXPECT_EQ(af, 0);
+        EXPECT_EQ(mftb, 0u);
         EXPECT_EQ(CheckInvariants(), "");
     }
 }
