@@ -119,6 +119,10 @@ void ShowPressFeedback(int32_t code) {
     ShowWindowPicture();
 }
 
+// Set by the choice of a function that is refused with a message: the press then ends with the
+// interface drawn again as it stands, without the state rules.
+bool choiceRefused = false;
+
 void RequestBothLayers() {
     dv1 = 1;
     dv2 = 1;
@@ -407,6 +411,28 @@ void OpenSurfaceMenu(int32_t) {
     afg = kCmdSurfaceMenu;
 }
 
+// A sweep is made of the lines selected before its button is pressed.
+void ChooseSweep(int32_t code) {
+    if (nso == 0) {
+        platform().ShowMessage(
+            cp("Önce,yüzeyi oluşturmakta kullanılacak çizgi grubu seçili duruma getirilmelidir."),
+            cp("orvex - uyarı"), MessageButtons::Ok);
+        choiceRefused = true;
+        return;
+    }
+    Activate(code);
+}
+
+// A partition starts from a surface clicked alone, with nothing left of an earlier one.
+void ChooseSurfacePartition(int32_t code) {
+    af = code;
+    UnselectAll();
+    RequestBothLayers();
+    pss[0] = 0;
+    pse[0] = pse[1] = 0;
+    psd = 0;
+}
+
 void ChoosePointIntegration(int32_t code) {
     af = code;
     afg = 0;
@@ -473,10 +499,11 @@ constexpr Command kCommands[] = {
     {kCmdSurfaceMenu, kCmdSurfaceMenu, Submenu, 0, OpenSurfaceMenu, nullptr},
     {kCmdSurfaceSelection, kCmdSurfaceSelection, Function, kCmdSurfaceMenu, Activate, nullptr},
     {kCmdFormSurface, kCmdFormSurface, Immediate, kCmdSurfaceMenu, StartSurface, nullptr},
-    {kCmdSlidingSurface, kCmdRoundingSurface, Function, kCmdSurfaceMenu, Activate, nullptr},
+    {kCmdSlidingSurface, kCmdRoundingSurface, Function, kCmdSurfaceMenu, ChooseSweep, nullptr},
     {kCmdTerminateSweep, kCmdTerminateSweep, NoAction, kCmdSurfaceMenu, nullptr, nullptr},
     {kCmdChangeSurfaceType, kCmdMovePointShapedSide, Function, kCmdSurfaceMenu, Activate, nullptr},
-    {kCmdSurfacePartition, kCmdSurfacePartition, Function, kCmdSurfaceMenu, Activate, nullptr},
+    {kCmdSurfacePartition, kCmdSurfacePartition, Function, kCmdSurfaceMenu, ChooseSurfacePartition,
+     nullptr},
     {kCmdIntegrateSurface, kCmdIntegrateSurface, NoAction, kCmdSurfaceMenu, nullptr, nullptr},
     {kCmdBody, kCmdBody, Immediate, 0, FinishLineForBody, nullptr},
     {kCmdPointIntegration, kCmdPointIntegration, Function, 0, ChoosePointIntegration,
@@ -510,18 +537,21 @@ void LeaveFunction() {
 }
 
 // The next active function and open submenu. A function's own button switches it off, and a
-// submenu's button closes it; otherwise the command's row chooses.
-void ChooseFunction(int32_t code, const Command *command) {
+// submenu's button closes it; otherwise the command's row chooses. False when the choice was
+// refused.
+bool ChooseFunction(int32_t code, const Command *command) {
     if (code == af) {
         af = 0;
-        return;
+        return true;
     }
     if (code == afg) {
         af = afg = 0;
-        return;
+        return true;
     }
+    choiceRefused = false;
     if (command != nullptr && command->run != nullptr)
         command->run(code);
+    return !choiceRefused;
 }
 
 // Undo and redo show one at a time: undo while a step can be taken back, redo after it was.
@@ -605,7 +635,10 @@ void OperateI(int32_t code) {
         case CommandKind::EndsFunction:
         case CommandKind::NoAction:
             LeaveFunction();
-            ChooseFunction(code, command);
+            if (!ChooseFunction(code, command)) {
+                RefreshInterface();
+                return;
+            }
             break;
         }
     }
