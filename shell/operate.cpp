@@ -119,6 +119,10 @@ void ShowPressFeedback(int32_t code) {
     ShowWindowPicture();
 }
 
+// Set by the choice of a function that is refused with a message: the press then ends with the
+// interface drawn again as it stands, without the state rules.
+bool choiceRefused = false;
+
 void RequestBothLayers() {
     dv1 = 1;
     dv2 = 1;
@@ -154,6 +158,9 @@ void UndoRedo(int32_t) {
     // The exchange changes the drawing as much as the step it takes back.
     if (undoable != 0)
         changed = 1;
+    // The move handles and tables lie in and beyond the record area exchanged.
+    if (af == kCmdShifting || af == kCmdRotation)
+        PrepareOM(kMoveEnd);
     // Setting markers belong to the function, not to either state of the drawing.
     const bool curveSetting = af == kCmdCurveSetting || af == kCmdSurfaceCurveSetting;
     if (curveSetting)
@@ -169,10 +176,15 @@ void UndoRedo(int32_t) {
 
 // Cut, paste and delete are one step of undo each. The step is recorded only when the arena
 // changed: one that did nothing (nothing selected, nothing to paste, a refused paste) keeps the
-// step before it undoable.
+// step before it undoable. A function working on the selection ends first: its handles,
+// tables and markers cannot outlive what they were made for, and its button starts it again.
 void EditSelection(int32_t mode) {
     if (ppl != 0)
         EndPL();
+    if (af == kCmdShifting || af == kCmdRotation) {
+        PrepareOM(kMoveEnd);
+        af = 0;
+    }
     if (af == kCmdCurveSetting || af == kCmdSurfaceCurveSetting) {
         WithRollback([] { PrepareCF(-1); });
         af = 0;
@@ -213,6 +225,17 @@ void FinishLine(int32_t) {
 
 // The corner dialog it may open is drawn over the picture by the end of the press.
 void StartSurface(int32_t) { FormSurface(); }
+
+// Bodies are not made yet: the button only finishes a chain still being entered, as every
+// operation on the selection does first.
+void FinishLineForBody(int32_t) {
+    if (ppl != 0)
+        EndPL();
+}
+
+// Designs are not saved yet: the save button keeps everything as it is, the active function
+// and all it shows.
+void KeepTheDesign(int32_t) {}
 
 void StepScaleCoarser(int32_t) {
     ScaleCoarser();
@@ -335,6 +358,13 @@ void ChooseRotation(int32_t) {
     RequestBothLayers();
 }
 
+// The handles are the last records and the tables lie beyond them: they go before anything
+// else may change the arena.
+void LeaveMove() {
+    PrepareOM(kMoveEnd);
+    dv2 = 1;
+}
+
 // The Lines submenu opens with the Line function.
 void ChooseLine(int32_t) {
     af = kCmdLine;
@@ -381,6 +411,28 @@ void OpenSurfaceMenu(int32_t) {
     afg = kCmdSurfaceMenu;
 }
 
+// A sweep is made of the lines selected before its button is pressed.
+void ChooseSweep(int32_t code) {
+    if (nso == 0) {
+        platform().ShowMessage(
+            cp("Önce,yüzeyi oluşturmakta kullanılacak çizgi grubu seçili duruma getirilmelidir."),
+            cp("orvex - uyarı"), MessageButtons::Ok);
+        choiceRefused = true;
+        return;
+    }
+    Activate(code);
+}
+
+// A partition starts from a surface clicked alone, with nothing left of an earlier one.
+void ChooseSurfacePartition(int32_t code) {
+    af = code;
+    UnselectAll();
+    RequestBothLayers();
+    pss[0] = 0;
+    pse[0] = pse[1] = 0;
+    psd = 0;
+}
+
 void ChoosePointIntegration(int32_t code) {
     af = code;
     afg = 0;
@@ -415,7 +467,7 @@ constexpr Command kCommands[] = {
     {kCmdLanguage, kCmdLanguage, Immediate, 0, SwitchLanguage, nullptr},
     {kCmdHelp, kCmdHelp, NoAction, 0, nullptr, nullptr},
     {kCmdAbout, kCmdAbout, Immediate, 0, ShowAbout, nullptr},
-    {kCmdSave, kCmdSave, NoAction, 0, nullptr, nullptr},
+    {kCmdSave, kCmdSave, Immediate, 0, KeepTheDesign, nullptr},
     {kCmdUndo, kCmdRedo, Resetting, 0, UndoRedo, nullptr},
     // View Menu
     {kCmdMoveDrawingPlane, kCmdOrbit, Function, 0, ActivateOutsideSubmenus, nullptr},
@@ -435,8 +487,8 @@ constexpr Command kCommands[] = {
     {kCmdPaste, kCmdPaste, Immediate, 0, PasteClipboard, nullptr},
     {kCmdDelete, kCmdDelete, Immediate, 0, DeleteSelection, nullptr},
     {kCmdMoveObject, kCmdMoveObject, Submenu, 0, OpenMoveObject, nullptr},
-    {kCmdShifting, kCmdShifting, Function, kCmdMoveObject, ChooseShifting, nullptr},
-    {kCmdRotation, kCmdRotation, Function, kCmdMoveObject, ChooseRotation, nullptr},
+    {kCmdShifting, kCmdShifting, Function, kCmdMoveObject, ChooseShifting, LeaveMove},
+    {kCmdRotation, kCmdRotation, Function, kCmdMoveObject, ChooseRotation, LeaveMove},
     {kCmdLines, kCmdLines, Submenu, 0, ChooseLine, nullptr},
     {kCmdLine, kCmdLine, Function, kCmdLines, ChooseLine, LeaveLine},
     {kCmdFinishLine, kCmdFinishLine, Immediate, kCmdLines, FinishLine, nullptr},
@@ -447,12 +499,13 @@ constexpr Command kCommands[] = {
     {kCmdSurfaceMenu, kCmdSurfaceMenu, Submenu, 0, OpenSurfaceMenu, nullptr},
     {kCmdSurfaceSelection, kCmdSurfaceSelection, Function, kCmdSurfaceMenu, Activate, nullptr},
     {kCmdFormSurface, kCmdFormSurface, Immediate, kCmdSurfaceMenu, StartSurface, nullptr},
-    {kCmdSlidingSurface, kCmdRoundingSurface, Function, kCmdSurfaceMenu, Activate, nullptr},
+    {kCmdSlidingSurface, kCmdRoundingSurface, Function, kCmdSurfaceMenu, ChooseSweep, nullptr},
     {kCmdTerminateSweep, kCmdTerminateSweep, NoAction, kCmdSurfaceMenu, nullptr, nullptr},
     {kCmdChangeSurfaceType, kCmdMovePointShapedSide, Function, kCmdSurfaceMenu, Activate, nullptr},
-    {kCmdSurfacePartition, kCmdSurfacePartition, Function, kCmdSurfaceMenu, Activate, nullptr},
+    {kCmdSurfacePartition, kCmdSurfacePartition, Function, kCmdSurfaceMenu, ChooseSurfacePartition,
+     nullptr},
     {kCmdIntegrateSurface, kCmdIntegrateSurface, NoAction, kCmdSurfaceMenu, nullptr, nullptr},
-    {kCmdBody, kCmdBody, NoAction, 0, nullptr, nullptr},
+    {kCmdBody, kCmdBody, Immediate, 0, FinishLineForBody, nullptr},
     {kCmdPointIntegration, kCmdPointIntegration, Function, 0, ChoosePointIntegration,
      LeavePointIntegration},
     {kCmdRegularShapes, kCmdRegularShapes, Submenu, 0, OpenRegularShapes, nullptr},
@@ -484,18 +537,21 @@ void LeaveFunction() {
 }
 
 // The next active function and open submenu. A function's own button switches it off, and a
-// submenu's button closes it; otherwise the command's row chooses.
-void ChooseFunction(int32_t code, const Command *command) {
+// submenu's button closes it; otherwise the command's row chooses. False when the choice was
+// refused.
+bool ChooseFunction(int32_t code, const Command *command) {
     if (code == af) {
         af = 0;
-        return;
+        return true;
     }
     if (code == afg) {
         af = afg = 0;
-        return;
+        return true;
     }
+    choiceRefused = false;
     if (command != nullptr && command->run != nullptr)
         command->run(code);
+    return !choiceRefused;
 }
 
 // Undo and redo show one at a time: undo while a step can be taken back, redo after it was.
@@ -560,12 +616,6 @@ void ApplyStateRules() {
 
 void OperateI(int32_t code) {
     if (code != 0) {
-        // The move handles and tables must go before anything else may change the arena; only
-        // the motion ways of the moves keep the function.
-        if (mftb != 0 && !Between(code, kWayDrawingPlane, kWayZ)) {
-            PrepareOM(kMoveEnd);
-            RequestBothLayers();
-        }
         ShowPressFeedback(code);
         const Command *command = FindCommand(code);
         switch (command != nullptr ? command->kind : CommandKind::NoAction) {
@@ -585,7 +635,10 @@ void OperateI(int32_t code) {
         case CommandKind::EndsFunction:
         case CommandKind::NoAction:
             LeaveFunction();
-            ChooseFunction(code, command);
+            if (!ChooseFunction(code, command)) {
+                RefreshInterface();
+                return;
+            }
             break;
         }
     }

@@ -138,7 +138,13 @@ TEST_F(CommandTableTest, FunctionsAndSubmenusChooseWhatTheirRowsSay) {
         for (const int32_t code : CodesOf(c)) {
             SCOPED_TRACE(::testing::Message() << "code " << code);
             if (c.kind == CommandKind::Function) {
-                NewWindow();
+                // A sweep is made of selected lines: a chain of one is entered for it.
+                if (c.first == kCmdSlidingSurface) {
+                    EnterChain();
+                    OperateI(kCmdFinishLine);
+                } else {
+                    NewWindow();
+                }
                 if (c.submenu != 0)
                     OperateI(c.submenu);
                 // A submenu opens with its first function already active.

@@ -24,14 +24,17 @@
 #include "surfaces/formation.h"
 #include "view/layers.h"
 #include "window_fixture.h"
+#include "wiring_fixture.h"
 
 namespace orvex {
 namespace {
 
 using testing::CentreOf;
+using testing::ColourNear;
 using testing::CountColour;
 using testing::kClientHeight;
 using testing::kClientWidth;
+using testing::kSelectedBlue;
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
@@ -496,6 +499,62 @@ TEST_F(SurfaceCommands, MovePointShapedSideBeepsOnALineAndIgnoresNothing) {
     ClickAt({700, 300});
     EXPECT_EQ(TakeLog(), std::vector<HeadlessEvent>{Beep()});
     EXPECT_EQ(Flags(OnlySurface()), (std::vector<int>{1, 1, 1, 0}));
+}
+
+// ---- Sliding Surface, Rounding Surface and Surface Partition -----------------------------------
+
+TEST_F(SurfaceCommands, ASweepWithNothingSelectedWarnsAndLeavesEverythingAsItWas) {
+    const std::string warning =
+        cp("Önce,yüzeyi oluşturmakta kullanılacak çizgi grubu seçili duruma getirilmelidir.");
+    for (const int32_t sweep : {kCmdSlidingSurface, kCmdRoundingSurface}) {
+        SCOPED_TRACE(::testing::Message() << "sweep " << sweep);
+        SetUp();
+        DrawLines({{600, 300}, {800, 300}}, false);
+        Press(kCmdSurfaceMenu);
+        ClickAt({1100, 700});
+        ASSERT_EQ(nso, 0);
+        const std::vector<uint8_t> design(mem, mem + kArenaSize);
+        const std::vector<uint8_t> states(as, as + kElementStates);
+        const Bitmap picture = host.lastPicture;
+        host.ClearLog();
+        Press(sweep);
+        EXPECT_EQ(TakeLog(), (std::vector<HeadlessEvent>{Message(warning, "orvex - uyarı")}));
+        EXPECT_EQ(af, kCmdSurfaceSelection);
+        EXPECT_EQ(afg, kCmdSurfaceMenu);
+        EXPECT_TRUE(std::vector<uint8_t>(mem, mem + kArenaSize) == design);
+        // Only the interface is drawn again, as it stood.
+        EXPECT_TRUE(std::vector<uint8_t>(as, as + kElementStates) == states);
+        EXPECT_TRUE(testing::SamePicture(host.lastPicture, picture));
+        EXPECT_EQ(CheckInvariants(), "");
+
+        // With a line selected the sweep's function starts.
+        ClickAt({700, 300});
+        ASSERT_GT(nso, 0);
+        Press(sweep);
+        EXPECT_TRUE(TakeLog().empty());
+        EXPECT_EQ(af, sweep);
+        EXPECT_EQ(as[sweep], kPressed);
+        EXPECT_EQ(CheckInvariants(), "");
+    }
+}
+
+TEST_F(SurfaceCommands, SurfacePartitionStartsWithNothingSelected) {
+    DrawLines({{600, 300}, {800, 300}}, false);
+    DrawLines({{600, 500}, {800, 500}}, false);
+    Press(kCmdSurfaceMenu);
+    ClickAt({700, 300});
+    ClickAt({700, 500});
+    ASSERT_GT(nso, 0);
+    ASSERT_TRUE(ColourNear(host.lastPicture, {700, 300}, kSelectedBlue));
+    Press(kCmdSurfacePartition);
+    EXPECT_EQ(af, kCmdSurfacePartition);
+    EXPECT_EQ(nso, 0);
+    for (const uint32_t line : RecordsOf(kTagLinecurve))
+        EXPECT_EQ(Linecurve{line}.Sel(), 0) << "line " << line;
+    // Both layers are drawn again: no line shows selected.
+    for (const PixelPoint p : {PixelPoint{700, 300}, PixelPoint{700, 500}})
+        EXPECT_FALSE(ColourNear(host.lastPicture, p, kSelectedBlue));
+    EXPECT_EQ(CheckInvariants(), "");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "state/elements.h"
 #include "state/modes.h"
 #include "store/clipboard.h"
+#include "store/move.h"
 #include "wiring_fixture.h"
 
 namespace orvex {
@@ -109,6 +110,67 @@ TEST_F(EditWiring, CutPasteAndDeleteAreEachOneStepThatUndoTakesBackAndRedoBrings
         EXPECT_EQ(pw, usedAfter);
         EXPECT_EQ(Lines().size(), c.linesAfter);
         ExpectUndoButtons(1);
+    }
+}
+
+struct EndsFunctionCase {
+    const char *what;
+    int32_t submenu, function, button;
+    size_t linesAfter;
+};
+
+// The function working on the selection ends with the edit: its handles or markers go, and its
+// button afterwards starts it again instead of switching it off.
+TEST_F(EditWiring, CutPasteAndDeleteEndShiftingRotationAndCurveSetting) {
+    const std::vector<EndsFunctionCase> cases = {
+        {"delete while shifting", kCmdMoveObject, kCmdShifting, kCmdDelete, 1},
+        {"cut while shifting", kCmdMoveObject, kCmdShifting, kCmdCut, 1},
+        {"paste while shifting", kCmdMoveObject, kCmdShifting, kCmdPaste, 3},
+        {"delete while rotating", kCmdMoveObject, kCmdRotation, kCmdDelete, 1},
+        {"paste while rotating", kCmdMoveObject, kCmdRotation, kCmdPaste, 3},
+        {"delete while setting curves", kCmdLines, kCmdCurveSetting, kCmdDelete, 1},
+        {"paste while setting surface curves", kCmdLines, kCmdSurfaceCurveSetting, kCmdPaste, 3},
+    };
+    for (const EndsFunctionCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        host.clipboard.clear();
+        SetUp();
+        SelectA();
+        Press(kCmdCopy);
+        Press(c.submenu);
+        if (af != c.function)
+            Press(c.function);
+        ASSERT_EQ(af, c.function);
+        const bool moving = c.function == kCmdShifting || c.function == kCmdRotation;
+        ASSERT_EQ(mftb != 0, moving);
+        Press(c.button);
+        EXPECT_EQ(CheckInvariants(), "");
+        EXPECT_EQ(Lines().size(), c.linesAfter);
+        EXPECT_EQ(af, 0);
+        EXPECT_EQ(afg, c.submenu);
+        EXPECT_EQ(mftb, 0u);
+        EXPECT_EQ(ftb, 0u);
+        // No handle and no setting marker is left in the picture's records.
+        WalkRecords([](uint32_t r) {
+            if (Record{r}.Tag() != kTagDot)
+                return;
+            EXPECT_TRUE(Dot{r}.Kind() < kKindMoveHandle || Dot{r}.Kind() > kKindRotateZ)
+                << "handle " << r;
+            if (Dot{r}.Kind() != kKindEndPoint) {
+                EXPECT_LE(Dot{r}.Disp(), 0) << "setting dot " << r;
+            }
+        });
+        // The edit is one step of undo.
+        ExpectUndoButtons(1);
+        Press(c.function);
+        EXPECT_EQ(af, c.function);
+        EXPECT_EQ(CheckInvariants(), "");
+        // Undo ends the function started again, handles and all, before the exchange.
+        Press(kUndo);
+        EXPECT_EQ(Lines().size(), 2u);
+        EXPECT_EQ(af, 0);
+        EXPECT_EQ(mftb, 0u);
+        EXPECT_EQ(CheckInvariants(), "");
     }
 }
 
