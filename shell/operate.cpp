@@ -152,6 +152,16 @@ void ShowAbout(int32_t) {
 
 // Undo and redo share the work: whatever is in progress is finished first, then the record area
 // is exchanged with the undo state and nothing is left selected or active.
+// A move's handles are the last records and its tables lie beyond them: a command that takes an
+// undo snapshot and changes the design ends the move first, and leaves no function active.
+void EndMove() {
+    if (af != kCmdShifting && af != kCmdRotation)
+        return;
+    PrepareOM(kMoveEnd);
+    af = 0;
+    dv2 = 1;
+}
+
 void UndoRedo(int32_t) {
     if (ppl != 0)
         EndPL();
@@ -181,10 +191,7 @@ void UndoRedo(int32_t) {
 void EditSelection(int32_t mode) {
     if (ppl != 0)
         EndPL();
-    if (af == kCmdShifting || af == kCmdRotation) {
-        PrepareOM(kMoveEnd);
-        af = 0;
-    }
+    EndMove();
     if (af == kCmdCurveSetting || af == kCmdSurfaceCurveSetting) {
         WithRollback([] { PrepareCF(-1); });
         af = 0;
@@ -273,7 +280,10 @@ void ChooseProjection(int32_t code) {
 // The list is drawn over the picture by the end of the press.
 void OpenList(int32_t code) { odfm = code; }
 
-void OpenColour(int32_t) { OpenColourDialog(); }
+void OpenColour(int32_t) {
+    EndMove();
+    OpenColourDialog();
+}
 
 // ---- the mode choices ------------------------------------------------------------------------
 

@@ -56,6 +56,44 @@ TEST_F(ImmediateWiring, ButtonsThatActAtOnceKeepTheActiveFunctionAndWhatItShows)
     }
 }
 
+// The colour dialog takes an undo snapshot and changes the design: a move's handles and tables,
+// kept as the last records and beyond them, must be gone first, or undo would bring the handles
+// back as part of the design.
+TEST_F(ImmediateWiring, ColourWhileMovingEndsTheMoveSoThatUndoGivesBackTheDesign) {
+    for (const int32_t function : {kCmdShifting, kCmdRotation}) {
+        SCOPED_TRACE(function);
+        SetUp();
+        const uint32_t used = pw;
+        const auto blues = [] {
+            std::vector<int32_t> b;
+            for (const uint32_t line : Lines())
+                b.push_back(Linecurve{line}.ColourBlue());
+            return b;
+        };
+        const std::vector<int32_t> blue = blues();
+        Press(kCmdMoveObject);
+        if (af != function)
+            Press(function);
+        ASSERT_EQ(af, function);
+        Press(kCmdColor);
+        ASSERT_EQ(odfm, kCmdColor);
+        EXPECT_EQ(af, 0);
+        EXPECT_EQ(CheckInvariants(), "");
+        Click(testing::CentreOf(kColourBluePlus));
+        Click(testing::CentreOf(kColourOk));
+        EXPECT_EQ(odfm, 0);
+        EXPECT_EQ(CheckInvariants(), "");
+        EXPECT_NE(blues(), blue);
+        Press(kCmdUndo);
+        // The design as it was: the same records, the old colour, no handle among the dots.
+        EXPECT_EQ(pw, used);
+        EXPECT_EQ(blues(), blue);
+        for (const uint32_t dot : RecordsOf(kTagDot))
+            EXPECT_NE(Dot{dot}.Kind(), kKindMoveHandle);
+        EXPECT_EQ(CheckInvariants(), "");
+    }
+}
+
 TEST_F(ImmediateWiring, BodyFinishesTheLineBeingEnteredAndKeepsLineEntry) {
     MoveTo(400, 700);
     Click({400, 700});
