@@ -17,6 +17,15 @@ build() {
     cmake --build build -j "$(nproc)"
 }
 
+# The same tests again in a build with AddressSanitizer and UndefinedBehaviorSanitizer; the
+# checks of the tree's shape and the fuzzer ran in the first pass already.
+sanitized_tests() {
+    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_SANITIZE=ON
+    cmake --build build-sanitize -j "$(nproc)"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" -E '^(layers|format)$'
+}
+
 case "$1" in
 run)
     build
@@ -29,6 +38,7 @@ run)
 test)
     build
     ctest --test-dir build --output-on-failure -j "$(nproc)"
+    sanitized_tests
     ;;
 *)
     usage
