@@ -405,28 +405,29 @@ int32_t PCPC(int32_t T, int32_t U) {
     return 1;
 }
 
+namespace {
+
+// Moves every line of partner `from` to partner `to` at the joint, then removes `from`.
+void MergePartner(Handle &from, Handle &to, const Handle &joint) {
+    while (Partner{from}.N() > 0) {
+        Handle line;
+        line = Partner{from}.Line(0);
+        RemoveListEntry(from, 0);
+        AddListEntry(to, line);
+        SetPartnerAt(line, joint, to);
+    }
+    RemoveRecord(from);
+    from = 0;
+}
+
+} // namespace
+
 void UnitePG() {
     // The joint dot may lie behind the lists that change: it moves with them.
     Handle joint;
     joint = Partner{pp1}.Joint();
-    while (Partner{pp4}.N() > 0) {
-        Handle line;
-        line = Partner{pp4}.Line(0);
-        RemoveListEntry(pp4, 0);
-        AddListEntry(pp1, line);
-        SetPartnerAt(line, joint, pp1);
-    }
-    RemoveRecord(pp4);
-    pp4 = 0;
-    while (Partner{pp3}.N() > 0) {
-        Handle line;
-        line = Partner{pp3}.Line(0);
-        RemoveListEntry(pp3, 0);
-        AddListEntry(pp2, line);
-        SetPartnerAt(line, joint, pp2);
-    }
-    RemoveRecord(pp3);
-    pp3 = 0;
+    MergePartner(pp4, pp1, joint);
+    MergePartner(pp3, pp2, joint);
 }
 
 void KeepJointSlope(uint32_t line, uint32_t joint) {
