@@ -126,7 +126,7 @@ int32_t WholePixel(double x) {
     x = x < 1e9 ? (x > -1e9 ? x : -1e9) : 1e9;
     double f = std::floor(x);
     const double fraction = x - f;
-    if (fraction > 0.99999999999998 || 1 - fraction < 4e-15 * std::fabs(x))
+    if (fraction > 0.999 && (fraction > 0.99999999999998 || 1 - fraction < 4e-15 * std::fabs(x)))
         f += 1;
     return static_cast<int32_t>(f);
 }
