@@ -9,10 +9,27 @@
 #include <chrono>
 #include <cstddef>
 
+#include "curves/sampling.h"
+#include "state/frame.h"
 #include "state/raster.h"
+#include "store/arena.h"
+#include "view/frame.h"
 #include "view/layers.h"
 
 namespace orvex::bench {
+
+// An empty drawing in the Top view at 1 mm per pixel over a drawing area of 1600 x 900 pixels,
+// its layers and rasters made.
+inline void NewDrawingAtOneMillimetrePerPixel() {
+    InitArena();
+    InitLayers();
+    InitSampleSeries();
+    SetDrawingArea({0, 0, 1599, 899});
+    InitView();
+    mmpsd = 1;
+    ComputeViewBounds();
+    CreateLayers(1600, 900);
+}
 
 // The floor of a frame of the dynamic layer: the copy of the static layer and the clearing of
 // the rasters the frame clears.

@@ -39,14 +39,7 @@ struct Sequence {
 // ends; every fourth one selected into the dynamic layer with its setting points shown, as in
 // curve setting while a point is dragged.
 void BuildScene() {
-    InitArena();
-    InitLayers();
-    InitSampleSeries();
-    SetDrawingArea({0, 0, 1599, 899});
-    InitView();
-    mmpsd = 1;
-    ComputeViewBounds();
-    CreateLayers(1600, 900);
+    bench::NewDrawingAtOneMillimetrePerPixel();
     af = kCmdCurveSetting;
     nso = 1;
     Sequence random;
@@ -120,14 +113,7 @@ BENCHMARK(BM_StaticLayerFrame)->Unit(benchmark::kMillisecond);
 void BM_FarLineFrame(benchmark::State &state) {
     HeadlessPlatform headless;
     SetPlatform(&headless);
-    InitArena();
-    InitLayers();
-    InitSampleSeries();
-    SetDrawingArea({0, 0, 1599, 899});
-    InitView();
-    mmpsd = 1;
-    ComputeViewBounds();
-    CreateLayers(1600, 900);
+    bench::NewDrawingAtOneMillimetrePerPixel();
     const auto line = [](Vec3 b) {
         pd1 = NewDot(kKindEndPoint, 0, 0, -10).off;
         pd2 = NewDot(kKindEndPoint, b.x, b.y, b.z).off;

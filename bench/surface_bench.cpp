@@ -37,14 +37,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 void NewDrawing() {
-    InitArena();
-    InitLayers();
-    InitSampleSeries();
-    SetDrawingArea({0, 0, 1599, 899});
-    InitView();
-    mmpsd = 1;
-    ComputeViewBounds();
-    CreateLayers(1600, 900);
+    bench::NewDrawingAtOneMillimetrePerPixel();
     grid = 0;
     axises = 0;
     af = 0;
