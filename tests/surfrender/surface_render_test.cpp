@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -196,6 +198,63 @@ TEST_F(SurfaceRenderTest, CurvedSurfaceSeenObliquelyHasNoHoles) {
         EXPECT_EQ(Holes(hbm1), 0);
         EXPECT_GT(Painted(hbm1).size(), 50000u);
     }
+}
+
+// A constant deviated surface whose one side bows out of the square while the opposite side is
+// straight. Next to the straight side the deviation is nothing but rounding noise, pointing
+// anywhere; it must not turn the normal there. Under the start-up light the shade then changes
+// by a level or so from pixel to pixel, and nowhere jumps.
+TEST_F(SurfaceRenderTest, ConstantDeviatedSurfaceNextToAStraightSideShadesSmoothly) {
+    struct BentSide {
+        const char *what;
+        int side;
+        Vec3 s1, s2;
+    };
+    const BentSide cases[] = {
+        {"side 2 bows up, side 0 straight", 2, {-40, 100, 0}, {40, 100, 0}},
+        {"side 1 bows up, side 3 straight", 1, {100, -40, 0}, {100, 40, 0}},
+    };
+    for (const BentSide &c : cases) {
+        SCOPED_TRACE(c.what);
+        NewPicture();
+        const Vec3 back{0, 0, -200};
+        Square q(back + Vec3{-100, -100, 0}, 200);
+        q.side[0] = NewLineBetween(q.a, q.b);
+        q.side[1] = NewLineBetween(q.b, q.c);
+        q.side[2] = NewLineBetween(q.d, q.c);
+        q.side[3] = NewLineBetween(q.a, q.d);
+        BendLine(q.side[c.side], back + c.s1 + Vec3{0, 0, 40}, back + c.s2 + Vec3{0, 0, 40});
+        const uint32_t s =
+            Unselected(NewSurfaceOver({{{q.side[0]}}, {{q.side[1]}}, {{q.side[2]}}, {{q.side[3]}}},
+                                      kSurfaceConstantDeviated));
+        DrawS(s, kSurfaceFull, &hbm1);
+        const auto painted = Painted(hbm1);
+        ASSERT_GT(painted.size(), 35000u);
+        int32_t steepest = 0;
+        std::pair<int32_t, int32_t> where;
+        uint32_t darkest = 255, lightest = 0;
+        for (const auto &[x, y] : painted) {
+            const uint32_t here = hbm1.GetPixel(x, y);
+            darkest = std::min(darkest, RedOf(here));
+            lightest = std::max(lightest, RedOf(here));
+            for (const auto &[nx, ny] : {std::pair{x + 1, y}, {x, y + 1}}) {
+                if (!painted.contains({nx, ny}))
+                    continue;
+                const uint32_t there = hbm1.GetPixel(nx, ny);
+                for (const auto channel : {RedOf, GreenOf, BlueOf}) {
+                    const int32_t step = std::abs(static_cast<int32_t>(channel(here)) -
+                                                  static_cast<int32_t>(channel(there)));
+                    if (step > steepest) {
+                        steepest = step;
+                        where = {x, y};
+                    }
+                }
+            }
+        }
+        EXPECT_GE(lightest - darkest, 15u);
+        EXPECT_LE(steepest, 2) << "at " << where.first << " " << where.second;
+    }
+    EXPECT_EQ(CheckInvariants(), "");
 }
 
 // A sheet folded across, the first part of each long side sloping 60 degrees into the depth,
