@@ -38,21 +38,20 @@ Vec3 SeriesSlope(int n, int32_t i) { return {dtdrsera[n][i], dudrsera[n][i], dvd
 // dir(w)·m, the zero vector where w has no length.
 Vec3 Along(Vec3 w, double m) { return m * Unit(w); }
 
-// A deviation's length and its direction da / |da|, where the direction may have lost the
-// components that the small-deviation rule dropped.
+// A deviation's length and its direction da / |da|. A component smaller than a tenth of a
+// pixel is dropped from the direction, after the length is taken: along a straight side the
+// deviation is rounding noise pointing anywhere, and its direction must not enter the blend.
 struct Deviation {
     Vec3 u;
     double m = 0;
 };
 
-Deviation Measure(Vec3 d, bool dropSmall) {
+Deviation Measure(Vec3 d) {
     const double m = Norm(d);
-    if (dropSmall) {
-        const double limit = mmpsd / 10;
-        for (double *c : {&d.x, &d.y, &d.z})
-            if (std::abs(*c) < limit)
-                *c = 0;
-    }
+    const double limit = mmpsd / 10;
+    for (double *c : {&d.x, &d.y, &d.z})
+        if (std::abs(*c) < limit)
+            *c = 0;
     return {m > 0 ? d / m : Vec3{}, m};
 }
 
@@ -308,8 +307,8 @@ SurfacePointAt SurfaceWalk::ConstantDeviated(double rac, double rbd,
     const auto lb = [&](double y) { return b + y * (c - b); };
     const auto ld = [&](double y) { return a + y * (d - a); };
 
-    const Deviation da = Measure(e[0].e - la(rac), true), db = Measure(e[1].e - lb(rbd), true);
-    const Deviation dc = Measure(e[2].e - lc(rac), true), dd = Measure(e[3].e - ld(rbd), true);
+    const Deviation da = Measure(e[0].e - la(rac)), db = Measure(e[1].e - lb(rbd));
+    const Deviation dc = Measure(e[2].e - lc(rac)), dd = Measure(e[3].e - ld(rbd));
     const Vec3 sac = BlendDeviations(da, dc, rbd);
     const Vec3 sbd = BlendDeviations(dd, db, rac);
 
@@ -317,18 +316,20 @@ SurfacePointAt SurfaceWalk::ConstantDeviated(double rac, double rbd,
     r.s =
         ((1 - rbd) * la(rac) + rbd * lc(rac) + (1 - rac) * ld(rbd) + rac * lb(rbd)) / 2 + sac + sbd;
 
-    // The deviation part by a forward difference, the sides continued along their tangents.
+    // The deviation part by a forward difference, the sides continued along their tangents. The
+    // deviations there drop their small components as those above do: a straight side's noise
+    // would otherwise take a direction in the difference that it has not in the point.
     const double h = kDifferenceStep;
     const double rac2 = rac + h, rbd2 = rbd + h;
-    const Deviation da2 = Measure(e[0].e + h * seraEL[0] * e[0].t - la(rac2), false);
-    const Deviation dc2 = Measure(e[2].e + h * seraEL[2] * e[2].t - lc(rac2), false);
+    const Deviation da2 = Measure(e[0].e + h * seraEL[0] * e[0].t - la(rac2));
+    const Deviation dc2 = Measure(e[2].e + h * seraEL[2] * e[2].t - lc(rac2));
     const Vec3 sacRac = BlendDeviations(da2, dc2, rbd);
     const Vec3 sbdRac = BlendDeviations(dd, db, rac2);
     r.dRac = ((1 - rbd) * (b - a) + rbd * (c - d) + (lb(rbd) - ld(rbd))) / 2 + (sacRac - sac) / h +
              (sbdRac - sbd) / h;
 
-    const Deviation db2 = Measure(e[1].e + h * seraEL[1] * e[1].t - lb(rbd2), false);
-    const Deviation dd2 = Measure(e[3].e + h * seraEL[3] * e[3].t - ld(rbd2), false);
+    const Deviation db2 = Measure(e[1].e + h * seraEL[1] * e[1].t - lb(rbd2));
+    const Deviation dd2 = Measure(e[3].e + h * seraEL[3] * e[3].t - ld(rbd2));
     const Vec3 sacRbd = BlendDeviations(da, dc, rbd2);
     const Vec3 sbdRbd = BlendDeviations(dd2, db2, rac);
     r.dRbd = ((1 - rac) * (d - a) + rac * (c - b) + (lc(rac) - la(rac))) / 2 + (sacRbd - sac) / h +

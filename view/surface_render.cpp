@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "state/frame.h"
 #include "state/raster.h"
@@ -60,6 +61,9 @@ struct Look {
     // How far the surface moves in depth at the point being plotted while its picture moves
     // four pixels.
     double layerDepth = 0;
+    // The cells of selected lines and marker insides this walk has blended over, with the depth
+    // of the last blend: such a cell keeps what it held, so its rasters cannot tell.
+    std::unordered_map<size_t, double> blendedOver;
 };
 
 Look LookOf(uint32_t surface, uint8_t mode, const Bitmap *bitmap) {
@@ -180,8 +184,29 @@ bool SameLayer(const Look &look, int32_t held, double heldDepth, double v) {
     return static_cast<uint32_t>(held) == look.self && v - heldDepth <= look.layerDepth;
 }
 
-void PlotDynamic(const Look &look, Bitmap &target, int32_t x, int32_t y, size_t cell, double v,
-                 uint32_t colour) {
+// How far the surface moves in depth at a point while its picture moves four pixels.
+double LayerDepth(const SurfacePointAt &p) {
+    return 4 * mmpsd * (DepthPerScreenLength(p.dRac) + DepthPerScreenLength(p.dRbd));
+}
+
+// A selected line or a marker's inside shows through the surface, blended with it once per
+// layer of the surface as glass is: the walk comes back to many of its pixels from the next
+// row, and blending at every visit would dot the line.
+void BlendOverMarked(Look &look, Bitmap &target, int32_t x, int32_t y, size_t cell,
+                     const SurfacePointAt &p, uint32_t colour) {
+    look.layerDepth = LayerDepth(p);
+    const auto [blended, first] = look.blendedOver.try_emplace(cell, p.s.z);
+    if (!first) {
+        if (SameLayer(look, static_cast<int32_t>(look.self), blended->second, p.s.z))
+            return;
+        blended->second = p.s.z;
+    }
+    target.SetPixel(x, y, BlendOneToTwo(colour, target.GetPixel(x, y)));
+}
+
+void PlotDynamic(Look &look, Bitmap &target, int32_t x, int32_t y, size_t cell,
+                 const SurfacePointAt &p, uint32_t colour) {
+    const double v = p.s.z;
     const bool transparent = look.colourType == kColourTransparent;
     if (dvoo[cell] != 0 && dvov[cell] >= v) {
         if (look.body != 0 && static_cast<uint32_t>(dvoo[cell]) == look.body)
@@ -194,7 +219,7 @@ void PlotDynamic(const Look &look, Bitmap &target, int32_t x, int32_t y, size_t 
     if (priority == kPriorityMarkerRim)
         return;
     if (priority == kPriorityMarked) {
-        target.SetPixel(x, y, BlendOneToTwo(colour, target.GetPixel(x, y)));
+        BlendOverMarked(look, target, x, y, cell, p, colour);
         return;
     }
     if (DynamicGlassAt(cell, v)) {
@@ -276,10 +301,10 @@ void Plot(Look &look, Bitmap &target, const SurfacePointAt &p, const Placed &at)
     }
     const uint32_t colour = ColourAt(look, LightFactor(look, p));
     if (look.colourType == kColourTransparent)
-        look.layerDepth = 4 * mmpsd * (DepthPerScreenLength(p.dRac) + DepthPerScreenLength(p.dRbd));
+        look.layerDepth = LayerDepth(p);
     const int32_t x = voxd + at.column, y = voyd - at.row;
     if (look.dynamic)
-        PlotDynamic(look, target, x, y, cell, v, colour);
+        PlotDynamic(look, target, x, y, cell, p, colour);
     else
         PlotStatic(look, target, x, y, cell, v, colour);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <set>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "store/selection.h"
 #include "tests/surfgeom/surfgeom_fixture.h"
 #include "view/layers.h"
+#include "view/linedraw.h"
 #include "view/surface_render.h"
 
 namespace orvex::testing {
@@ -287,6 +289,63 @@ TEST_F(SurfaceRenderTest, CurvedSurfaceSeenObliquelyHasNoHoles) {
     }
 }
 
+// A constant deviated surface whose one side bows out of the square while the opposite side is
+// straight. Next to the straight side the deviation is nothing but rounding noise, pointing
+// anywhere; it must not turn the normal there. Under the start-up light the shade then changes
+// by a level or so from pixel to pixel, and nowhere jumps.
+TEST_F(SurfaceRenderTest, ConstantDeviatedSurfaceNextToAStraightSideShadesSmoothly) {
+    struct BentSide {
+        const char *what;
+        int side;
+        Vec3 s1, s2;
+    };
+    const BentSide cases[] = {
+        {"side 2 bows up, side 0 straight", 2, {-40, 100, 0}, {40, 100, 0}},
+        {"side 1 bows up, side 3 straight", 1, {100, -40, 0}, {100, 40, 0}},
+    };
+    for (const BentSide &c : cases) {
+        SCOPED_TRACE(c.what);
+        NewPicture();
+        const Vec3 back{0, 0, -200};
+        Square q(back + Vec3{-100, -100, 0}, 200);
+        q.side[0] = NewLineBetween(q.a, q.b);
+        q.side[1] = NewLineBetween(q.b, q.c);
+        q.side[2] = NewLineBetween(q.d, q.c);
+        q.side[3] = NewLineBetween(q.a, q.d);
+        BendLine(q.side[c.side], back + c.s1 + Vec3{0, 0, 40}, back + c.s2 + Vec3{0, 0, 40});
+        const uint32_t s =
+            Unselected(NewSurfaceOver({{{q.side[0]}}, {{q.side[1]}}, {{q.side[2]}}, {{q.side[3]}}},
+                                      kSurfaceConstantDeviated));
+        DrawS(s, kSurfaceFull, &hbm1);
+        const auto painted = Painted(hbm1);
+        ASSERT_GT(painted.size(), 35000u);
+        int32_t steepest = 0;
+        std::pair<int32_t, int32_t> where;
+        uint32_t darkest = 255, lightest = 0;
+        for (const auto &[x, y] : painted) {
+            const uint32_t here = hbm1.GetPixel(x, y);
+            darkest = std::min(darkest, RedOf(here));
+            lightest = std::max(lightest, RedOf(here));
+            for (const auto &[nx, ny] : {std::pair{x + 1, y}, {x, y + 1}}) {
+                if (!painted.contains({nx, ny}))
+                    continue;
+                const uint32_t there = hbm1.GetPixel(nx, ny);
+                for (const auto channel : {RedOf, GreenOf, BlueOf}) {
+                    const int32_t step = std::abs(static_cast<int32_t>(channel(here)) -
+                                                  static_cast<int32_t>(channel(there)));
+                    if (step > steepest) {
+                        steepest = step;
+                        where = {x, y};
+                    }
+                }
+            }
+        }
+        EXPECT_GE(lightest - darkest, 15u);
+        EXPECT_LE(steepest, 2) << "at " << where.first << " " << where.second;
+    }
+    EXPECT_EQ(CheckInvariants(), "");
+}
+
 // A sheet folded across, the first part of each long side sloping 60 degrees into the depth,
 // seen from the top. A step taken just before a fold at the slope's screen speed lands up to
 // two pixels beyond it; the folds of the two sides lie at different places, so every row meets
@@ -451,6 +510,92 @@ TEST_F(SurfaceRenderTest, DynamicLayerGivesWayToMarkersAndShowsMarkedLinesThroug
     EXPECT_EQ(hbm2.GetPixel(pf.x, pf.y), kWhite);
     EXPECT_EQ(hbm2.GetPixel(ps.x, ps.y), Rgb(204, 204, 204));
     EXPECT_EQ(static_cast<uint32_t>(dvoo[stale]), s.off);
+}
+
+// Selected lines behind a selected surface, one slanting and one along a row of pixels: rows
+// of the walk lie less than a pixel apart and reach many of the lines' pixels twice, and each
+// pixel still takes the surface's colour once, one part to two of the line's.
+TEST_F(SurfaceRenderTest, SelectedLineUnderASelectedSurfaceIsBlendedOncePerPixel) {
+    Handle lines[2];
+    lines[0] = NewLineBetween(NewEndDot({-80, -30, -50}), NewEndDot({80, 40, -50}));
+    lines[1] = NewLineBetween(NewEndDot({-80, 10.5, -50}), NewEndDot({80, 10.5, -50}));
+    for (const uint32_t line : lines) {
+        Linecurve{line}.SetSel(1);
+        Linecurve{line}.SetDisp(2);
+        DrawLC(line, hbm2, 1);
+    }
+    const Surface s{CentredSquare(-10)};
+    s.SetSel(1);
+    s.SetDisp(2);
+    LightAt(0);
+    const Bitmap before = hbm2;
+    DrawS(s.off, kSurfaceFull, &hbm2);
+    const uint32_t surface = Rgb(112, 112, 191);
+    const PixelPoint low = PixelOf({-50, 50, -10}), high = PixelOf({50, -50, -10});
+    for (const uint32_t line : lines) {
+        int32_t under = 0;
+        for (int32_t x = low.x; x <= high.x; ++x)
+            for (int32_t y = low.y; y <= high.y; ++y) {
+                const size_t cell = CellOfWindowPixel(x, y);
+                if (static_cast<uint32_t>(dvoo[cell]) != line)
+                    continue;
+                ++under;
+                ASSERT_EQ(dvp[cell], kPriorityMarked);
+                const uint32_t was = before.GetPixel(x, y);
+                const uint32_t once = Rgb((RedOf(surface) + 2 * RedOf(was)) / 3,
+                                          (GreenOf(surface) + 2 * GreenOf(was)) / 3,
+                                          (BlueOf(surface) + 2 * BlueOf(was)) / 3);
+                ASSERT_EQ(hbm2.GetPixel(x, y), once) << x << " " << y;
+            }
+        EXPECT_GT(under, 95);
+    }
+    EXPECT_EQ(CheckInvariants(), "");
+}
+
+// The sheet folded back over itself, selected, its far half walked first in every row: a
+// selected line behind it shows through both layers, blended once with each.
+TEST_F(SurfaceRenderTest, SelectedLineUnderAFoldedSurfaceIsBlendedOncePerLayer) {
+    Handle a, k0, b, c, k2, d, line[6], behind;
+    behind = NewLineBetween(NewEndDot({-120, 0.5, -200}), NewEndDot({120, 0.5, -200}));
+    Linecurve{behind}.SetSel(1);
+    Linecurve{behind}.SetDisp(2);
+    DrawLC(behind, hbm2, 1);
+    a = NewEndDot({-100, -100, -150});
+    k0 = NewEndDot({100, -100, -100});
+    b = NewEndDot({-100, -100, -50});
+    c = NewEndDot({-100, 100, -50});
+    k2 = NewEndDot({100, 100, -100});
+    d = NewEndDot({-100, 100, -150});
+    line[0] = NewLineBetween(a, k0);
+    line[1] = NewLineBetween(k0, b);
+    line[2] = NewLineBetween(b, c);
+    line[3] = NewLineBetween(c, k2);
+    line[4] = NewLineBetween(k2, d);
+    line[5] = NewLineBetween(d, a);
+    const Surface s{NewSurfaceOver(
+        {{{line[0], line[1]}}, {{line[2]}}, {{line[3], line[4]}}, {{line[5]}}}, kSurfaceRegular)};
+    s.SetSel(1);
+    s.SetDisp(2);
+    // Both halves slope a quarter across the view, each facing the light as much.
+    LightAt(-1);
+    const Bitmap before = hbm2;
+    DrawS(s.off, kSurfaceFull, &hbm2);
+    const uint32_t layer = Rgb(148, 148, 253);
+    const auto blend = [&](uint32_t was) {
+        return Rgb((RedOf(layer) + 2 * RedOf(was)) / 3, (GreenOf(layer) + 2 * GreenOf(was)) / 3,
+                   (BlueOf(layer) + 2 * BlueOf(was)) / 3);
+    };
+    // The line's pixels away from the fold, where the two layers lie apart.
+    int32_t under = 0;
+    for (const auto &[x, y] : Painted(before)) {
+        if (x < PixelOf({-90, 0, -200}).x || x > PixelOf({90, 0, -200}).x)
+            continue;
+        ASSERT_EQ(static_cast<uint32_t>(dvoo[CellOfWindowPixel(x, y)]), behind);
+        ASSERT_EQ(hbm2.GetPixel(x, y), blend(blend(before.GetPixel(x, y)))) << x << " " << y;
+        ++under;
+    }
+    EXPECT_GT(under, 175);
+    EXPECT_EQ(CheckInvariants(), "");
 }
 
 TEST_F(SurfaceRenderTest, DynamicSurfaceStaysBehindStaticObjectsInFront) {
