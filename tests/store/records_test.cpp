@@ -87,9 +87,9 @@ TEST_F(RecordsTest, FieldAccessOutsideTheArenaReadsZeroAndWritesNothing) {
     EXPECT_EQ(ReadAt<uint32_t>(0xFFFFFFF0u), 0u);
 }
 
-// A small sound design: a line with its ends and two setting dots, a second line on the same
-// end-point, both in a group, a surface on the first line, and a slope joint at the shared
-// dot.
+// A small sound design: a line with its ends and its setting dots (two of them named), a
+// second line on the same end-point, both in a group, a surface on the first line, and a slope
+// joint at the shared dot.
 struct Design {
     Dot a, b, c, secA, green;
     Linecurve l1, l2;
@@ -148,6 +148,8 @@ Design MakeDesign() {
     AddListEntry(pp2, pl2);
     Linecurve{pl1}.SetPartnerB(pp1);
     Linecurve{pl2}.SetPartnerA(pp2);
+    AddSettingDots(pl1);
+    AddSettingDots(pl2);
     return Design{Dot{pd1},     Dot{pd2},       Dot{pd3},       Dot{pd4},
                   Dot{pd5},     Linecurve{pl1}, Linecurve{pl2}, Group{pg1},
                   Partner{pp1}, Partner{pp2},   Surface{ps1}};
