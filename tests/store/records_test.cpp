@@ -1,5 +1,6 @@
 // Record layouts, creation defaults and the invariant check that guards them.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -198,6 +199,57 @@ TEST_F(RecordsTest, CheckFindsEachKindOfBrokenRecord) {
         ASSERT_EQ(CheckInvariants(), "");
         c.breakIt(d);
         EXPECT_NE(CheckInvariants(), "");
+    }
+}
+
+// What the check says of records that never travel through the clipboard (the rest is tested
+// with the paste, which refuses the same faults), and of the group links a paste recomputes.
+TEST_F(RecordsTest, CheckNamesTheFaultsOfGroupsJointsAndGroupLinks) {
+    struct Case {
+        const char *what;
+        std::function<void(const Design &)> breakIt;
+        const char *fault;
+    };
+    const Case cases[] = {
+        {"group listing a member twice", [](const Design &d) { AddListEntry(d.g.off, d.l2.off); },
+         "(tag 5): lists member"},
+        {"joint whose records are their own twins",
+         [](const Design &d) {
+             d.p.SetTwin(d.p.off);
+             d.q.SetTwin(d.q.off);
+         },
+         "(tag 6): is its own twin"},
+        {"joint with no line left on one side",
+         [](const Design &d) {
+             d.l2.SetPartnerA(0);
+             RemoveListEntry(d.q.off, 0);
+         },
+         "(tag 6): a side of a joint with no line"},
+        {"joint listing a line twice", [](const Design &d) { AddListEntry(d.p.off, d.l1.off); },
+         "(tag 6): lists line"},
+        {"marker dot in a group",
+         [](const Design &d) { NewDot(kKindMoveHandle, 0, 0, 0).SetGroup(d.g.off); },
+         "(tag 1): group link"},
+        {"surface in a body without the body's group",
+         [](const Design &d) {
+             // The surface goes into a body, which takes its place in the group.
+             const Body b = NewBody();
+             AppendEntryToLast(b.off, d.s.off);
+             d.s.SetBody(b.off);
+             d.g.SetEntry(0, b.off);
+             b.SetGroup(d.g.off);
+             EXPECT_EQ(CheckInvariants(), "");
+             d.s.SetGroup(0);
+         },
+         "(tag 3): group link 0, expected"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        InitArena();
+        const Design d = MakeDesign();
+        ASSERT_EQ(CheckInvariants(), "");
+        c.breakIt(d);
+        EXPECT_THAT(CheckInvariants(), ::testing::HasSubstr(c.fault));
     }
 }
 
