@@ -111,6 +111,8 @@ class Checker {
 
     // The first value the record's list holds more than once, or 0.
     static uint32_t Repeated(const Record &rec) {
+        if (rec.Count() < 2)
+            return 0;
         std::vector<uint32_t> entries;
         for (int32_t i = 0; i < rec.Count(); ++i)
             entries.push_back(rec.Entry(i));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <unordered_map>
 #include <vector>
 
 #include "store/arena.h"
@@ -35,14 +36,32 @@ class Model {
                 return static_cast<int>(i);
         return -1;
     }
+    static uint32_t SizeOf(const ModelRecord &r) {
+        return FixedSize(r.tag) + 4u * static_cast<uint32_t>(r.entries.size());
+    }
     uint32_t OffsetOf(int id) const {
         uint32_t off = pf;
         for (const ModelRecord &r : records) {
             if (r.id == id)
                 return off;
-            off += FixedSize(r.tag) + 4u * static_cast<uint32_t>(r.entries.size());
+            off += SizeOf(r);
         }
         return 0;
+    }
+    // Where every record lies, by id.
+    std::unordered_map<int, uint32_t> Offsets() const {
+        std::unordered_map<int, uint32_t> at;
+        uint32_t off = pf;
+        for (const ModelRecord &r : records) {
+            at.emplace(r.id, off);
+            off += SizeOf(r);
+        }
+        return at;
+    }
+    // The place of a record by id in `at`; 0 for none.
+    static uint32_t OffsetIn(const std::unordered_map<int, uint32_t> &at, int id) {
+        const auto it = at.find(id);
+        return it == at.end() ? 0u : it->second;
     }
     std::vector<int> Ids(uint8_t tag) const {
         std::vector<int> ids;
@@ -73,33 +92,35 @@ class RandomEditTest : public StoreTest {
         std::vector<uint32_t> walk;
         WalkRecords([&](uint32_t r) { walk.push_back(r); });
         ASSERT_EQ(walk.size(), m.records.size());
+        const std::unordered_map<int, uint32_t> at = m.Offsets();
+        const auto offsetOf = [&](int id) { return Model::OffsetIn(at, id); };
         uint32_t end = pf;
         for (size_t i = 0; i < walk.size(); ++i) {
             const ModelRecord &r = m.records[i];
-            ASSERT_EQ(walk[i], m.OffsetOf(r.id));
+            ASSERT_EQ(walk[i], offsetOf(r.id));
             ASSERT_EQ(Record{walk[i]}.Tag(), r.tag);
             ASSERT_EQ(Record{walk[i]}.Count(), static_cast<int32_t>(r.entries.size()));
             for (size_t k = 0; k < r.entries.size(); ++k) {
                 const uint32_t want = r.tag == kTagText ? static_cast<uint32_t>(r.entries[k])
-                                                        : m.OffsetOf(r.entries[k]);
+                                                        : offsetOf(r.entries[k]);
                 ASSERT_EQ(Record{walk[i]}.Entry(static_cast<int32_t>(k)), want);
             }
             if (r.tag == kTagLinecurve) {
-                ASSERT_EQ(Linecurve{walk[i]}.EndA(), m.OffsetOf(r.endA));
-                ASSERT_EQ(Linecurve{walk[i]}.EndB(), m.OffsetOf(r.endB));
+                ASSERT_EQ(Linecurve{walk[i]}.EndA(), offsetOf(r.endA));
+                ASSERT_EQ(Linecurve{walk[i]}.EndB(), offsetOf(r.endB));
                 std::vector<uint32_t> setting;
                 for (const int d : r.setting)
-                    setting.push_back(m.OffsetOf(d));
+                    setting.push_back(offsetOf(d));
                 ASSERT_EQ(SettingDotsOf(walk[i]), setting);
             }
             if (r.owner >= 0) {
-                ASSERT_EQ(Dot{walk[i]}.Owner(), m.OffsetOf(r.owner));
+                ASSERT_EQ(Dot{walk[i]}.Owner(), offsetOf(r.owner));
             }
             end = walk[i] + Record{walk[i]}.Size();
         }
         ASSERT_EQ(pw, end);
         for (int h = 0; h < kHandleCount; ++h)
-            ASSERT_EQ(uint32_t{*kHandles[h]}, handleIds[h] < 0 ? 0u : m.OffsetOf(handleIds[h]))
+            ASSERT_EQ(uint32_t{*kHandles[h]}, handleIds[h] < 0 ? 0u : offsetOf(handleIds[h]))
                 << "handle " << h;
         ASSERT_EQ(CheckInvariants(), "");
     }
