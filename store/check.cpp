@@ -1,5 +1,6 @@
 #include "store/check.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -108,12 +109,31 @@ class Checker {
         return false;
     }
 
+    // The first value the record's list holds more than once, or 0.
+    static uint32_t Repeated(const Record &rec) {
+        if (rec.Count() < 2)
+            return 0;
+        std::vector<uint32_t> entries;
+        for (int32_t i = 0; i < rec.Count(); ++i)
+            entries.push_back(rec.Entry(i));
+        std::sort(entries.begin(), entries.end());
+        const auto twice = std::adjacent_find(entries.begin(), entries.end());
+        return twice == entries.end() ? 0 : *twice;
+    }
+
     void CheckDot(const Dot d) {
         Link(d.off, "group link", d.Group(), kTagGroup);
         Link(d.off, "owner link", d.Owner(), kTagLinecurve);
         const uint8_t kind = d.Kind();
+        if (!IsKnownKind(kind))
+            Fail(d.off, "a dot of kind ", int{kind}, ", which the system does not have");
+        // A setting dot's owner is checked from the line that links it.
+        if (!IsSettingKind(kind) && d.Owner() != 0)
+            Fail(d.off, "a dot of kind ", int{kind}, " has an owner");
         if (kind != kKindEndPoint && d.N() != 0)
             Fail(d.off, "a dot of kind ", int{kind}, " has a line list");
+        if (const uint32_t twice = Repeated(d); twice != 0)
+            Fail(d.off, "lists linecurve ", twice, " twice");
         for (int32_t i = 0; i < d.N(); ++i) {
             const Linecurve l{d.Line(i)};
             if (!Is(l.off, kTagLinecurve)) {
@@ -146,13 +166,16 @@ class Checker {
             if (i == 3)
                 continue; // end B
             const uint32_t s = l.DotLink(i);
-            if (s == 0)
-                continue;
+            const int expected = i < 3 ? i : i - 1;
+            // The shape is read from all fifteen, whatever the line's mode.
+            if (s == 0) {
+                Fail(l.off, "no setting dot of kind ", expected);
+                return;
+            }
             if (!Is(s, kTagDot)) {
                 Fail(l.off, "setting dot link ", i, " is not a dot");
                 return;
             }
-            const int expected = i < 3 ? i : i - 1;
             if (Dot{s}.Kind() != expected)
                 Fail(l.off, "setting dot ", s, " has kind ", int{Dot{s}.Kind()}, ", not ",
                      expected);
@@ -171,6 +194,8 @@ class Checker {
             if (!ListHas(s, l.off))
                 Fail(l.off, "surface ", s.off, " does not have the line in its margins");
         }
+        if (const uint32_t twice = Repeated(l); twice != 0)
+            Fail(l.off, "lists surface ", twice, " twice");
     }
 
     void CheckPartnerLink(const Linecurve l, uint32_t p, uint32_t end, const char *field) {
@@ -186,6 +211,8 @@ class Checker {
             Fail(l.off, field, " does not list the line");
     }
 
+    // The sides round the surface, each a run of margin lines that list the surface back or
+    // the one end-point of a point-shaped side.
     void CheckSurface(const Surface s) {
         Link(s.off, "group link", s.Group(), kTagGroup);
         Link(s.off, "body link", s.Body(), kTagBody);
@@ -198,24 +225,35 @@ class Checker {
             Fail(s.off, "side entry counts add up to ", total, ", not n = ", int{s.N()});
         int entry = 0;
         for (int k = 0; k < 4 && fault_.empty(); ++k) {
+            const uint8_t lines = s.SideOfLines(k);
+            if (lines > 1)
+                Fail(s.off, "side ", k, " has the flag ", int{lines}, ", neither 0 nor 1");
+            else if (lines == 1 && s.SideCount(k) == 0)
+                Fail(s.off, "side ", k, " is made of lines but has none");
+            else if (lines == 0 && s.SideCount(k) > 1)
+                Fail(s.off, "a point-shaped side has more than one entry");
             for (int j = 0; j < s.SideCount(k) && entry < s.N(); ++j, ++entry) {
                 const uint32_t m = s.Margin(entry);
-                if (s.SideOfLines(k) != 0) {
+                if (lines != 0) {
                     if (!Is(m, kTagLinecurve))
                         Fail(s.off, "margin entry ", entry, " of a side of lines is no line");
                     else if (!ListHas(Linecurve{m}, s.off))
                         Fail(s.off, "margin line ", m, " does not list the surface");
                 } else if (!Is(m, kTagDot)) {
                     Fail(s.off, "entry ", entry, " of a point-shaped side is no dot");
-                } else if (s.SideCount(k) != 1) {
-                    Fail(s.off, "a point-shaped side has more than one entry");
+                } else if (Dot{m}.Kind() != kKindEndPoint) {
+                    Fail(s.off, "the dot ", m, " of a point-shaped side is not of kind 0");
                 }
             }
         }
+        if (const uint32_t twice = Repeated(s); twice != 0)
+            Fail(s.off, "margin list holds ", twice, " twice");
     }
 
     void CheckBody(const Body b) {
         Link(b.off, "group link", b.Group(), kTagGroup);
+        if (b.N() == 0)
+            Fail(b.off, "a body of no surfaces");
         for (int32_t i = 0; i < b.N(); ++i) {
             const Surface s{b.Surface(i)};
             if (!Is(s.off, kTagSurface))
@@ -223,6 +261,8 @@ class Checker {
             else if (s.Body() != b.off)
                 Fail(b.off, "surface ", s.off, " has another body link");
         }
+        if (const uint32_t twice = Repeated(b); twice != 0)
+            Fail(b.off, "lists surface ", twice, " twice");
     }
 
     void CheckGroup(const Group g) {
@@ -240,6 +280,8 @@ class Checker {
             if (tag == kTagSurface && Surface{m}.Body() != 0)
                 Fail(g.off, "member ", m, " is a surface in a body");
         }
+        if (const uint32_t twice = Repeated(g); twice != 0)
+            Fail(g.off, "lists member ", twice, " twice");
     }
 
     void CheckPartner(const Partner p) {
@@ -248,6 +290,8 @@ class Checker {
             Fail(p.off, "twin is not a partner record");
             return;
         }
+        if (twin == p.off)
+            Fail(p.off, "is its own twin");
         if (Partner{twin}.Twin() != p.off)
             Fail(p.off, "its twin does not name it");
         if (Partner{twin}.Joint() != p.Joint())
@@ -256,6 +300,11 @@ class Checker {
             Fail(p.off, "joint is not a dot");
             return;
         }
+        // A side left without lines takes the joint with it.
+        if (p.N() == 0)
+            Fail(p.off, "a side of a joint with no line");
+        if (const uint32_t twice = Repeated(p); twice != 0)
+            Fail(p.off, "lists line ", twice, " twice");
         for (int32_t i = 0; i < p.N(); ++i) {
             const Linecurve l{p.Line(i)};
             if (!Is(l.off, kTagLinecurve)) {
@@ -275,8 +324,7 @@ class Checker {
         for (uint32_t r : records_) {
             if (tagAt_[r] != kTagDot)
                 continue;
-            const uint8_t kind = Dot{r}.Kind();
-            if (kind < kKindSectionEndA || kind > kKindSideGreenLast)
+            if (!IsSettingKind(Dot{r}.Kind()))
                 continue;
             const int links = settingLinks_.count(r) ? settingLinks_.at(r) : 0;
             if (links != 1) {
@@ -287,7 +335,7 @@ class Checker {
     }
 
     // Every object carries the group it is a member of (directly or through its surface or
-    // body), and 0 when it is in none.
+    // body), and 0 when it is in none; so does every dot of its lines.
     void CheckGroupLinks() {
         std::vector<uint32_t> expected(tagAt_.size(), 0);
         auto mark = [&](uint32_t obj, uint32_t g) {
@@ -322,8 +370,10 @@ class Checker {
                     break;
                 case kTagBody:
                     mark(m, r);
-                    for (int32_t k = 0; k < Body{m}.N(); ++k)
+                    for (int32_t k = 0; k < Body{m}.N(); ++k) {
+                        mark(Body{m}.Surface(k), r);
                         markSurface(Body{m}.Surface(k), r);
+                    }
                     break;
                 default:
                     break;
@@ -334,6 +384,11 @@ class Checker {
             if (!fault_.empty())
                 return;
             switch (tagAt_[r]) {
+            case kTagDot:
+                // A dot of no line (a marker, a handle, a plain point) is in no group.
+                if (Dot{r}.Group() != expected[r])
+                    Fail(r, "group link ", Dot{r}.Group(), ", expected ", expected[r]);
+                break;
             case kTagLinecurve:
                 if (Linecurve{r}.Group() != expected[r])
                     Fail(r, "group link ", Linecurve{r}.Group(), ", expected ", expected[r]);
@@ -345,7 +400,8 @@ class Checker {
                 }
                 break;
             case kTagSurface:
-                if (Surface{r}.Body() == 0 && Surface{r}.Group() != expected[r])
+                // A surface in a body carries the body's group.
+                if (Surface{r}.Group() != expected[r])
                     Fail(r, "group link ", Surface{r}.Group(), ", expected ", expected[r]);
                 break;
             case kTagBody:

@@ -52,8 +52,6 @@ void CopySelected() {
 
 enum class Verdict : uint8_t { Ok, Unsound, NoRoom };
 
-bool IsSettingKind(uint8_t kind) { return kind >= kKindSectionEndA && kind <= kKindSideGreenLast; }
-
 // The kind of the setting dot at place i of a line's 17 dot links (end B is place 3).
 int SettingKindAt(int i) { return i < 3 ? i : i - 1; }
 
@@ -209,10 +207,13 @@ class PasteBlock {
 
     // The coordinates are checked once placed in view (Write).
     bool CheckDot(Piece &p) {
+        const auto kind = Field<uint8_t>(p, Dot::kKind);
+        if (!IsKnownKind(kind))
+            return false;
         // A setting dot's owner is a pasted line (which must link it, see CheckLine); no
         // other dot has an owner.
         const uint32_t owner = Field<uint32_t>(p, Dot::kOwner);
-        if (IsSettingKind(Field<uint8_t>(p, Dot::kKind)) ? !Find(owner, kTagLinecurve) : owner != 0)
+        if (IsSettingKind(kind) ? !Find(owner, kTagLinecurve) : owner != 0)
             return false;
         // Lines that were not copied leave the line list.
         for (const uint32_t e : p.entries) {
@@ -259,13 +260,12 @@ class PasteBlock {
                 !Holds(d->entries, p.old))
                 return false;
         }
-        // Each setting dot is a pasted dot of the kind of its place, owned by the line.
+        // Each of the fifteen setting dots is a pasted dot of the kind of its place, owned by
+        // the line: a line copied without them would read its shape from offset 0.
         for (int i = 1; i < Linecurve::kOwnedDotLinks; ++i) {
             if (i == kEndBLink)
                 continue;
             const uint32_t s = Field<uint32_t>(p, Linecurve::kEndA + Stride<uint32_t>(i));
-            if (s == 0)
-                continue;
             Piece *d = Find(s, kTagDot);
             if (d == nullptr || Field<uint8_t>(*d, Dot::kKind) != SettingKindAt(i) ||
                 Field<uint32_t>(*d, Dot::kOwner) != p.old)
@@ -285,7 +285,7 @@ class PasteBlock {
     }
 
     // Four sides round the surface, each either a chain of pasted lines that list the surface
-    // or one pasted corner dot; at least two of them made of lines.
+    // or one pasted corner dot; at least two of them made of lines, and no entry twice.
     bool CheckSurface(Piece &p) {
         for (const uint32_t c : {Surface::kColourRed, Surface::kColourGreen, Surface::kColourBlue})
             if (!IsColour(Field<uint32_t>(p, c)))
@@ -314,12 +314,19 @@ class PasteBlock {
         }
         if (entry != p.entries.size() || sidesOfLines < 2)
             return false;
+        // No line or corner twice round the margin.
+        std::vector<uint32_t> sorted = p.entries;
+        std::sort(sorted.begin(), sorted.end());
+        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+            return false;
         p.kept = p.entries;
         return true;
     }
 
-    // A body lists pasted surfaces only, each of them in no other body.
+    // A body lists one pasted surface or more, each of them in no other body.
     bool CheckBody(Piece &p) {
+        if (p.entries.empty())
+            return false;
         for (const uint32_t e : p.entries) {
             Piece *s = Find(e, kTagSurface);
             if (s == nullptr || s->body != 0)

@@ -50,6 +50,18 @@ enum DotKind : uint8_t {
     kKindUnusedShapeDot = 100,
 };
 
+// The setting dots, which a line owns (kinds 1 to 15).
+constexpr bool IsSettingKind(uint8_t kind) {
+    return kind >= kKindSectionEndA && kind <= kKindSideGreenLast;
+}
+
+// The kinds the system makes: end-points, setting dots, markers and handles. Operations that
+// mark dots add 100 to their kinds and take it off again before they return.
+constexpr bool IsKnownKind(uint8_t kind) {
+    return kind <= kKindRoundingCentre || (kind >= kKindSizing && kind <= kKindPlanePoint) ||
+           kind == kKindUnusedShapeDot;
+}
+
 // Linecurve modes.
 enum LineMode : int8_t {
     kModeStraight = 0,

@@ -1,6 +1,8 @@
 // Clipboard data can come from any program: a paste refuses, with a message and without
 // changing the arena, data that is no sound block of records and data that does not fit.
 
+#include <gmock/gmock.h>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -11,7 +13,7 @@
 namespace orvex::testing {
 namespace {
 
-using Refusal = ClipboardTest;
+using ::testing::HasSubstr;
 
 template <typename T> T GetAt(const std::vector<uint8_t> &b, size_t at) {
     T v{};
@@ -200,8 +202,12 @@ const Malformed kMalformed[] = {
     {"a body listing a surface that was not copied", [] { Surface{ps2}.SetSel(0); }, {}},
 };
 
-TEST_F(Refusal, UnsoundBlocksAreRefusedAndTheArenaIsUnchanged) {
-    for (const Malformed &m : kMalformed) {
+class Refusal : public ClipboardTest {
+  protected:
+    // Makes the design, changes it, copies it, puts the design back and pastes the copy,
+    // changed again: the paste is refused as unsound and leaves the design byte for byte as it
+    // was. `fault`, when given, is part of what the check says of the changed design.
+    void ExpectRefused(const Malformed &m, const char *fault = nullptr) {
         SCOPED_TRACE(m.what);
         InitState();
         SetDrawingArea(fuzzing::kPasteArea);
@@ -211,6 +217,9 @@ TEST_F(Refusal, UnsoundBlocksAreRefusedAndTheArenaIsUnchanged) {
         const uint32_t designPw = pw;
         if (m.design)
             m.design();
+        if (fault != nullptr) {
+            EXPECT_THAT(CheckInvariants(), HasSubstr(fault));
+        }
         EditOp(kEditCopy);
         std::memcpy(mem, design.data(), kArenaSize);
         pw = designPw;
@@ -229,6 +238,96 @@ TEST_F(Refusal, UnsoundBlocksAreRefusedAndTheArenaIsUnchanged) {
         EXPECT_EQ(std::memcmp(design.data(), mem, kArenaSize), 0) << "the arena changed";
         EXPECT_EQ(CheckInvariants(), "");
     }
+};
+
+TEST_F(Refusal, UnsoundBlocksAreRefusedAndTheArenaIsUnchanged) {
+    for (const Malformed &m : kMalformed)
+        ExpectRefused(m);
+}
+
+// A design broken in one way that the invariant check names: copied, it is refused as a
+// paste. The parts of the fault the check names are the rules each case breaks.
+struct BrokenRule {
+    Malformed change;
+    const char *fault;
+};
+
+// A marker dot, selected so that it is copied.
+uint32_t NewSelectedMarker(uint8_t kind) {
+    const Dot d = NewDot(kind, 50, 50, 0);
+    d.SetSel(1);
+    return d.off;
+}
+
+const BrokenRule kBrokenRules[] = {
+    {{"a line without its last setting dot, which was not copied",
+      [] {
+          Dot{Linecurve{pcla[0]}.SideGreenPoint(3)}.SetSel(0);
+          Linecurve{pcla[0]}.SetSideGreenPoint(3, 0);
+      },
+      {}},
+     "(tag 2): no setting dot of kind 15"},
+    {{"a dot of a kind the system does not have", [] { NewSelectedMarker(40); }, {}},
+     "(tag 1): a dot of kind 40, which the system does not have"},
+    {{"a marker dot with an owner",
+      [] { Dot{NewSelectedMarker(kKindMoveHandle)}.SetOwner(pcla[0]); },
+      {}},
+     "(tag 1): a dot of kind 18 has an owner"},
+    {{"an end-point listing its line twice", [] { AddListEntry(pd4, pcla[0]); }, {}},
+     "(tag 1): lists linecurve"},
+    {{"a line listing its surface twice", [] { AddListEntry(pcla[0], ps2); }, {}},
+     "(tag 2): lists surface"},
+    {{"a margin list naming a line twice",
+      [] {
+          Surface{ps2}.SetEntry(1, pcla[0]);
+          RemoveListEntry(pcla[1], 0);
+      },
+      {}},
+     "(tag 3): margin list holds"},
+    {{"a side flag other than 0 and 1", [] { Surface{ps2}.SetSideOfLines(1, 2); }, {}},
+     "(tag 3): side 1 has the flag 2, neither 0 nor 1"},
+    {{"a side of lines without entries",
+      [] {
+          Surface{ps2}.SetSideCount(0, 0);
+          Surface{ps2}.SetSideCount(1, 2);
+      },
+      {}},
+     "(tag 3): side 0 is made of lines but has none"},
+    {{"a point-shaped side at a marker dot",
+      [] {
+          const uint32_t marker = NewSelectedMarker(kKindMoveHandle);
+          Surface{ps2}.SetSideOfLines(3, 0);
+          Surface{ps2}.SetEntry(3, marker);
+          RemoveListEntry(pcla[3], 0);
+      },
+      {}},
+     "of a point-shaped side is not of kind 0"},
+    {{"a body of no surfaces", [] { NewBody(); }, {}}, "(tag 4): a body of no surfaces"},
+    {{"a body listing its surface twice", [] { AddListEntry(pb1, ps2); }, {}},
+     "(tag 4): lists surface"},
+};
+
+TEST_F(Refusal, WhatTheCheckFindsInADesignIsRefusedAsAPaste) {
+    for (const BrokenRule &r : kBrokenRules)
+        ExpectRefused(r.change, r.fault);
+}
+
+// The setting dots left out of the block: pasted, the line would read its shape points at
+// offset 0, the design header, and be drawn as a loop toward the world origin.
+TEST_F(Refusal, ALineWithoutItsSettingDotsIsRefused) {
+    ExpectRefused({"a line and its two ends alone",
+                   [] {
+                       UnselectAll();
+                       SelectLC(NewLine({0, 300, 0}, {100, 300, 0}), kSelectMono);
+                   },
+                   [](auto &b) {
+                       const size_t line = RecordAt(b, kTagLinecurve);
+                       ASSERT_EQ(BlockRecords(b).size(), 18u) << "two ends, the line, 15 dots";
+                       b.resize(line + kLinecurveFixed);
+                       for (int i = 1; i < Linecurve::kOwnedDotLinks; ++i)
+                           if (i != 3)
+                               PutAt<uint32_t>(b, line + Linecurve::kEndA + 4u * i, 0);
+                   }});
 }
 
 TEST_F(Refusal, TheUnchangedBlockOfTheRefusalCasesPastes) {

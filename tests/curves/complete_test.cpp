@@ -143,6 +143,10 @@ TEST_F(CompleteTest, RefusedAppendLeavesTheArenaAsItWas) {
     EXPECT_EQ(0, std::memcmp(before.data(), mem, kArenaSize));
     ASSERT_EQ(host.Messages().size(), 1u);
     EXPECT_EQ(host.Messages()[0].caption, cp("Kod hatası"));
+    // A line without its setting dots is half made (line entry makes it and completes it in
+    // one operation); with the filler gone the same call completes it.
+    RemoveRecord(NextRecord(pl2));
+    CompleteLC(pl2, 1);
     EXPECT_EQ(CheckInvariants(), "");
 }
 

@@ -1,11 +1,16 @@
 // The replay harness itself: reading scripts and refusing the lines it cannot read, the
 // command line, the events a command delivers, and what it writes: the user-visible events as
-// they happen, the state, the element rectangles, the picture as a BMP file and the arena.
+// they happen, the state, the element rectangles, the picture as a BMP file and the arena;
+// and the clipboard it fills from a file and writes to one.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include "e2e_fixture.h"
 #include "platform/cp1254.h"
@@ -17,6 +22,7 @@
 #include "state/modes.h"
 #include "state/pointer.h"
 #include "store/arena.h"
+#include "store/clipboard.h"
 
 namespace orvex {
 namespace {
@@ -83,6 +89,8 @@ TEST(ReadScript, ReadsEveryCommandWithItsNumbersAndText) {
         {"paint", Op::Paint, {}, ""},
         {"shot out dir/picture one.bmp ", Op::Shot, {}, "out dir/picture one.bmp"},
         {"dump arena.bin", Op::Dump, {}, "arena.bin"},
+        {"clip-in block.bin", Op::ClipIn, {}, "block.bin"},
+        {"clip-out  out dir/block one.bin ", Op::ClipOut, {}, "out dir/block one.bin"},
         {"state", Op::State, {}, ""},
         {"rect 210", Op::Rect, {210}, ""},
     };
@@ -141,6 +149,9 @@ TEST(ReadScript, RefusesALineItCannotReadNamingItAndRunsNothing) {
         {"state 1", "expected state"},
         {"shot", "expected shot FILE"},
         {"dump   ", "expected dump FILE"},
+        {"clip-in", "expected clip-in FILE"},
+        {"clip-out  ", "expected clip-out FILE"},
+        {"clip in block.bin", "unknown command \"clip\""},
         {"rect", "expected rect N"},
         {"rect 1e3", "not a whole number"},
     };
@@ -632,6 +643,83 @@ TEST(Dump, WritesTheArenaFromItsBaseToItsEnd) {
     EXPECT_GT(two.size(), kHeaderSize);
     EXPECT_EQ(std::memcmp(two.data(), ph, pw), 0);
     EXPECT_EQ(two[kHeaderSize], 1); // the first record's tag
+}
+
+// ---- the clipboard ---------------------------------------------------------------------------
+
+// What the clipboard holds under the system's format, or nothing.
+std::optional<std::vector<uint8_t>> Held(Session &session) {
+    return session.host().GetClipboard(kClipboardFormat);
+}
+
+TEST(Clipboard, ClipInPutsTheFilesBytesOnTheClipboardUnderThePrivateFormat) {
+    ScratchDir dir;
+    std::ostringstream out;
+    Session session(replay::kDefaultWidth, replay::kDefaultHeight, out);
+    session.host().PutClipboard("other", std::vector<uint8_t>{9});
+    const std::vector<uint8_t> bytes = {1, 0, 0xFF, '\n', 0, 0x1A, 7};
+    std::ofstream(dir / "block.bin", std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(dir / "empty.bin", std::ios::binary).close();
+
+    RunLine(session, "clip-in " + (dir / "block.bin").string());
+    EXPECT_EQ(Held(session), bytes);
+    // Another format stays as it was; an empty file is an empty block.
+    EXPECT_EQ(session.host().GetClipboard("other"), std::vector<uint8_t>{9});
+    RunLine(session, "clip-in " + (dir / "empty.bin").string());
+    EXPECT_EQ(Held(session), std::vector<uint8_t>{});
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST(Clipboard, ClipOutWritesWhatTheClipboardHoldsAndAnEmptyFileWhenItHoldsNone) {
+    ScratchDir dir;
+    std::ostringstream out;
+    Session session(replay::kDefaultWidth, replay::kDefaultHeight, out);
+    // Data under another format is not the system's.
+    session.host().PutClipboard("other", std::vector<uint8_t>{9});
+    std::ofstream(dir / "none.bin") << "old contents";
+    RunLine(session, "clip-out " + (dir / "none.bin").string());
+    ASSERT_TRUE(std::filesystem::exists(dir / "none.bin"));
+    EXPECT_EQ(ReadBytes(dir / "none.bin"), std::vector<uint8_t>{});
+
+    const std::vector<uint8_t> bytes = {3, 0, 0, 0, 0xFE};
+    session.host().PutClipboard(kClipboardFormat, bytes);
+    RunLine(session, "clip-out " + (dir / "held.bin").string());
+    EXPECT_EQ(ReadBytes(dir / "held.bin"), bytes);
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST(Clipboard, AFileThatCannotBeReadOrWrittenStopsTheScriptWithStatusOne) {
+    ScratchDir dir;
+    const std::string missing = (dir / "missing.bin").string();
+    const std::string folder = dir.path().string();
+    const std::string unwritable = (dir / "no such dir" / "block.bin").string();
+    struct Case {
+        std::string line, reason;
+    };
+    const Case cases[] = {
+        {"clip-in " + missing, "cannot read \"" + missing + "\""},
+        {"clip-in " + folder, "cannot read \"" + folder + "\""},
+        {"clip-out " + unwritable, "cannot write \"" + unwritable + "\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const e2e::Replayed r = Replay("rect 0\n" + c.line + "\nrect 0\n");
+        EXPECT_EQ(r.status, replay::kCannotRun);
+        EXPECT_EQ(r.err, "scenario.txt:2: " + c.reason + "\n");
+        EXPECT_EQ(r.out, "rect 0 0 0 1600 1000 0 0\n");
+    }
+}
+
+TEST(Clipboard, AFailedClipInLeavesTheClipboardAsItWas) {
+    ScratchDir dir;
+    std::ostringstream out, err;
+    Session session(replay::kDefaultWidth, replay::kDefaultHeight, out);
+    session.host().PutClipboard(kClipboardFormat, std::vector<uint8_t>{5, 6});
+    EXPECT_EQ(session.Play("clip-in " + (dir / "missing.bin").string() + "\n", "s", err),
+              replay::kCannotRun);
+    EXPECT_EQ(Held(session), (std::vector<uint8_t>{5, 6}));
 }
 
 } // namespace

@@ -50,6 +50,20 @@ void Check(const std::string &written, const std::vector<std::string> &expected)
         << written;
 }
 
+// The working directory while it lives.
+class WorkingDirectory {
+  public:
+    explicit WorkingDirectory(const fs::path &path) : before_(fs::current_path()) {
+        fs::current_path(path);
+    }
+    ~WorkingDirectory() { fs::current_path(before_); }
+    WorkingDirectory(const WorkingDirectory &) = delete;
+    WorkingDirectory &operator=(const WorkingDirectory &) = delete;
+
+  private:
+    fs::path before_;
+};
+
 class Scenario : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Scenario, EveryCommandWritesWhatItExpectsAndNothingElseTheUserWouldSee) {
@@ -77,6 +91,10 @@ TEST_P(Scenario, EveryCommandWritesWhatItExpectsAndNothingElseTheUserWouldSee) {
     }
     ASSERT_FALSE(expected.empty()) << "a scenario says what it expects";
 
+    // The files a scenario writes and reads (clip-out, clip-in, shot, dump) lie in a directory
+    // of its own, which goes afterwards.
+    const e2e::ScratchDir dir;
+    const WorkingDirectory inDir(dir.path());
     std::ostringstream out;
     replay::Session session(replay::kDefaultWidth, replay::kDefaultHeight, out);
     Check(out.str(), expected[0]);

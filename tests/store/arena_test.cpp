@@ -72,16 +72,21 @@ TEST_F(ArenaTest, WalkVisitsRecordsInCreationOrderAndStopsAtAnUnknownTag) {
 
 TEST_F(ArenaTest, RemovingTheLastRecordLeavesPwAtItsStart) {
     const Joined j = MakeJoined(0, 30);
+    AddSettingDots(j.l.off);
+    std::vector<uint32_t> records{j.a.off, j.b.off, j.l.off};
+    for (const uint32_t d : SettingDotsOf(j.l.off))
+        records.push_back(d);
     const Dot extra = NewDot(kKindMoveHandle, 1, 2, 3);
     const uint32_t s = extra.off;
     RemoveRecord(s);
     EXPECT_EQ(pw, s);
-    EXPECT_EQ(WalkAll(), (std::vector<uint32_t>{j.a.off, j.b.off, j.l.off}));
+    EXPECT_EQ(WalkAll(), records);
     EXPECT_EQ(CheckInvariants(), "");
 }
 
 TEST_F(ArenaTest, LinkAtTheOffsetMovesAndLinkBelowItDoesNot) {
     const Joined j = MakeJoined(0, 30);
+    AddSettingDots(j.l.off);
     // Open room exactly at the line: links equal to the offset move, the dots below stay.
     const uint32_t lineAt = j.l.off;
     ShiftData(lineAt, kDotFixed);
@@ -153,6 +158,8 @@ TEST_F(ArenaTest, WritingPixelListsAreNotTakenForLinks) {
 TEST_F(ArenaTest, ListEntriesAddAndRemoveInPlace) {
     const Joined first = MakeJoined(0, 30);
     const Linecurve second = NewLinecurve();
+    AddSettingDots(first.l.off);
+    AddSettingDots(second.off);
     second.SetEndA(first.b.off);
     const Dot c = NewDot(kKindEndPoint, 60, 0, 0);
     second.SetEndB(c.off);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <unordered_map>
 #include <vector>
 
 #include "store/arena.h"
@@ -20,6 +21,8 @@ struct ModelRecord {
     uint8_t tag;
     int endA = -1, endB = -1; // linecurves: their end dots
     std::vector<int> entries; // dots: lines; texts: raw pixel values
+    std::vector<int> setting; // linecurves: their fifteen setting dots, in link order
+    int owner = -1;           // setting dots: their line
 };
 
 class Model {
@@ -33,19 +36,44 @@ class Model {
                 return static_cast<int>(i);
         return -1;
     }
+    static uint32_t SizeOf(const ModelRecord &r) {
+        return FixedSize(r.tag) + 4u * static_cast<uint32_t>(r.entries.size());
+    }
     uint32_t OffsetOf(int id) const {
         uint32_t off = pf;
         for (const ModelRecord &r : records) {
             if (r.id == id)
                 return off;
-            off += FixedSize(r.tag) + 4u * static_cast<uint32_t>(r.entries.size());
+            off += SizeOf(r);
         }
         return 0;
+    }
+    // Where every record lies, by id.
+    std::unordered_map<int, uint32_t> Offsets() const {
+        std::unordered_map<int, uint32_t> at;
+        uint32_t off = pf;
+        for (const ModelRecord &r : records) {
+            at.emplace(r.id, off);
+            off += SizeOf(r);
+        }
+        return at;
+    }
+    // The place of a record by id in `at`; 0 for none.
+    static uint32_t OffsetIn(const std::unordered_map<int, uint32_t> &at, int id) {
+        const auto it = at.find(id);
+        return it == at.end() ? 0u : it->second;
     }
     std::vector<int> Ids(uint8_t tag) const {
         std::vector<int> ids;
         for (const ModelRecord &r : records)
             if (r.tag == tag)
+                ids.push_back(r.id);
+        return ids;
+    }
+    std::vector<int> EndPoints() const {
+        std::vector<int> ids;
+        for (const ModelRecord &r : records)
+            if (r.tag == kTagDot && r.owner < 0)
                 ids.push_back(r.id);
         return ids;
     }
@@ -64,26 +92,35 @@ class RandomEditTest : public StoreTest {
         std::vector<uint32_t> walk;
         WalkRecords([&](uint32_t r) { walk.push_back(r); });
         ASSERT_EQ(walk.size(), m.records.size());
+        const std::unordered_map<int, uint32_t> at = m.Offsets();
+        const auto offsetOf = [&](int id) { return Model::OffsetIn(at, id); };
         uint32_t end = pf;
         for (size_t i = 0; i < walk.size(); ++i) {
             const ModelRecord &r = m.records[i];
-            ASSERT_EQ(walk[i], m.OffsetOf(r.id));
+            ASSERT_EQ(walk[i], offsetOf(r.id));
             ASSERT_EQ(Record{walk[i]}.Tag(), r.tag);
             ASSERT_EQ(Record{walk[i]}.Count(), static_cast<int32_t>(r.entries.size()));
             for (size_t k = 0; k < r.entries.size(); ++k) {
                 const uint32_t want = r.tag == kTagText ? static_cast<uint32_t>(r.entries[k])
-                                                        : m.OffsetOf(r.entries[k]);
+                                                        : offsetOf(r.entries[k]);
                 ASSERT_EQ(Record{walk[i]}.Entry(static_cast<int32_t>(k)), want);
             }
             if (r.tag == kTagLinecurve) {
-                ASSERT_EQ(Linecurve{walk[i]}.EndA(), m.OffsetOf(r.endA));
-                ASSERT_EQ(Linecurve{walk[i]}.EndB(), m.OffsetOf(r.endB));
+                ASSERT_EQ(Linecurve{walk[i]}.EndA(), offsetOf(r.endA));
+                ASSERT_EQ(Linecurve{walk[i]}.EndB(), offsetOf(r.endB));
+                std::vector<uint32_t> setting;
+                for (const int d : r.setting)
+                    setting.push_back(offsetOf(d));
+                ASSERT_EQ(SettingDotsOf(walk[i]), setting);
+            }
+            if (r.owner >= 0) {
+                ASSERT_EQ(Dot{walk[i]}.Owner(), offsetOf(r.owner));
             }
             end = walk[i] + Record{walk[i]}.Size();
         }
         ASSERT_EQ(pw, end);
         for (int h = 0; h < kHandleCount; ++h)
-            ASSERT_EQ(uint32_t{*kHandles[h]}, handleIds[h] < 0 ? 0u : m.OffsetOf(handleIds[h]))
+            ASSERT_EQ(uint32_t{*kHandles[h]}, handleIds[h] < 0 ? 0u : offsetOf(handleIds[h]))
                 << "handle " << h;
         ASSERT_EQ(CheckInvariants(), "");
     }
@@ -107,7 +144,7 @@ TEST_F(RandomEditTest, LinksListsAndHandlesNameTheirRecordsThroughAnyEdits) {
         };
 
         for (int step = 0; step < 1500; ++step) {
-            const auto dots = m.Ids(kTagDot);
+            const auto ends = m.EndPoints();
             const auto lines = m.Ids(kTagLinecurve);
             const auto texts = m.Ids(kTagText);
             switch (pick(8)) {
@@ -115,29 +152,36 @@ TEST_F(RandomEditTest, LinksListsAndHandlesNameTheirRecordsThroughAnyEdits) {
             case 1: { // a new end-point
                 const int id = m.nextId++;
                 NewDot(kKindEndPoint, pick(100), pick(100), 0);
-                m.records.push_back({id, kTagDot, -1, -1, {}});
+                m.records.push_back({id, kTagDot, -1, -1, {}, {}, -1});
                 break;
             }
             case 2:
             case 3: { // a new line between two dots, entered in both line lists
-                if (dots.size() < 2)
+                if (ends.size() < 2)
                     break;
-                const int a = dots[static_cast<size_t>(pick(static_cast<int>(dots.size())))];
+                const int a = ends[static_cast<size_t>(pick(static_cast<int>(ends.size())))];
                 int b = a;
                 while (b == a)
-                    b = dots[static_cast<size_t>(pick(static_cast<int>(dots.size())))];
+                    b = ends[static_cast<size_t>(pick(static_cast<int>(ends.size())))];
                 const int id = m.nextId++;
                 const Linecurve l = NewLinecurve();
                 l.SetEndA(m.OffsetOf(a));
                 l.SetEndB(m.OffsetOf(b));
-                m.records.push_back({id, kTagLinecurve, a, b, {}});
+                m.records.push_back({id, kTagLinecurve, a, b, {}, {}, -1});
+                // Its setting dots right behind it, as a new line has them.
+                AddSettingDots(l.off);
+                for (int k = 0; k < 15; ++k) {
+                    const int dot = m.nextId++;
+                    m.Get(id).setting.push_back(dot);
+                    m.records.push_back({dot, kTagDot, -1, -1, {}, {}, id});
+                }
                 AddListEntry(m.OffsetOf(a), m.OffsetOf(id));
                 m.Get(a).entries.push_back(id);
                 AddListEntry(m.OffsetOf(b), m.OffsetOf(id));
                 m.Get(b).entries.push_back(id);
                 break;
             }
-            case 4: { // remove a line: out of its dots' lists first, then the record
+            case 4: { // remove a line: out of its dots' lists first, then it and its own dots
                 if (lines.empty())
                     break;
                 const int id = lines[static_cast<size_t>(pick(static_cast<int>(lines.size())))];
@@ -150,13 +194,18 @@ TEST_F(RandomEditTest, LinksListsAndHandlesNameTheirRecordsThroughAnyEdits) {
                             break;
                         }
                 }
+                for (const int gone : m.Get(id).setting) {
+                    RemoveRecord(m.OffsetOf(gone));
+                    m.records.erase(m.records.begin() + m.IndexOf(gone));
+                    forget(gone);
+                }
                 RemoveRecord(m.OffsetOf(id));
                 m.records.erase(m.records.begin() + m.IndexOf(id));
                 forget(id);
                 break;
             }
-            case 5: { // remove a dot no line uses
-                for (const int id : dots)
+            case 5: { // remove an end-point no line uses
+                for (const int id : ends)
                     if (m.Get(id).entries.empty()) {
                         RemoveRecord(m.OffsetOf(id));
                         m.records.erase(m.records.begin() + m.IndexOf(id));
@@ -169,7 +218,7 @@ TEST_F(RandomEditTest, LinksListsAndHandlesNameTheirRecordsThroughAnyEdits) {
                 if (texts.empty() || pick(4) == 0) {
                     const int id = m.nextId++;
                     NewText();
-                    m.records.push_back({id, kTagText, -1, -1, {}});
+                    m.records.push_back({id, kTagText, -1, -1, {}, {}, -1});
                     break;
                 }
                 const int id = texts[static_cast<size_t>(pick(static_cast<int>(texts.size())))];

@@ -1,5 +1,6 @@
 // Record layouts, creation defaults and the invariant check that guards them.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -87,9 +88,9 @@ TEST_F(RecordsTest, FieldAccessOutsideTheArenaReadsZeroAndWritesNothing) {
     EXPECT_EQ(ReadAt<uint32_t>(0xFFFFFFF0u), 0u);
 }
 
-// A small sound design: a line with its ends and two setting dots, a second line on the same
-// end-point, both in a group, a surface on the first line, and a slope joint at the shared
-// dot.
+// A small sound design: a line with its ends and its setting dots (two of them named), a
+// second line on the same end-point, both in a group, a surface on the first line, and a slope
+// joint at the shared dot.
 struct Design {
     Dot a, b, c, secA, green;
     Linecurve l1, l2;
@@ -148,6 +149,8 @@ Design MakeDesign() {
     AddListEntry(pp2, pl2);
     Linecurve{pl1}.SetPartnerB(pp1);
     Linecurve{pl2}.SetPartnerA(pp2);
+    AddSettingDots(pl1);
+    AddSettingDots(pl2);
     return Design{Dot{pd1},     Dot{pd2},       Dot{pd3},       Dot{pd4},
                   Dot{pd5},     Linecurve{pl1}, Linecurve{pl2}, Group{pg1},
                   Partner{pp1}, Partner{pp2},   Surface{ps1}};
@@ -196,6 +199,57 @@ TEST_F(RecordsTest, CheckFindsEachKindOfBrokenRecord) {
         ASSERT_EQ(CheckInvariants(), "");
         c.breakIt(d);
         EXPECT_NE(CheckInvariants(), "");
+    }
+}
+
+// What the check says of records that never travel through the clipboard (the rest is tested
+// with the paste, which refuses the same faults), and of the group links a paste recomputes.
+TEST_F(RecordsTest, CheckNamesTheFaultsOfGroupsJointsAndGroupLinks) {
+    struct Case {
+        const char *what;
+        std::function<void(const Design &)> breakIt;
+        const char *fault;
+    };
+    const Case cases[] = {
+        {"group listing a member twice", [](const Design &d) { AddListEntry(d.g.off, d.l2.off); },
+         "(tag 5): lists member"},
+        {"joint whose records are their own twins",
+         [](const Design &d) {
+             d.p.SetTwin(d.p.off);
+             d.q.SetTwin(d.q.off);
+         },
+         "(tag 6): is its own twin"},
+        {"joint with no line left on one side",
+         [](const Design &d) {
+             d.l2.SetPartnerA(0);
+             RemoveListEntry(d.q.off, 0);
+         },
+         "(tag 6): a side of a joint with no line"},
+        {"joint listing a line twice", [](const Design &d) { AddListEntry(d.p.off, d.l1.off); },
+         "(tag 6): lists line"},
+        {"marker dot in a group",
+         [](const Design &d) { NewDot(kKindMoveHandle, 0, 0, 0).SetGroup(d.g.off); },
+         "(tag 1): group link"},
+        {"surface in a body without the body's group",
+         [](const Design &d) {
+             // The surface goes into a body, which takes its place in the group.
+             const Body b = NewBody();
+             AppendEntryToLast(b.off, d.s.off);
+             d.s.SetBody(b.off);
+             d.g.SetEntry(0, b.off);
+             b.SetGroup(d.g.off);
+             EXPECT_EQ(CheckInvariants(), "");
+             d.s.SetGroup(0);
+         },
+         "(tag 3): group link 0, expected"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        InitArena();
+        const Design d = MakeDesign();
+        ASSERT_EQ(CheckInvariants(), "");
+        c.breakIt(d);
+        EXPECT_THAT(CheckInvariants(), ::testing::HasSubstr(c.fault));
     }
 }
 

@@ -24,6 +24,7 @@ void MakeNearlyFullDesign() {
     Linecurve{pl1}.SetEndB(pd2);
     AddListEntry(pd1, pl1);
     AddListEntry(pd2, pl1);
+    AddSettingDots(pl1);
     // Room for one more dot and one list entry before the shift limit.
     FillTo(kShiftLimit - kDotFixed - 4);
 }

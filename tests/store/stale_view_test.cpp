@@ -26,6 +26,7 @@ void MakeDesign() {
     Linecurve{pl1}.SetEndB(pd2);
     AddListEntry(pd1, pl1);
     AddListEntry(pd2, pl1);
+    AddSettingDots(pl1);
 }
 
 class StaleViewTest : public StoreTest {

@@ -18,6 +18,7 @@
 #include "state/pointer.h"
 #include "state/redraw.h"
 #include "store/arena.h"
+#include "store/clipboard.h"
 #include "store/selection.h"
 #include "view/layers.h"
 
@@ -100,6 +101,8 @@ constexpr Syntax kCommands[] = {
     {"dump", Op::Dump, "dump FILE"},
     {"state", Op::State, "state"},
     {"rect", Op::Rect, "rect N"},
+    {"clip-in", Op::ClipIn, "clip-in FILE"},
+    {"clip-out", Op::ClipOut, "clip-out FILE"},
 };
 
 struct KeyName {
@@ -228,6 +231,8 @@ bool ReadLine(std::string_view line, Command &c, std::string &reason) {
         return Takes(0);
     case Op::Shot:
     case Op::Dump:
+    case Op::ClipIn:
+    case Op::ClipOut:
         c.text = std::string(Trim(rest));
         if (c.text.empty()) {
             reason = "expected " + std::string(syntax->usage);
@@ -275,6 +280,17 @@ std::string_view CursorName(CursorShape shape) {
         break;
     }
     return "arrow";
+}
+
+// The whole of a file; nothing when it cannot be read (a directory cannot).
+std::optional<std::string> ReadFile(const std::string &path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    std::error_code ec;
+    if (!file || std::filesystem::is_directory(path, ec))
+        return std::nullopt;
+    return std::move(bytes).str();
 }
 
 bool WriteFile(const std::string &path, std::span<const uint8_t> bytes, std::string &error) {
@@ -535,6 +551,21 @@ bool Session::Run(const Command &c, Failure &failure) {
     case Op::Dump:
         return Written(WriteFile(c.text, std::span<const uint8_t>(ph, pw), failure.reason),
                        failure);
+    case Op::ClipIn: {
+        const std::optional<std::string> bytes = ReadFile(c.text);
+        if (!bytes) {
+            failure = {kCannotRun, "cannot read " + Quoted(c.text)};
+            return false;
+        }
+        host_.PutClipboard(kClipboardFormat,
+                           {reinterpret_cast<const uint8_t *>(bytes->data()), bytes->size()});
+        return true;
+    }
+    case Op::ClipOut:
+        return Written(
+            WriteFile(c.text, host_.GetClipboard(kClipboardFormat).value_or(std::vector<uint8_t>{}),
+                      failure.reason),
+            failure);
     case Op::State:
         WriteState();
         return true;
@@ -709,16 +740,13 @@ int ReplayMain(std::span<const std::string_view> args, std::ostream &out, std::o
         return kCannotRead;
     }
     const std::string path(args[i]);
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    std::error_code ec;
-    if (!file || std::filesystem::is_directory(path, ec)) {
+    const std::optional<std::string> text = ReadFile(path);
+    if (!text) {
         err << "orvex-replay: cannot read " << Quoted(path) << '\n';
         return kCannotRun;
     }
     Session session(width, height, out);
-    return session.Play(text.view(), path, err);
+    return session.Play(*text, path, err);
 }
 
 } // namespace orvex::replay

@@ -11,6 +11,9 @@
 //                                  also type their characters as they go down)
 //   type TEXT | char N | answer yes|no | font FAMILY PIXELS | font cancel
 //   resize W H | paint | shot FILE | dump FILE | state | rect N
+//   clip-in FILE | clip-out FILE  (the file's bytes become what the clipboard holds under the
+//                                  system's private format; what it holds there is written to
+//                                  the file, an empty file when it holds nothing)
 // What the user would see or hear is written as it happens: message boxes, beeps, title
 // changes and the opening of the font chooser.
 
@@ -69,6 +72,8 @@ enum class Op : uint8_t {
     Dump,
     State,
     Rect,
+    ClipIn,
+    ClipOut,
 };
 
 // One script line, read: its numbers in order, and its text (typed 1254 bytes, a file name
@@ -121,8 +126,9 @@ class Session {
         int status = kRanToEnd;
         std::string reason;
     };
-    // Runs one command; false, with the reason in `failure`, when a file could not be written
-    // (kCannotRun) or the command presses an element that can take no press now (kCannotRead).
+    // Runs one command; false, with the reason in `failure`, when a file could not be read or
+    // written (kCannotRun) or the command presses an element that can take no press now
+    // (kCannotRead).
     bool Run(const Command &command, Failure &failure);
     // Runs a whole script: kRanToEnd, or the status of the first failure, whose reason goes to
     // `err` naming `name` and the line.
