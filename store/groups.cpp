@@ -358,10 +358,6 @@ void CCG() {
             for (const uint32_t m : members)
                 LinkWhole(m, g);
         }
-        // A chain still being entered goes on in the group its rubber band is in now: the group
-        // it had is gone.
-        if (ppl != 0)
-            ppg = Linecurve{ppl}.Group();
     });
 }
 
