@@ -2,6 +2,9 @@
 //            [--budget-seconds S]
 // orvex-soak --check SCRIPT [--event-limit-ms MS]
 //
+// The seeds are a range, one seed, or a comma-separated list of both (default 1..10); N is 500,
+// MS 1000, DIR soak-findings, S 60 unless given.
+//
 // Runs a random event script of N lines for every seed, each in a child process, with the
 // records checked after every event, refused steps held to leaving the design as it was and
 // every event held to the time limit. A failing script is cut down within S seconds and
@@ -26,13 +29,12 @@ namespace {
 using namespace orvex::soak;
 
 constexpr std::string_view kUsage =
-    "usage: orvex-soak [--seeds FIRST..LAST] [--events N] [--event-limit-ms MS] [--out DIR] "
+    "usage: orvex-soak [--seeds FIRST..LAST[,...]] [--events N] [--event-limit-ms MS] [--out DIR] "
     "[--budget-seconds S]\n"
     "       orvex-soak --check SCRIPT [--event-limit-ms MS]\n";
 
 struct Options {
-    uint64_t first = 1;
-    uint64_t last = 10;
+    std::vector<uint64_t> seeds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     int32_t events = 500;
     Limits limits;
     std::filesystem::path out = "soak-findings";
@@ -45,6 +47,35 @@ template <typename T> bool ReadNumber(std::string_view text, T &value) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// More seeds than a run could ever get through are a mistake of the command line.
+constexpr uint64_t kMostSeeds = 1'000'000;
+
+// FIRST..LAST, a single seed, or a comma-separated list of both.
+bool ReadSeeds(std::string_view text, std::vector<uint64_t> &seeds) {
+    seeds.clear();
+    while (true) {
+        const size_t comma = text.find(',');
+        const std::string_view item = text.substr(0, comma);
+        const size_t dots = item.find("..");
+        uint64_t first = 0;
+        uint64_t last = 0;
+        if (dots == std::string_view::npos) {
+            if (!ReadNumber(item, first))
+                return false;
+            last = first;
+        } else if (!ReadNumber(item.substr(0, dots), first) ||
+                   !ReadNumber(item.substr(dots + 2), last) || last < first ||
+                   last - first >= kMostSeeds) {
+            return false;
+        }
+        for (uint64_t seed = first; seed <= last; ++seed)
+            seeds.push_back(seed);
+        if (comma == std::string_view::npos)
+            return true;
+        text.remove_prefix(comma + 1);
+    }
+}
+
 bool ReadOptions(int argc, char **argv, Options &o) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -52,15 +83,8 @@ bool ReadOptions(int argc, char **argv, Options &o) {
             return false;
         const std::string_view value = argv[++i];
         if (arg == "--seeds") {
-            const size_t dots = value.find("..");
-            if (dots == std::string_view::npos) {
-                if (!ReadNumber(value, o.first))
-                    return false;
-                o.last = o.first;
-            } else if (!ReadNumber(value.substr(0, dots), o.first) ||
-                       !ReadNumber(value.substr(dots + 2), o.last) || o.last < o.first) {
+            if (!ReadSeeds(value, o.seeds))
                 return false;
-            }
         } else if (arg == "--events") {
             if (!ReadNumber(value, o.events) || o.events < 1)
                 return false;
@@ -135,7 +159,7 @@ int Soak(const Options &options) {
         std::string line;
         int64_t micros = -1;
     } slowest;
-    for (uint64_t seed = options.first; seed <= options.last; ++seed) {
+    for (const uint64_t seed : options.seeds) {
         Job job;
         job.generate = true;
         job.seed = seed;
@@ -174,8 +198,8 @@ int Soak(const Options &options) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::cout << "soak: " << options.last - options.first + 1 << " seeds, " << failures
-              << " failed, " << events << " events in " << static_cast<int64_t>(seconds) << " s";
+    std::cout << "soak: " << options.seeds.size() << " seeds, " << failures << " failed, " << events
+              << " events in " << static_cast<int64_t>(seconds) << " s";
     if (slowest.micros >= 0)
         std::cout << "; slowest event: seed " << slowest.seed << ", line " << slowest.index + 1
                   << " (" << slowest.line << "), " << Milliseconds(slowest.micros);
