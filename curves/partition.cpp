@@ -152,18 +152,23 @@ bool SeparateLC(uint32_t line, int32_t T, int32_t U) {
     old = line;
     a = Linecurve{old}.EndA();
     b = Linecurve{old}.EndB();
+    // A refused split leaves the line as it was, its arc length as stored too.
+    const double stored = Linecurve{old}.ArcLength();
     MeasureLC(old);
     const double length = Linecurve{old}.ArcLength();
-    if (!(length > 0))
+    int k = -1;
+    if (length > 0) {
+        seraN = 0;
+        seracount = 0;
+        serastepL[0] = length / 200;
+        pdtsera = a;
+        SampleLC(old);
+        k = NearestInnerSample(T, U);
+    }
+    if (k < 0) {
+        Linecurve{old}.SetArcLength(stored);
         return false;
-    seraN = 0;
-    seracount = 0;
-    serastepL[0] = length / 200;
-    pdtsera = a;
-    SampleLC(old);
-    const int k = NearestInnerSample(T, U);
-    if (k < 0)
-        return false;
+    }
     const int last = seralast[0];
     const Vec3 leaveA = WorldDirection(0), atM = WorldDirection(k), enterB = WorldDirection(last);
     const Vec3 w = ViewToWorld({tsera[0][k], usera[0][k], vsera[0][k]});

@@ -124,6 +124,9 @@ void StartChain(const ClickedPoint &p) {
 void ContinueChain(const ClickedPoint &p) {
     Handle band, line, end;
     band = ppl;
+    // The functions used since the last click may have regrouped the design (a partition, an
+    // integration or a separation): the chain's group is the one its rubber band is in now.
+    ppg = Linecurve{band}.Group();
     line = NewLinecurve().off;
     end = NewEndPoint(p.at);
     if (p.dot != 0) {

@@ -76,6 +76,17 @@ TEST_F(PartitionTest, ClickFarFromEveryInnerSampleChangesNothing) {
     EXPECT_EQ(RecordBytes(), before);
 }
 
+TEST_F(PartitionTest, ClickFarFromEveryInnerSampleLeavesAnUnmeasuredLineUnmeasured) {
+    DrawChain({{0, 0, 0}, {100, 0, 0}});
+    const uint32_t line = FixedLines()[0];
+    // Line entry leaves the length to be measured when it is needed; a refused split measures
+    // it on the way, and must not keep what it measured.
+    ASSERT_EQ(Linecurve{line}.ArcLength(), 0);
+    const std::vector<uint8_t> before = RecordBytes();
+    EXPECT_FALSE(Split(line, 4, 150));
+    EXPECT_EQ(RecordBytes(), before);
+}
+
 TEST_F(PartitionTest, ClickOnAnEndSplitsNextToItNeverAtIt) {
     DrawChain({{0, 0, 0}, {100, 0, 0}});
     ASSERT_TRUE(Split(FixedLines()[0], 0, 0));

@@ -1,0 +1,219 @@
+// orvex-soak [--seeds FIRST..LAST] [--events N] [--event-limit-ms MS] [--out DIR]
+//            [--budget-seconds S]
+// orvex-soak --check SCRIPT [--event-limit-ms MS]
+//
+// The seeds are a range, one seed, or a comma-separated list of both (default 1..10); N is 500,
+// MS 1000, DIR soak-findings, S 60 unless given.
+//
+// Runs a random event script of N lines for every seed, each in a child process, with the
+// records checked after every event, refused steps held to leaving the design as it was and
+// every event held to the time limit. A failing script is cut down within S seconds and
+// written to DIR/seed-SEED.txt, its first line the reason; ./build/orvex-replay runs it as it
+// is. --check runs one such script with the same checks. The exit status is 1 when any script
+// failed, 2 for a command line not understood.
+
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/orvex-soak/soak.h"
+
+namespace {
+
+using namespace orvex::soak;
+
+constexpr std::string_view kUsage =
+    "usage: orvex-soak [--seeds FIRST..LAST[,...]] [--events N] [--event-limit-ms MS] [--out DIR] "
+    "[--budget-seconds S]\n"
+    "       orvex-soak --check SCRIPT [--event-limit-ms MS]\n";
+
+struct Options {
+    std::vector<uint64_t> seeds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    int32_t events = 500;
+    Limits limits;
+    std::filesystem::path out = "soak-findings";
+    double budgetSeconds = 60;
+    std::string check;
+};
+
+template <typename T> bool ReadNumber(std::string_view text, T &value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+// More seeds than a run could ever get through are a mistake of the command line.
+constexpr uint64_t kMostSeeds = 1'000'000;
+
+// FIRST..LAST, a single seed, or a comma-separated list of both.
+bool ReadSeeds(std::string_view text, std::vector<uint64_t> &seeds) {
+    seeds.clear();
+    while (true) {
+        const size_t comma = text.find(',');
+        const std::string_view item = text.substr(0, comma);
+        const size_t dots = item.find("..");
+        uint64_t first = 0;
+        uint64_t last = 0;
+        if (dots == std::string_view::npos) {
+            if (!ReadNumber(item, first))
+                return false;
+            last = first;
+        } else if (!ReadNumber(item.substr(0, dots), first) ||
+                   !ReadNumber(item.substr(dots + 2), last) || last < first ||
+                   last - first >= kMostSeeds) {
+            return false;
+        }
+        for (uint64_t seed = first; seed <= last; ++seed)
+            seeds.push_back(seed);
+        if (comma == std::string_view::npos)
+            return true;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+bool ReadOptions(int argc, char **argv, Options &o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (i + 1 >= argc)
+            return false;
+        const std::string_view value = argv[++i];
+        if (arg == "--seeds") {
+            if (!ReadSeeds(value, o.seeds))
+                return false;
+        } else if (arg == "--events") {
+            if (!ReadNumber(value, o.events) || o.events < 1)
+                return false;
+        } else if (arg == "--event-limit-ms") {
+            int64_t ms = 0;
+            if (!ReadNumber(value, ms) || ms < 1)
+                return false;
+            o.limits.eventMicros = ms * 1000;
+        } else if (arg == "--out") {
+            o.out = value;
+        } else if (arg == "--budget-seconds") {
+            int64_t s = 0;
+            if (!ReadNumber(value, s) || s < 0)
+                return false;
+            o.budgetSeconds = static_cast<double>(s);
+        } else if (arg == "--check") {
+            o.check = value;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Milliseconds(int64_t micros) {
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(1);
+    s << static_cast<double>(micros) / 1000 << " ms";
+    return s.str();
+}
+
+// The fault and the line it happened on; `first` is the number of the first script line (2 in
+// the files written, whose first line is the reason).
+std::string Headline(const Outcome &o, int32_t first) {
+    const std::string &line = o.lines[static_cast<size_t>(o.failedAt)];
+    return "line " + std::to_string(o.failedAt + first) + " (" + line +
+           "): " + std::string(FaultName(o.kind)) + ": " + o.reason;
+}
+
+int Check(const Options &options) {
+    std::ifstream file(options.check, std::ios::binary);
+    if (!file) {
+        std::cerr << "orvex-soak: cannot read " << options.check << '\n';
+        return 2;
+    }
+    Job job;
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t first = line.find_first_not_of(" \t");
+        if (first != std::string::npos && line[first] != '#')
+            job.lines.push_back(line);
+    }
+    const Outcome o = RunIsolated(job, options.limits);
+    if (o.kind == FaultKind::None) {
+        std::cout << options.check << ": " << o.lines.size() << " events, no fault\n";
+        return 0;
+    }
+    // Counted as in a file the soak writes, whose first line is its reason.
+    std::cout << options.check << ": " << Headline(o, 2) << '\n';
+    return 1;
+}
+
+int Soak(const Options &options) {
+    const auto started = std::chrono::steady_clock::now();
+    int32_t failures = 0;
+    int64_t events = 0;
+    struct Slowest {
+        uint64_t seed = 0;
+        size_t index = 0;
+        std::string line;
+        int64_t micros = -1;
+    } slowest;
+    for (const uint64_t seed : options.seeds) {
+        Job job;
+        job.generate = true;
+        job.seed = seed;
+        job.events = options.events;
+        const Outcome o = RunIsolated(job, options.limits);
+        events += static_cast<int64_t>(o.lines.size());
+        size_t seedSlowest = 0;
+        for (size_t i = 0; i < o.micros.size(); ++i) {
+            if (o.micros[i] > o.micros[seedSlowest])
+                seedSlowest = i;
+            if (o.micros[i] > slowest.micros)
+                slowest = {seed, i, o.lines[i], o.micros[i]};
+        }
+        if (o.kind == FaultKind::None) {
+            std::cout << "seed " << seed << ": " << o.lines.size() << " events, ok";
+            if (!o.micros.empty())
+                std::cout << ", slowest " << Milliseconds(o.micros[seedSlowest]) << " (line "
+                          << seedSlowest + 1 << ": " << o.lines[seedSlowest] << ")";
+            std::cout << std::endl;
+            continue;
+        }
+        ++failures;
+        std::cout << "seed " << seed << ": FAILED at " << Headline(o, 2) << std::endl;
+        const Outcome m = Minimise(o, options.limits, options.budgetSeconds);
+        std::error_code ec;
+        std::filesystem::create_directories(options.out, ec);
+        const std::filesystem::path path = options.out / ("seed-" + std::to_string(seed) + ".txt");
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file << "# orvex-soak seed " << seed << ", " << Headline(m, 2) << '\n';
+        for (const std::string &line : m.lines)
+            file << line << '\n';
+        file.close();
+        std::cout << "seed " << seed << ": cut down to " << m.lines.size() << " of "
+                  << o.failedAt + 1 << " events: " << path.string()
+                  << (file ? "" : " (could not be written)") << std::endl;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::cout << "soak: " << options.seeds.size() << " seeds, " << failures << " failed, " << events
+              << " events in " << static_cast<int64_t>(seconds) << " s";
+    if (slowest.micros >= 0)
+        std::cout << "; slowest event: seed " << slowest.seed << ", line " << slowest.index + 1
+                  << " (" << slowest.line << "), " << Milliseconds(slowest.micros);
+    std::cout << std::endl;
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    Options options;
+    if (!ReadOptions(argc, argv, options)) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    return options.check.empty() ? Soak(options) : Check(options);
+}
