@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "curves/polyline.h"
 #include "platform/cp1254.h"
 #include "platform/headless/headless.h"
 #include "state/elements.h"
@@ -114,13 +115,17 @@ bool PressChangesFirst(const replay::Command &command) {
     }
 }
 
-// Whether a press in the drawing area may change the design before it can be refused: the
-// first click of a chain unselects whatever is selected.
+// Whether a press in the drawing area may change the design before it can be refused: it closes
+// the living construction, and the Line function first ends a chain grown past its warning size
+// and unselects whatever is selected before the first click of a chain.
 bool AreaPressChangesFirst(const replay::Command &command) {
     const bool press = command.op == replay::Op::Down || command.op == replay::Op::Click ||
+                       (command.op == replay::Op::Press && command.n[0] == kDrawingArea) ||
                        ((command.op == replay::Op::Key || command.op == replay::Op::KeyDown) &&
                         command.n[0] == kKeyEnter);
-    return press && af == kCmdLine && ppl == 0 && nso != 0;
+    if (!press)
+        return false;
+    return lcst != 0 || (af == kCmdLine && (pw > kPolylineWarning || (ppl == 0 && nso != 0)));
 }
 
 // Where two designs first differ.
