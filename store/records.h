@@ -354,16 +354,19 @@ static_assert(kSelfChecks || sizeof(Linecurve) == sizeof(uint32_t),
 
 // The design header, at [ph, pf).
 namespace header {
-inline constexpr uint32_t kLength = 0;        // u32 178
-inline constexpr uint32_t kStartValue = 4;    // 21 bytes: 1, "Adsız", 0
-inline constexpr uint32_t kDesigner = 25;     // 32 bytes
-inline constexpr uint32_t kPassword = 57;     // 7 bytes
-inline constexpr uint32_t kGridStep = 64;     // f64
-inline constexpr uint32_t kViewFrame = 72;    // 12 x f64: xt xu xv xs yt yu yv ys zt zu zv zs
-inline constexpr uint32_t kScale = 168;       // f64
-inline constexpr uint32_t kAxes = 176;        // u8
-inline constexpr uint32_t kGrid = 177;        // u8
-inline constexpr uint32_t kPerspective = 178; // u8
+inline constexpr uint32_t kLength = 0;          // u32 178
+inline constexpr uint32_t kStartValue = 4;      // 21 bytes: 1, "Adsız", 0
+inline constexpr uint32_t kDesigner = 25;       // 32 bytes
+inline constexpr uint32_t kPassword = 57;       // 7 bytes:
+inline constexpr uint32_t kPasswordFlag = 57;   //   u8, 1 = a password is set
+inline constexpr uint32_t kPasswordHash = 58;   //   4 bytes
+inline constexpr uint32_t kPasswordMixing = 62; //   2 bytes
+inline constexpr uint32_t kGridStep = 64;       // f64
+inline constexpr uint32_t kViewFrame = 72;      // 12 x f64: xt xu xv xs yt yu yv ys zt zu zv zs
+inline constexpr uint32_t kScale = 168;         // f64
+inline constexpr uint32_t kAxes = 176;          // u8
+inline constexpr uint32_t kGrid = 177;          // u8
+inline constexpr uint32_t kPerspective = 178;   // u8
 } // namespace header
 
 // Creation with the defaults of each type. The record is appended at `pw` (pattern 1); fields

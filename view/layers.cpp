@@ -33,6 +33,7 @@ void DrawSurfaceOfLayer(uint32_t surface, uint8_t quality, Bitmap &target) {
 
 const LayerRenderers kProgramRenderers{&DrawSurfaceOfLayer};
 LayerRenderers layerRenderers = kProgramRenderers;
+bool (*pictureFilter)(uint32_t record) = nullptr;
 
 namespace {
 
@@ -166,6 +167,21 @@ void SetCursorForPointer() {
     platform().SetCursorShape(inside && odfm == 0 ? CursorShape::Cross : CursorShape::Arrow);
 }
 
+bool InPicture(uint32_t record) { return pictureFilter == nullptr || pictureFilter(record); }
+
+// A line that is not selected shows as the edge of its surface's pixels; in a picture that
+// leaves out all its surfaces it shows as itself.
+bool DrawnAsLine(const Linecurve &line) {
+    if (line.Count() == 0 || line.Sel() != 0)
+        return true;
+    if (pictureFilter == nullptr)
+        return false;
+    for (int32_t i = 0; i < line.Count(); ++i)
+        if (pictureFilter(line.Surface(i)))
+            return false;
+    return true;
+}
+
 } // namespace
 
 void InitLayers() {
@@ -222,18 +238,19 @@ void DrawV(uint8_t mode) {
     }
     // Full-quality surfaces are slow: the user sees the picture grow, one surface at a time,
     // except while entering lines, where every pointer move redraws.
-    const bool progressive = (mode == 1 || mode == 2) && af != kCmdLine;
+    const bool progressive = (mode == 1 || mode == 2) && af != kCmdLine && pictureFilter == nullptr;
     const uint8_t quality = mode <= 2 ? 1 : 2;
     WalkRecords([&](uint32_t off) {
+        if (!InPicture(off))
+            return;
         switch (Record{off}.Tag()) {
         case kTagDot:
             if (Dot{off}.Disp() > 0)
                 DrawP(off, hbm2);
             break;
         case kTagLinecurve: {
-            // A margin line that is not selected shows as the edge of its surface's pixels.
             const Linecurve line{off};
-            if (InLayerOfMode(line.Disp(), mode) && (line.Count() == 0 || line.Sel() != 0))
+            if (InLayerOfMode(line.Disp(), mode) && DrawnAsLine(line))
                 DrawLC(off, target, 1);
             break;
         }
@@ -261,7 +278,7 @@ void DrawV(uint8_t mode) {
         svtoInUse = dvtoInUse = true;
         layerRenderers.bodies(mode);
     }
-    if (mode <= 2)
+    if (mode <= 2 && pictureFilter == nullptr)
         SetCursorForPointer();
     if (mode >= 2)
         blt = 1;

@@ -42,6 +42,11 @@ struct LayerRenderers {
 extern const LayerRenderers kProgramRenderers;
 extern LayerRenderers layerRenderers;
 
+// Set while a picture is drawn for something other than the window (a saved bitmap, a printed
+// page): DrawV leaves out every record it rejects, draws a margin line as a line when none of its
+// surfaces is in the picture, and neither shows the growing picture nor sets the cursor.
+extern bool (*pictureFilter)(uint32_t record);
+
 // The state of a new window: no request, grid and axes shown, no body box.
 void InitLayers();
 

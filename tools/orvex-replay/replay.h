@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/bmp.h"
 #include "platform/headless/headless.h"
 #include "shell/window.h"
 
@@ -153,8 +154,7 @@ class Session {
 // the client size, with the open dialog drawn on top.
 Bitmap WindowShot(const HeadlessPlatform &host);
 
-// A picture as an uncompressed 24-bit BMP file.
-std::vector<uint8_t> EncodeBmp(const Bitmap &picture);
+using orvex::EncodeBmp;
 
 // The tool: `[--size WIDTHxHEIGHT] SCRIPT`.
 int ReplayMain(std::span<const std::string_view> args, std::ostream &out, std::ostream &err);
