@@ -2,7 +2,8 @@
 // The one seam between the core and the outside world. The core asks its platform for the few
 // things only a desktop can give (messages, beep, cursor, pointer, title, showing a picture,
 // text, the font chooser, the clipboard, quitting); the platform delivers the window's events
-// the other way, through an EventSink. Every text crossing this seam is code page 1254.
+// the other way, through an EventSink. Every text crossing this seam is code page 1254; file
+// system paths are not text and cross it as the file system names them.
 
 #include <cstdint>
 #include <optional>
@@ -17,10 +18,26 @@ namespace orvex {
 
 enum class CursorShape : uint8_t { Arrow, Cross, Wait };
 
-enum class MessageButtons : uint8_t { Ok, YesNo };
+enum class MessageButtons : uint8_t { Ok, YesNo, YesNoCancel };
 
 // The answers of a message box, numbered as the system has always numbered them.
-enum MessageAnswer : int32_t { kAnswerOk = 1, kAnswerYes = 6, kAnswerNo = 7 };
+enum MessageAnswer : int32_t { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
+
+// The words on a question's buttons, in the interface language (1254); an empty one is the
+// desktop's own word for the answer.
+struct AnswerLabels {
+    std::string_view yes;
+    std::string_view no;
+    std::string_view cancel;
+};
+
+enum class FileChooserMode : uint8_t { Open, Save };
+
+// A kind of file a chooser offers: its description (1254) and its name pattern, "*.orvx".
+struct FileType {
+    std::string_view description;
+    std::string_view pattern;
+};
 
 // Key codes of key-down and key-up events.
 enum KeyCode : int32_t {
@@ -76,9 +93,10 @@ class Platform {
   public:
     virtual ~Platform() = default;
 
-    // A modal box owned by the main window; answers kAnswerOk, or kAnswerYes / kAnswerNo.
+    // A modal box owned by the main window; answers kAnswerOk, or kAnswerYes / kAnswerNo, or
+    // with YesNoCancel also kAnswerCancel (which closing the box answers too).
     virtual MessageAnswer ShowMessage(std::string_view text, std::string_view caption,
-                                      MessageButtons buttons) = 0;
+                                      MessageButtons buttons, const AnswerLabels &labels = {}) = 0;
     virtual void Beep() = 0;
     virtual void SetCursorShape(CursorShape shape) = 0;
 
@@ -107,6 +125,19 @@ class Platform {
     virtual bool PutClipboard(std::string_view format, std::span<const uint8_t> bytes) = 0;
     virtual std::optional<std::vector<uint8_t>> GetClipboard(std::string_view format) = 0;
 
+    // Asks the user for a file to open or to save to, showing the files of `types` (the first
+    // type's extension is added to a name typed without one) and starting from
+    // `suggestedPath`. The title and descriptions are 1254 text; the paths are the file
+    // system's own names (UTF-8 on this system), never 1254 text. Nothing when the user
+    // cancels. Choosing an existing file to save to asks first whether to replace it.
+    virtual std::optional<std::string> ChooseFile(FileChooserMode mode, std::string_view title,
+                                                  std::span<const FileType> types,
+                                                  std::string_view suggestedPath) = 0;
+
+    // The user's directory for the program's state that outlives a run (crash recovery), as a
+    // file system path, made if it is not there yet; empty when there is none to be had.
+    virtual std::string StateDirectory() = 0;
+
     // Ends the program's event loop.
     virtual void Quit() = 0;
 };
@@ -129,6 +160,9 @@ class EventSink {
     virtual void OnPointerMove(int32_t x, int32_t y) = 0;
     virtual void OnLeftDown(int32_t x, int32_t y) = 0;
     virtual void OnLeftUp(int32_t x, int32_t y) = 0;
+    // The user asks to close the window (close box, system menu, Alt+F4): true lets it close,
+    // which then delivers destroy; false keeps it open.
+    virtual bool OnCloseRequest() = 0;
 };
 
 } // namespace orvex

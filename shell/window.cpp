@@ -90,6 +90,9 @@ void WndProc::OnDestroy() {
     platform().Quit();
 }
 
+// Closing ends the program at once.
+bool WndProc::OnCloseRequest() { return true; }
+
 void WndProc::OnKeyDown(int32_t key) {
     ProcessKeyDown(key);
     CheckAfterEvent();

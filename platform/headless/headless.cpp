@@ -1,9 +1,11 @@
 #include "platform/headless/headless.h"
 
+#include <filesystem>
+
 namespace orvex {
 
 MessageAnswer HeadlessPlatform::ShowMessage(std::string_view text, std::string_view caption,
-                                            MessageButtons buttons) {
+                                            MessageButtons buttons, const AnswerLabels &labels) {
     MessageAnswer answer = kAnswerOk;
     if (buttons == MessageButtons::YesNo) {
         answer = kHeadlessDefaultAnswer;
@@ -11,9 +13,16 @@ MessageAnswer HeadlessPlatform::ShowMessage(std::string_view text, std::string_v
             answer = answers.front() == kAnswerYes ? kAnswerYes : kAnswerNo;
             answers.pop_front();
         }
+    } else if (buttons == MessageButtons::YesNoCancel) {
+        answer = kHeadlessDefaultCancelAnswer;
+        if (!answers.empty()) {
+            answer = answers.front() == kAnswerOk ? kAnswerCancel : answers.front();
+            answers.pop_front();
+        }
     }
-    events.push_back(
-        {HeadlessEvent::Kind::Message, std::string(text), std::string(caption), buttons, answer});
+    events.push_back({HeadlessEvent::Kind::Message, std::string(text), std::string(caption),
+                      buttons, answer, std::string(labels.yes), std::string(labels.no),
+                      std::string(labels.cancel)});
     return answer;
 }
 
@@ -93,6 +102,32 @@ std::optional<std::vector<uint8_t>> HeadlessPlatform::GetClipboard(std::string_v
     if (it == clipboard.end())
         return std::nullopt;
     return it->second;
+}
+
+std::optional<std::string> HeadlessPlatform::TakeFileAnswer() {
+    if (fileAnswers.empty())
+        return std::nullopt;
+    std::optional<std::string> answer = std::move(fileAnswers.front());
+    fileAnswers.pop_front();
+    return answer;
+}
+
+std::optional<std::string> HeadlessPlatform::ChooseFile(FileChooserMode mode,
+                                                        std::string_view caption,
+                                                        std::span<const FileType>,
+                                                        std::string_view suggestedPath) {
+    std::optional<std::string> answer = TakeFileAnswer();
+    fileDialogs.push_back({mode == FileChooserMode::Open ? "open" : "save", std::string(caption),
+                           std::string(suggestedPath), answer});
+    return answer;
+}
+
+std::string HeadlessPlatform::StateDirectory() {
+    if (stateDirectory.empty())
+        return {};
+    std::error_code ec;
+    std::filesystem::create_directories(stateDirectory, ec);
+    return std::filesystem::is_directory(stateDirectory, ec) ? stateDirectory : std::string();
 }
 
 void HeadlessPlatform::Quit() { quitRequested = true; }

@@ -33,19 +33,33 @@ inline constexpr PixelRect kHeadlessDefaultWorkArea = {0, 0, 1600, 932};
 inline constexpr PixelRect kHeadlessDefaultClient = {0, 0, 1600, 900};
 // The border colour of the classic desktop, (212, 208, 200).
 inline constexpr uint32_t kHeadlessBorderColour = Rgb(212, 208, 200);
-// The answer to a Yes/No question when the queue is empty.
+// The answer to a Yes/No question when the queue is empty; a Yes/No/Cancel question is
+// cancelled then, which leaves everything as it was.
 inline constexpr MessageAnswer kHeadlessDefaultAnswer = kAnswerNo;
+inline constexpr MessageAnswer kHeadlessDefaultCancelAnswer = kAnswerCancel;
+
+// One opening of a file chooser (or of another dialog that takes a queued file answer): what
+// kind it was ("open", "save", ...), its title and suggested path as given, and the answer it
+// returned (nothing: cancelled).
+struct HeadlessFileDialog {
+    std::string kind;
+    std::string title;
+    std::string suggested;
+    std::optional<std::string> answer;
+    bool operator==(const HeadlessFileDialog &) const = default;
+};
 
 // One entry of the log of what the user would have seen or heard, in order.
 struct HeadlessEvent {
     enum class Kind : uint8_t { Message, Beep };
     Kind kind = Kind::Beep;
-    // For a message: its text and caption (1254 bytes as given), its buttons and the answer
-    // the box returned.
+    // For a message: its text and caption (1254 bytes as given), its buttons, their words and
+    // the answer the box returned.
     std::string text;
     std::string caption;
     MessageButtons buttons = MessageButtons::Ok;
     MessageAnswer answer = kAnswerOk;
+    std::string yes, no, cancel;
     bool operator==(const HeadlessEvent &) const = default;
 };
 
@@ -53,7 +67,7 @@ class HeadlessPlatform : public Platform {
   public:
     // ---- the platform's operations ------------------------------------------------------------
     MessageAnswer ShowMessage(std::string_view text, std::string_view caption,
-                              MessageButtons buttons) override;
+                              MessageButtons buttons, const AnswerLabels &labels = {}) override;
     void Beep() override;
     void SetCursorShape(CursorShape shape) override;
     PixelPoint PointerPosition() override;
@@ -76,17 +90,33 @@ class HeadlessPlatform : public Platform {
     // One block per format name; a put replaces the block of its name only.
     bool PutClipboard(std::string_view format, std::span<const uint8_t> bytes) override;
     std::optional<std::vector<uint8_t>> GetClipboard(std::string_view format) override;
+    // Takes the next file answer (TakeFileAnswer) and logs the chooser in `fileDialogs`.
+    std::optional<std::string> ChooseFile(FileChooserMode mode, std::string_view caption,
+                                          std::span<const FileType> types,
+                                          std::string_view suggestedPath) override;
+    // `stateDirectory`, made if it is not there; empty while a test has set none, so that
+    // nothing is written outside the test's own directories.
+    std::string StateDirectory() override;
     void Quit() override;
 
     // ---- what a test sets -------------------------------------------------------------------
-    // Answers of Yes/No boxes, taken from the front; kHeadlessDefaultAnswer when empty. A
-    // queued answer other than kAnswerYes counts as kAnswerNo. OK boxes take nothing.
+    // Answers of questions, taken from the front. A Yes/No box answers kHeadlessDefaultAnswer
+    // when the queue is empty and counts a queued answer other than kAnswerYes as kAnswerNo; a
+    // Yes/No/Cancel box answers kHeadlessDefaultCancelAnswer when it is empty and counts a
+    // queued kAnswerOk as kAnswerCancel. OK boxes take nothing.
     void QueueAnswer(MessageAnswer answer) { answers.push_back(answer); }
     void QueueFont(const FontSpec &font) { fontAnswers.emplace_back(font); }
     void QueueFontCancel() { fontAnswers.emplace_back(std::nullopt); }
+    // Answers of the next dialogs that ask for a file: a path, or nothing to cancel.
+    void QueueFile(std::string path) { fileAnswers.emplace_back(std::move(path)); }
+    void QueueFileCancel() { fileAnswers.emplace_back(std::nullopt); }
+    // The next file answer, taken from the front; nothing (cancel) when the queue is empty.
+    std::optional<std::string> TakeFileAnswer();
 
     std::deque<MessageAnswer> answers;
     std::deque<std::optional<FontSpec>> fontAnswers;
+    std::deque<std::optional<std::string>> fileAnswers;
+    std::string stateDirectory;
     PixelRect workArea = kHeadlessDefaultWorkArea;
     PixelRect clientRect = kHeadlessDefaultClient;
     PixelPoint pointer;
@@ -99,9 +129,10 @@ class HeadlessPlatform : public Platform {
 
     CursorShape cursor = CursorShape::Arrow;
     std::string title;
-    int32_t pointerSets = 0;          // calls of SetPointerPosition
-    int32_t fontChooserCalls = 0;     // times the font chooser was opened
-    std::map<FontId, FontSpec> fonts; // the chosen fonts made and not yet released
+    int32_t pointerSets = 0;                     // calls of SetPointerPosition
+    int32_t fontChooserCalls = 0;                // times the font chooser was opened
+    std::vector<HeadlessFileDialog> fileDialogs; // every file chooser opened, in order
+    std::map<FontId, FontSpec> fonts;            // the chosen fonts made and not yet released
     std::map<std::string, std::vector<uint8_t>, std::less<>> clipboard;
     Bitmap lastPicture; // a copy of the last picture presented
     int32_t presentCount = 0;

@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 
 #include "platform/qt/qt_text.h"
@@ -46,7 +49,7 @@ QString MessageText(std::string_view text) {
 } // namespace
 
 MessageAnswer QtPlatform::ShowMessage(std::string_view text, std::string_view caption,
-                                      MessageButtons buttons) {
+                                      MessageButtons buttons, const AnswerLabels &labels) {
     QMessageBox box(window_.get());
     box.setWindowTitle(ToQString(UpToZero(caption)));
     box.setTextFormat(Qt::PlainText);
@@ -56,11 +59,26 @@ MessageAnswer QtPlatform::ShowMessage(std::string_view text, std::string_view ca
         box.exec();
         return kAnswerOk;
     }
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    const bool cancellable = buttons == MessageButtons::YesNoCancel;
+    box.setStandardButtons(cancellable ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+                                       : QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
+    const auto Label = [&box](QMessageBox::StandardButton button, std::string_view label) {
+        if (!UpToZero(label).empty())
+            box.button(button)->setText(ToQString(UpToZero(label)));
+    };
+    Label(QMessageBox::Yes, labels.yes);
+    Label(QMessageBox::No, labels.no);
+    if (cancellable)
+        Label(QMessageBox::Cancel, labels.cancel);
     box.exec();
-    // Escape and the close box answer No.
-    return box.clickedButton() == box.button(QMessageBox::Yes) ? kAnswerYes : kAnswerNo;
+    const QAbstractButton *clicked = box.clickedButton();
+    if (clicked == box.button(QMessageBox::Yes))
+        return kAnswerYes;
+    // Escape and the close box answer Cancel where there is one, else No.
+    if (cancellable && clicked != box.button(QMessageBox::No))
+        return kAnswerCancel;
+    return kAnswerNo;
 }
 
 void QtPlatform::Beep() { QApplication::beep(); }
@@ -173,6 +191,50 @@ std::optional<std::vector<uint8_t>> QtPlatform::GetClipboard(std::string_view fo
     const QByteArray bytes = data->data(type);
     const auto *first = reinterpret_cast<const uint8_t *>(bytes.constData());
     return std::vector<uint8_t>(first, first + bytes.size());
+}
+
+QStringList FileNameFilters(std::span<const FileType> types) {
+    QStringList filters;
+    for (const FileType &t : types)
+        filters.append(
+            ToQString(UpToZero(t.description)) + QStringLiteral(" (") +
+            QString::fromUtf8(t.pattern.data(), static_cast<qsizetype>(t.pattern.size())) +
+            QStringLiteral(")"));
+    return filters;
+}
+
+std::optional<std::string> QtPlatform::ChooseFile(FileChooserMode mode, std::string_view title,
+                                                  std::span<const FileType> types,
+                                                  std::string_view suggestedPath) {
+    QFileDialog dialog(window_.get(), ToQString(UpToZero(title)));
+    const bool saving = mode == FileChooserMode::Save;
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters(FileNameFilters(types));
+    // "*.orvx" gives the extension a name typed without one takes.
+    if (!types.empty() && types.front().pattern.starts_with("*."))
+        dialog.setDefaultSuffix(
+            QString::fromUtf8(types.front().pattern.substr(2).data(),
+                              static_cast<qsizetype>(types.front().pattern.size() - 2)));
+    if (!suggestedPath.empty())
+        dialog.selectFile(
+            QString::fromUtf8(suggestedPath.data(), static_cast<qsizetype>(suggestedPath.size())));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QByteArray path = QFile::encodeName(dialog.selectedFiles().constFirst());
+    return std::string(path.constData(), static_cast<size_t>(path.size()));
+}
+
+std::string QtPlatform::StateDirectory() {
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    // The base directory specification has a relative value ignored.
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    const QString dir = base + QStringLiteral("/orvex");
+    if (!QDir().mkpath(dir))
+        return {};
+    const QByteArray path = QFile::encodeName(dir);
+    return std::string(path.constData(), static_cast<size_t>(path.size()));
 }
 
 void QtPlatform::Quit() { QCoreApplication::exit(0); }

@@ -30,7 +30,7 @@ class QtPlatform final : public Platform {
     MainWindow &Window() { return *window_; }
 
     MessageAnswer ShowMessage(std::string_view text, std::string_view caption,
-                              MessageButtons buttons) override;
+                              MessageButtons buttons, const AnswerLabels &labels = {}) override;
     void Beep() override;
     void SetCursorShape(CursorShape shape) override;
     PixelPoint PointerPosition() override;
@@ -46,6 +46,11 @@ class QtPlatform final : public Platform {
     void ReleaseFont(FontId font) override;
     bool PutClipboard(std::string_view format, std::span<const uint8_t> bytes) override;
     std::optional<std::vector<uint8_t>> GetClipboard(std::string_view format) override;
+    std::optional<std::string> ChooseFile(FileChooserMode mode, std::string_view title,
+                                          std::span<const FileType> types,
+                                          std::string_view suggestedPath) override;
+    // $XDG_STATE_HOME/orvex, or ~/.local/state/orvex where that is not set.
+    std::string StateDirectory() override;
     void Quit() override;
 
   private:
@@ -60,5 +65,8 @@ class QtPlatform final : public Platform {
 
 // The MIME type under which a private clipboard format's bytes travel between programs.
 QString ClipboardMimeType(std::string_view format);
+
+// The name filters of a file chooser for `types`: "Orvex designs (*.orvx)".
+QStringList FileNameFilters(std::span<const FileType> types);
 
 } // namespace orvex

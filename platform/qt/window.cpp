@@ -136,7 +136,11 @@ void MainWindow::resizeEvent(QResizeEvent *e) {
 }
 
 void MainWindow::closeEvent(QCloseEvent *e) {
-    // Closing ends the program at once; nothing is asked.
+    // The shell may keep the window open (unsaved changes the user wants to keep working on).
+    if (created_ && !destroyed_ && !sink_.OnCloseRequest()) {
+        e->ignore();
+        return;
+    }
     e->accept();
     if (created_ && !destroyed_) {
         destroyed_ = true;

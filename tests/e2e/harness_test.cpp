@@ -82,6 +82,10 @@ TEST(ReadScript, ReadsEveryCommandWithItsNumbersAndText) {
         {"char 255", Op::Char, {255}, ""},
         {"answer yes", Op::Answer, {kAnswerYes}, ""},
         {"answer no", Op::Answer, {kAnswerNo}, ""},
+        {"answer cancel", Op::Answer, {kAnswerCancel}, ""},
+        {"file  my designs/plan one.orvx ", Op::File, {}, "my designs/plan one.orvx"},
+        {"file cancel", Op::FileCancel, {}, ""},
+        {"close", Op::Close, {}, ""},
         {"font DejaVu  Sans Mono 14", Op::Font, {14}, "DejaVu  Sans Mono"},
         {"font Arial 260", Op::Font, {260}, "Arial"},
         {"font cancel", Op::FontCancel, {}, ""},
@@ -136,8 +140,10 @@ TEST(ReadScript, RefusesALineItCannotReadNamingItAndRunsNothing) {
         {"type ", "expected type TEXT"},
         {"char 256", "\"256\" is outside 0 ... 255"},
         {"char a", "not a whole number"},
-        {"answer maybe", "expected answer yes|no"},
-        {"answer", "expected answer yes|no"},
+        {"answer maybe", "expected answer yes|no|cancel"},
+        {"answer", "expected answer yes|no|cancel"},
+        {"file", "expected file PATH or file cancel"},
+        {"close now", "expected close"},
         {"font Arial", "expected font FAMILY PIXELS or font cancel"},
         {"font 12", "expected font FAMILY PIXELS or font cancel"},
         {"font Arial 0", "\"0\" is outside 1 ... 260"},
@@ -214,6 +220,9 @@ TEST(ReplayMain, RefusesACommandLineItCannotReadWithStatusTwo) {
         {"--size", "800x600x2", script},
         {"--size=800x600", script},
         {"--verbose", script},
+        {"--state-dir", script},
+        {"--state-dir", "", script},
+        {"--size", "800x600", "--state-dir", script},
         {script, script},
     };
     for (const std::vector<std::string> &args : cases) {
@@ -223,7 +232,8 @@ TEST(ReplayMain, RefusesACommandLineItCannotReadWithStatusTwo) {
         SCOPED_TRACE(shown);
         const MainResult r = Main(args);
         EXPECT_EQ(r.status, replay::kCannotRead);
-        EXPECT_NE(r.err.find("usage: orvex-replay [--size WIDTHxHEIGHT] SCRIPT"), std::string::npos)
+        EXPECT_NE(r.err.find("usage: orvex-replay [--size WIDTHxHEIGHT] [--state-dir DIR] SCRIPT"),
+                  std::string::npos)
             << r.err;
         EXPECT_EQ(r.out, "");
     }
@@ -302,6 +312,21 @@ TEST_F(Harness, QueuedAnswersGoToTheQuestionsInOrderAndOkBoxesTakeNone) {
                          "message c | q2 | yes\n"
                          "message c | q3 | no\n"
                          "message c | q4 | yes\n");
+}
+
+TEST_F(Harness, FileChoosersTakeTheQueuedFilesThenCancelAndAreWritten) {
+    Run("file a.orvx\nfile cancel\nanswer cancel\n");
+    ReplayPlatform &host = session.host();
+    const FileType types[] = {{"Orvex", "*.orvx"}};
+    EXPECT_EQ(host.ChooseFile(FileChooserMode::Open, "t", types, ""), "a.orvx");
+    EXPECT_EQ(host.ChooseFile(FileChooserMode::Save, "t", types, ""), std::nullopt);
+    EXPECT_EQ(host.ChooseFile(FileChooserMode::Save, "t", types, ""), std::nullopt);
+    EXPECT_EQ(host.ShowMessage("q", "c", MessageButtons::YesNoCancel), kAnswerCancel);
+    EXPECT_EQ(host.ShowMessage("q", "c", MessageButtons::YesNoCancel), kAnswerYes);
+    host.Quit();
+    host.Quit();
+    EXPECT_EQ(out.str(), "file-dialog open\nfile-dialog save\nfile-dialog save\n"
+                         "message c | q | cancel\nmessage c | q | yes\nquit\n");
 }
 
 TEST_F(Harness, TheFontChooserTakesTheQueuedAnswersThenTheHeadlessFont) {

@@ -33,7 +33,7 @@ std::vector<std::string> ScriptNames() {
 
 bool UserSees(const std::string &line) {
     return line.starts_with("message ") || line == "beep" || line.starts_with("title ") ||
-           line == "font-dialog";
+           line == "font-dialog" || line.starts_with("file-dialog ") || line == "quit";
 }
 
 // What one command wrote against what its script expects of it.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "platform/cp1254.h"
@@ -63,6 +64,58 @@ TEST(HeadlessPlatform, AQueuedOkCountsAsNoForAQuestion) {
     HeadlessPlatform p;
     p.QueueAnswer(kAnswerOk);
     EXPECT_EQ(p.ShowMessage("ask", "", MessageButtons::YesNo), kAnswerNo);
+}
+
+TEST(HeadlessPlatform, AYesNoCancelQuestionAnswersFromTheQueueThenCancels) {
+    HeadlessPlatform p;
+    for (const MessageAnswer a : {kAnswerYes, kAnswerNo, kAnswerCancel, kAnswerOk})
+        p.QueueAnswer(a);
+    const AnswerLabels labels{"Evet", "Hay\xFDr", "\xDDptal"};
+    EXPECT_EQ(p.ShowMessage("1", "", MessageButtons::YesNoCancel, labels), kAnswerYes);
+    EXPECT_EQ(p.ShowMessage("2", "", MessageButtons::YesNoCancel), kAnswerNo);
+    EXPECT_EQ(p.ShowMessage("3", "", MessageButtons::YesNoCancel), kAnswerCancel);
+    EXPECT_EQ(p.ShowMessage("4", "", MessageButtons::YesNoCancel), kAnswerCancel); // a queued OK
+    // Unanswered, the question changes nothing.
+    EXPECT_EQ(p.ShowMessage("5", "", MessageButtons::YesNoCancel), kAnswerCancel);
+    EXPECT_EQ(p.events[0].yes, "Evet");
+    EXPECT_EQ(p.events[0].no, "Hay\xFDr");
+    EXPECT_EQ(p.events[0].cancel, "\xDDptal");
+    EXPECT_EQ(p.events[1].buttons, MessageButtons::YesNoCancel);
+    EXPECT_EQ(p.events[1].yes, "");
+    // A queued Cancel is a No to a Yes/No question.
+    p.QueueAnswer(kAnswerCancel);
+    EXPECT_EQ(p.ShowMessage("6", "", MessageButtons::YesNo), kAnswerNo);
+}
+
+TEST(HeadlessPlatform, FileChoosersTakeTheQueuedAnswersThenCancelAndAreLogged) {
+    HeadlessPlatform p;
+    p.QueueFile("/tmp/a b.orvx");
+    p.QueueFileCancel();
+    p.QueueFile("c.orvx");
+    const FileType types[] = {{"Orvex", "*.orvx"}};
+    EXPECT_EQ(p.ChooseFile(FileChooserMode::Open, "Open", types, ""), "/tmp/a b.orvx");
+    EXPECT_EQ(p.ChooseFile(FileChooserMode::Save, "Save", types, "x.orvx"), std::nullopt);
+    // The queue is shared with the other dialogs that ask for a file.
+    EXPECT_EQ(p.TakeFileAnswer(), "c.orvx");
+    EXPECT_EQ(p.ChooseFile(FileChooserMode::Save, "Again", types, ""), std::nullopt);
+    ASSERT_EQ(p.fileDialogs.size(), 3u);
+    EXPECT_EQ(p.fileDialogs[0], (HeadlessFileDialog{"open", "Open", "", "/tmp/a b.orvx"}));
+    EXPECT_EQ(p.fileDialogs[1], (HeadlessFileDialog{"save", "Save", "x.orvx", std::nullopt}));
+    EXPECT_EQ(p.fileDialogs[2].title, "Again");
+}
+
+TEST(HeadlessPlatform, TheStateDirectoryIsNoneUntilSetAndIsMadeOnDemand) {
+    HeadlessPlatform p;
+    EXPECT_EQ(p.StateDirectory(), "");
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("orvex-headless-state-" +
+         std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::remove_all(dir);
+    p.stateDirectory = (dir / "deeper").string();
+    EXPECT_EQ(p.StateDirectory(), (dir / "deeper").string());
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "deeper"));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(HeadlessPlatform, TheFontChooserAnswersFromItsQueue) {

@@ -18,6 +18,7 @@ namespace orvex::test {
 class RecordingSink : public EventSink {
   public:
     std::vector<std::string> events;
+    bool letClose = true; // what a close request answers
 
     void OnCreate() override { events.push_back("create"); }
     void OnPaint() override { events.push_back("paint"); }
@@ -29,6 +30,10 @@ class RecordingSink : public EventSink {
     void OnPointerMove(int32_t x, int32_t y) override { Add("move", x, y); }
     void OnLeftDown(int32_t x, int32_t y) override { Add("down", x, y); }
     void OnLeftUp(int32_t x, int32_t y) override { Add("up", x, y); }
+    bool OnCloseRequest() override {
+        events.push_back("close-request");
+        return letClose;
+    }
 
   private:
     void Add(const char *what, int32_t a) {

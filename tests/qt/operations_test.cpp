@@ -1,6 +1,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
@@ -135,6 +137,72 @@ TEST_F(Operations, MessageBoxWithYesAndNoHasNoOtherButtonsAndEscapeAnswersNo) {
         QTest::keyClick(box, Qt::Key_Escape);
     });
     EXPECT_EQ(qt.ShowMessage("Go on?", "orvx", MessageButtons::YesNo), kAnswerNo);
+}
+
+TEST_F(Operations, AYesNoCancelQuestionShowsTheGivenWordsAndEscapeCancels) {
+    const std::string yes = cp("Evet"), no = cp("Hayır"), cancel = cp("İptal");
+    const AnswerLabels labels{yes, no, cancel};
+    for (const auto &[button, answer] :
+         std::vector<std::pair<QMessageBox::StandardButton, MessageAnswer>>{
+             {QMessageBox::Yes, kAnswerYes},
+             {QMessageBox::No, kAnswerNo},
+             {QMessageBox::Cancel, kAnswerCancel}}) {
+        test::AnswerNextModal([button](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->buttons().size(), 3);
+            EXPECT_EQ(box->button(QMessageBox::Yes)->text(), QStringLiteral("Evet"));
+            EXPECT_EQ(box->button(QMessageBox::No)->text(), QString::fromUtf8("Hayır"));
+            EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), QString::fromUtf8("İptal"));
+            box->button(button)->click();
+        });
+        EXPECT_EQ(qt.ShowMessage("Save?", "Orvex", MessageButtons::YesNoCancel, labels), answer);
+    }
+    test::AnswerNextModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    EXPECT_EQ(qt.ShowMessage("Save?", "Orvex", MessageButtons::YesNoCancel, labels), kAnswerCancel);
+}
+
+TEST_F(Operations, TheFileChooserOffersTheTypesAndReturnsTheChosenPath) {
+    EXPECT_EQ(FileNameFilters(std::vector<FileType>{{cp("Orvex tasarımları"), "*.orvx"}}),
+              QStringList{QString::fromUtf8("Orvex tasarımları (*.orvx)")});
+    const QString dir = QDir::tempPath() + QStringLiteral("/orvex-qt-chooser");
+    QDir(dir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const FileType types[] = {{"Orvex designs", "*.orvx"}};
+    test::AnswerNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("orvx"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Save as"));
+        dialog->selectFile(dir + QStringLiteral("/plan"));
+        static_cast<QDialog *>(dialog)->accept(); // the dialog's own accept checks the name
+    });
+    const std::optional<std::string> chosen =
+        qt.ChooseFile(FileChooserMode::Save, "Save as", types, "");
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, (dir + QStringLiteral("/plan.orvx")).toStdString());
+    test::AnswerNextModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
+    EXPECT_EQ(qt.ChooseFile(FileChooserMode::Open, "Open", types, ""), std::nullopt);
+    QDir(dir).removeRecursively();
+}
+
+TEST_F(Operations, TheStateDirectoryLiesUnderXdgStateHomeAndIsMade) {
+    const QByteArray before = qgetenv("XDG_STATE_HOME");
+    const QString base = QDir::tempPath() + QStringLiteral("/orvex-qt-state");
+    QDir(base).removeRecursively();
+    qputenv("XDG_STATE_HOME", base.toUtf8());
+    EXPECT_EQ(qt.StateDirectory(), (base + QStringLiteral("/orvex")).toStdString());
+    EXPECT_TRUE(QDir(base + QStringLiteral("/orvex")).exists());
+    // A relative value does not count; the home directory's place is used.
+    qputenv("XDG_STATE_HOME", "relative/place");
+    EXPECT_EQ(qt.StateDirectory(),
+              (QDir::homePath() + QStringLiteral("/.local/state/orvex")).toStdString());
+    if (before.isNull())
+        qunsetenv("XDG_STATE_HOME");
+    else
+        qputenv("XDG_STATE_HOME", before);
+    QDir(base).removeRecursively();
 }
 
 TEST_F(Operations, QuitEndsTheEventLoopWithCodeZero) {

@@ -218,13 +218,21 @@ TEST_F(MainWindowEvents, DoubleClickIsTwoPresses) {
     EXPECT_THAT(sink.events, ElementsAre("down 12 34", "up 12 34", "down 12 34", "up 12 34"));
 }
 
-TEST_F(MainWindowEvents, ClosingDestroysOnceAndNothingFollows) {
+TEST_F(MainWindowEvents, ClosingAsksTheShellThenDestroysOnceAndNothingFollows) {
     window().close();
     QApplication::processEvents();
     QTest::keyClick(&window(), Qt::Key_Left);
     QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     window().close();
-    EXPECT_THAT(sink.events, ElementsAre("destroy"));
+    EXPECT_THAT(sink.events, ElementsAre("close-request", "destroy"));
+}
+
+TEST_F(MainWindowEvents, ACloseTheShellRefusesKeepsTheWindowOpenAndLive) {
+    sink.letClose = false;
+    EXPECT_FALSE(window().close());
+    EXPECT_TRUE(window().isVisible());
+    QTest::keyClick(&window(), Qt::Key_Left);
+    EXPECT_THAT(sink.events, ElementsAre("close-request", "key-down 37", "key-up 37"));
 }
 
 TEST_F(MainWindowEvents, PointerSetInClientPixelsReadsBackAndMovesThePointer) {

@@ -93,8 +93,10 @@ constexpr Syntax kCommands[] = {
     {"keyup", Op::KeyUp, "keyup K"},
     {"type", Op::Type, "type TEXT"},
     {"char", Op::Char, "char N"},
-    {"answer", Op::Answer, "answer yes|no"},
+    {"answer", Op::Answer, "answer yes|no|cancel"},
     {"font", Op::Font, "font FAMILY PIXELS or font cancel"},
+    {"file", Op::File, "file PATH or file cancel"},
+    {"close", Op::Close, "close"},
     {"resize", Op::Resize, "resize W H"},
     {"paint", Op::Paint, "paint"},
     {"shot", Op::Shot, "shot FILE"},
@@ -198,11 +200,29 @@ bool ReadLine(std::string_view line, Command &c, std::string &reason) {
     case Op::Answer:
         if (!Takes(1))
             return false;
-        if (words[0] != "yes" && words[0] != "no") {
+        if (words[0] == "yes")
+            c.n[0] = kAnswerYes;
+        else if (words[0] == "no")
+            c.n[0] = kAnswerNo;
+        else if (words[0] == "cancel")
+            c.n[0] = kAnswerCancel;
+        else {
             reason = "expected " + std::string(syntax->usage);
             return false;
         }
-        c.n[0] = words[0] == "yes" ? kAnswerYes : kAnswerNo;
+        return true;
+    case Op::File:
+        // A path is the rest of the line, blanks inside it included.
+        c.text = std::string(Trim(rest));
+        if (c.text == "cancel") {
+            c.op = Op::FileCancel;
+            c.text.clear();
+            return true;
+        }
+        if (c.text.empty()) {
+            reason = "expected " + std::string(syntax->usage);
+            return false;
+        }
         return true;
     case Op::Font: {
         if (words.size() == 1 && words[0] == "cancel") {
@@ -227,7 +247,9 @@ bool ReadLine(std::string_view line, Command &c, std::string &reason) {
     }
     case Op::Paint:
     case Op::State:
+    case Op::Close:
     case Op::FontCancel:
+    case Op::FileCancel:
         return Takes(0);
     case Op::Shot:
     case Op::Dump:
@@ -373,14 +395,14 @@ Script ReadScript(std::string_view text) {
 // ---- the platform ------------------------------------------------------------------------
 
 MessageAnswer ReplayPlatform::ShowMessage(std::string_view text, std::string_view caption,
-                                          MessageButtons buttons) {
+                                          MessageButtons buttons, const AnswerLabels &labels) {
     // A person replaying a script goes on with what the question offers.
-    if (buttons == MessageButtons::YesNo && answers.empty())
+    if (buttons != MessageButtons::Ok && answers.empty())
         QueueAnswer(kAnswerYes);
-    const MessageAnswer answer = HeadlessPlatform::ShowMessage(text, caption, buttons);
+    const MessageAnswer answer = HeadlessPlatform::ShowMessage(text, caption, buttons, labels);
     out_ << "message " << Shown(caption) << " | " << Shown(text);
-    if (buttons == MessageButtons::YesNo)
-        out_ << (answer == kAnswerYes ? " | yes" : " | no");
+    if (buttons != MessageButtons::Ok)
+        out_ << (answer == kAnswerYes ? " | yes" : answer == kAnswerNo ? " | no" : " | cancel");
     out_ << '\n';
     return answer;
 }
@@ -403,11 +425,27 @@ std::optional<FontId> ReplayPlatform::ChooseFont() {
     return HeadlessPlatform::ChooseFont();
 }
 
+std::optional<std::string> ReplayPlatform::ChooseFile(FileChooserMode mode,
+                                                      std::string_view caption,
+                                                      std::span<const FileType> types,
+                                                      std::string_view suggestedPath) {
+    out_ << "file-dialog " << (mode == FileChooserMode::Open ? "open" : "save") << '\n';
+    return HeadlessPlatform::ChooseFile(mode, caption, types, suggestedPath);
+}
+
+void ReplayPlatform::Quit() {
+    if (!quitRequested)
+        out_ << "quit\n";
+    HeadlessPlatform::Quit();
+}
+
 // ---- the session -------------------------------------------------------------------------
 
-Session::Session(int32_t width, int32_t height, std::ostream &out) : out_(out), host_(out) {
+Session::Session(int32_t width, int32_t height, std::ostream &out, std::string stateDirectory)
+    : out_(out), host_(out) {
     SetPlatform(&host_);
     host_.clientRect = {0, 0, width, height};
+    host_.stateDirectory = std::move(stateDirectory);
     // The window is made with the start-up title; that is no change of it.
     WriteStartTitle();
     host_.title = std::string(StartTitle());
@@ -434,6 +472,8 @@ void Session::FollowPointer(int32_t setsBefore) {
 }
 
 void Session::Deliver(const Command &c) {
+    if (destroyed_)
+        return;
     // Every event of the desktop, followed by the move it reports if the shell set the pointer.
     const auto Event = [this](auto &&deliver) {
         const int32_t sets = host_.pointerSets;
@@ -519,6 +559,14 @@ void Session::Deliver(const Command &c) {
     case Op::Paint:
         Event([&] { window_.OnPaint(); });
         break;
+    case Op::Close:
+        Event([&] {
+            if (window_.OnCloseRequest()) {
+                destroyed_ = true;
+                window_.OnDestroy();
+            }
+        });
+        break;
     default:
         break;
     }
@@ -536,6 +584,12 @@ bool Session::Run(const Command &c, Failure &failure) {
         return true;
     case Op::FontCancel:
         host_.QueueFontCancel();
+        return true;
+    case Op::File:
+        host_.QueueFile(c.text);
+        return true;
+    case Op::FileCancel:
+        host_.QueueFileCancel();
         return true;
     case Op::Shot:
         return Written(WriteFile(c.text, EncodeBmp(WindowShot(host_)), failure.reason), failure);
@@ -667,23 +721,31 @@ Bitmap WindowShot(const HeadlessPlatform &host) {
 // ---- the tool ----------------------------------------------------------------------------
 
 int ReplayMain(std::span<const std::string_view> args, std::ostream &out, std::ostream &err) {
-    constexpr std::string_view kUsage = "usage: orvex-replay [--size WIDTHxHEIGHT] SCRIPT\n";
+    constexpr std::string_view kUsage =
+        "usage: orvex-replay [--size WIDTHxHEIGHT] [--state-dir DIR] SCRIPT\n";
     int32_t width = kDefaultWidth;
     int32_t height = kDefaultHeight;
+    std::string stateDirectory;
     size_t i = 0;
-    if (args.size() == 3 && args[0] == "--size") {
-        const std::string_view size = args[1];
-        const size_t x = size.find('x');
-        std::string reason;
-        if (x == std::string_view::npos || x == 0 || x + 1 == size.size() ||
-            !ReadNumber(size.substr(0, x), 1, kLargestSide, width, reason) ||
-            !ReadNumber(size.substr(x + 1), 1, kLargestSide, height, reason)) {
-            err << "orvex-replay: --size " << size << ": "
-                << (reason.empty() ? "expected WIDTHxHEIGHT" : reason) << '\n'
-                << kUsage;
-            return kCannotRead;
+    while (i + 2 < args.size() && args[i].starts_with("--")) {
+        if (args[i] == "--size") {
+            const std::string_view size = args[i + 1];
+            const size_t x = size.find('x');
+            std::string reason;
+            if (x == std::string_view::npos || x == 0 || x + 1 == size.size() ||
+                !ReadNumber(size.substr(0, x), 1, kLargestSide, width, reason) ||
+                !ReadNumber(size.substr(x + 1), 1, kLargestSide, height, reason)) {
+                err << "orvex-replay: --size " << size << ": "
+                    << (reason.empty() ? "expected WIDTHxHEIGHT" : reason) << '\n'
+                    << kUsage;
+                return kCannotRead;
+            }
+        } else if (args[i] == "--state-dir" && !args[i + 1].empty()) {
+            stateDirectory = std::string(args[i + 1]);
+        } else {
+            break;
         }
-        i = 2;
+        i += 2;
     }
     if (args.size() != i + 1 || args[i].starts_with("--")) {
         err << kUsage;
@@ -695,7 +757,7 @@ int ReplayMain(std::span<const std::string_view> args, std::ostream &out, std::o
         err << "orvex-replay: cannot read " << Quoted(path) << '\n';
         return kCannotRun;
     }
-    Session session(width, height, out);
+    Session session(width, height, out, stateDirectory);
     return session.Play(*text, path, err);
 }
 

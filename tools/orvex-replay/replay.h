@@ -9,13 +9,17 @@
 //                                  take no press now is an error)
 //   key K | keydown K | keyup K   (K: Left Right Up Down Enter Backspace; Enter and Backspace
 //                                  also type their characters as they go down)
-//   type TEXT | char N | answer yes|no | font FAMILY PIXELS | font cancel
+//   type TEXT | char N | answer yes|no|cancel | font FAMILY PIXELS | font cancel
+//   file PATH | file cancel       (the answer of the next dialog that asks for a file: the file
+//                                  chooser, or the print dialog; none queued: cancel)
+//   close                         (the close box: the shell may keep the window open)
 //   resize W H | paint | shot FILE | dump FILE | state | rect N
 //   clip-in FILE | clip-out FILE  (the file's bytes become what the clipboard holds under the
 //                                  system's private format; what it holds there is written to
 //                                  the file, an empty file when it holds nothing)
 // What the user would see or hear is written as it happens: message boxes, beeps, title
-// changes and the opening of the font chooser.
+// changes, the opening of the font chooser ("font-dialog") and of a file chooser
+// ("file-dialog open" or "file-dialog save"), and the end of the program ("quit").
 
 #include <array>
 #include <cstdint>
@@ -67,6 +71,9 @@ enum class Op : uint8_t {
     Answer,
     Font,
     FontCancel,
+    File,
+    FileCancel,
+    Close,
     Resize,
     Paint,
     Shot,
@@ -97,17 +104,22 @@ struct Script {
 // Reads a whole script before anything of it runs.
 Script ReadScript(std::string_view text);
 
-// The headless platform of a replay: Yes/No boxes answer Yes and the font chooser confirms
-// the headless font unless the script queued otherwise, and everything the user would see or
-// hear is written to `out` as it happens.
+// The headless platform of a replay: questions answer Yes and the font chooser confirms the
+// headless font unless the script queued otherwise, a file chooser is cancelled unless the
+// script queued a file, and everything the user would see or hear is written to `out` as it
+// happens.
 class ReplayPlatform final : public HeadlessPlatform {
   public:
     explicit ReplayPlatform(std::ostream &out) : out_(out) {}
     MessageAnswer ShowMessage(std::string_view text, std::string_view caption,
-                              MessageButtons buttons) override;
+                              MessageButtons buttons, const AnswerLabels &labels = {}) override;
     void Beep() override;
     void SetTitle(std::string_view text) override;
     std::optional<FontId> ChooseFont() override;
+    std::optional<std::string> ChooseFile(FileChooserMode mode, std::string_view caption,
+                                          std::span<const FileType> types,
+                                          std::string_view suggestedPath) override;
+    void Quit() override;
 
   private:
     std::ostream &out_;
@@ -117,7 +129,8 @@ class ReplayPlatform final : public HeadlessPlatform {
 // does at start-up; there is one at a time, since the shell's state is global.
 class Session {
   public:
-    Session(int32_t width, int32_t height, std::ostream &out);
+    // `stateDirectory` is where the shell keeps its recovery files; empty: nowhere.
+    Session(int32_t width, int32_t height, std::ostream &out, std::string stateDirectory = {});
     ~Session();
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
@@ -148,6 +161,8 @@ class Session {
     std::ostream &out_;
     ReplayPlatform host_;
     WndProc window_;
+    // Once the window is destroyed no event reaches it any more, as on the desktop.
+    bool destroyed_ = false;
 };
 
 // What the window shows now: the last picture copied to it over the window's background, at
@@ -156,7 +171,8 @@ Bitmap WindowShot(const HeadlessPlatform &host);
 
 using orvex::EncodeBmp;
 
-// The tool: `[--size WIDTHxHEIGHT] SCRIPT`.
+// The tool: `[--size WIDTHxHEIGHT] [--state-dir DIR] SCRIPT`. With --state-dir the run keeps
+// its crash recovery files in DIR (and finds those of an earlier run there); without, none.
 int ReplayMain(std::span<const std::string_view> args, std::ostream &out, std::ostream &err);
 
 } // namespace orvex::replay
