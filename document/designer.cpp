@@ -103,15 +103,21 @@ std::string DesignerName() {
 
 bool PasswordInUse() { return ph[kFlag] == kInUse; }
 
-bool StoreDesigner(std::string_view name, const std::optional<Password> &password) {
+bool StoreDesigner(std::string_view name, PasswordChoice choice, const Password &password) {
     if (!SodiumReady())
         return false;
-    Mixing mixing{};
-    randombytes_buf(mixing.data(), mixing.size());
+    if (choice == PasswordChoice::Keep && !PasswordInUse())
+        choice = PasswordChoice::None;
+    Mixing mixing = StoredMixing();
     std::array<uint8_t, kHashBytes> hash{};
-    if (password) {
+    std::copy_n(ph + kHash, kHashBytes, hash.begin());
+    if (choice != PasswordChoice::Keep) {
+        randombytes_buf(mixing.data(), mixing.size());
+        hash = {};
+    }
+    if (choice == PasswordChoice::Set) {
         const std::optional<std::array<uint8_t, kHashBytes>> made =
-            HashOf(AsText(*password), mixing);
+            HashOf(AsText(password), mixing);
         if (!made)
             return false;
         hash = *made;
@@ -122,12 +128,14 @@ bool StoreDesigner(std::string_view name, const std::optional<Password> &passwor
         const uint8_t c = i < kept.size() ? static_cast<uint8_t>(kept[i]) : 0;
         ph[header::kDesigner + i] = Mix(c, stream[i]);
     }
-    ph[kFlag] = password ? kInUse : 0;
+    ph[kFlag] = choice == PasswordChoice::None ? 0 : kInUse;
     std::copy(hash.begin(), hash.end(), ph + kHash);
     std::copy(mixing.begin(), mixing.end(), ph + kMixing);
-    Forget();
-    known = password;
-    locked = false;
+    if (choice != PasswordChoice::Keep) {
+        Forget();
+        if (choice == PasswordChoice::Set)
+            known = password;
+    }
     return true;
 }
 

@@ -35,10 +35,17 @@ std::string DesignerName();
 // Whether the design has a password.
 bool PasswordInUse();
 
-// Stores the designer's name (its first 31 characters) and, when `password` is given, the
-// password, or no password when it is not. The mixing bytes are new each time. False, and the
-// header is left as it was, when the hash cannot be made.
-bool StoreDesigner(std::string_view name, const std::optional<Password> &password);
+// What becomes of the password when the designer's name is stored.
+enum class PasswordChoice : uint8_t {
+    None, // no password
+    Keep, // the password as it is stored (none if there is none)
+    Set,  // the password given
+};
+
+// Stores the designer's name (its first 31 characters) and the password as chosen. The mixing
+// bytes are new each time, except when the stored password is kept, whose salt they are. False,
+// and the header is left as it was, when the hash cannot be made.
+bool StoreDesigner(std::string_view name, PasswordChoice choice, const Password &password = {});
 
 // Whether `typed` is the design's password; false when it has none.
 bool PasswordMatches(std::string_view typed);

@@ -75,18 +75,37 @@ struct FontSpec {
 using FontId = int32_t;
 inline constexpr FontId kInterfaceFont = 0;
 
-enum class TextAlign : uint8_t { Left, Centre };
+enum class TextAlign : uint8_t { Left, Centre, Right };
 
 // Text drawing: transparent background, one colour (0x00BBGGRR), lines broken at a carriage
 // return, a carriage return with its line feed or a line feed alone, clipped to `clip` and to
 // the bitmap. Lines start at `origin`; with TextAlign::Centre each line is centred horizontally
-// between clip.left and clip.right and `origin.x` is not used.
+// between clip.left and clip.right, with TextAlign::Right each ends at clip.right, and
+// `origin.x` is not used.
 struct TextRequest {
     FontId font = kInterfaceFont;
     uint32_t colour = 0;
     PixelPoint origin;
     PixelRect clip;
     TextAlign align = TextAlign::Left;
+};
+
+// The printable part of a page of the printer the user chose, in the printer's own pixels.
+struct PageSetup {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t dotsPerInch = 0;
+    bool operator==(const PageSetup &) const = default;
+};
+
+// The pages of a print job, made one at a time as the printer takes them.
+class PageSource {
+  public:
+    virtual ~PageSource() = default;
+    // How many pages the job has on pages of this setup; 0 prints nothing.
+    virtual int32_t PageCount(const PageSetup &page) = 0;
+    // Page `index` (0 first), a bitmap of the setup's size laid over the printable part.
+    virtual Bitmap Page(int32_t index) = 0;
 };
 
 class Platform {
@@ -137,6 +156,15 @@ class Platform {
     // The user's directory for the program's state that outlives a run (crash recovery), as a
     // file system path, made if it is not there yet; empty when there is none to be had.
     virtual std::string StateDirectory() = 0;
+
+    // Opens the desktop's print dialog for a job of this name, where the user chooses a printer
+    // or a PDF file; when the user confirms, prints the source's pages there. False when the
+    // user cancels, the job has no page or the printer fails.
+    virtual bool Print(std::string_view jobName, PageSource &pages) = 0;
+
+    // The interface font's face at `height` pixels, for text drawn at another resolution than
+    // the screen's (printed pages); released with ReleaseFont.
+    virtual FontId MakeFont(int32_t height) = 0;
 
     // Ends the program's event loop.
     virtual void Quit() = 0;

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "shell/colour.h"
 #include "shell/coordentry.h"
+#include "shell/docdialogs.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/operate.h"
@@ -411,6 +412,9 @@ void ProcessKeyDown(int32_t key) {
         StepCoordinateField(key);
         return;
     }
+    // Backspace of the designer's name and of the password prompt is a key of its own.
+    if (KeyDocumentDialog(key))
+        return;
     // An open dialog keeps the keyboard to itself.
     if (odfm != 0)
         return;
@@ -448,6 +452,8 @@ void ProcessCharacter(uint8_t character) {
         TypeCoordinateEntry(character);
         return;
     }
+    if (TypeDocumentDialog(character))
+        return;
     // The side count of a polygon not yet drawn is typed as one digit.
     if (af == kCmdPolygon && lcst == 0 && character >= '3' && character <= '9') {
         ngon = character - '0';

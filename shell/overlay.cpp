@@ -4,6 +4,7 @@
 #include "shell/colour.h"
 #include "shell/coordentry.h"
 #include "shell/cornerdialog.h"
+#include "shell/docdialogs.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/readouts.h"
@@ -78,10 +79,13 @@ void DrawDropDown(Bitmap &window, const DropDown &list) {
     }
 }
 
-// Any press closes the File list, inside it or not.
-void PressFileList() {
+// Any press closes the File list, inside it or not; a press on an item then runs it.
+void PressFileList(int32_t x, int32_t y) {
     odfm = 0;
     CopyToWindow();
+    for (int32_t item = kFileList.firstItem; item <= kFileList.lastItem; ++item)
+        if (Inside(item, x, y))
+            RunDocumentItem(item);
 }
 
 // The preset items follow the order of the presets, the first under the frame: Top (-1) ...
@@ -130,6 +134,7 @@ void DrawODFM(Bitmap &window) {
         DrawCornerDialog(window);
         break;
     default:
+        DrawDocumentDialog(window);
         break;
     }
 }
@@ -164,13 +169,15 @@ bool ElementOfOpenDialog(int32_t element) {
     for (const Dialog &d : kDialogs)
         if (odfm == d.opened)
             return element >= d.first && element <= d.last;
-    return false;
+    int32_t first = 0;
+    int32_t last = 0;
+    return DocumentDialogElements(first, last) && element >= first && element <= last;
 }
 
 void PCODFM(int32_t x, int32_t y) {
     switch (odfm) {
     case kCmdFileList:
-        PressFileList();
+        PressFileList(x, y);
         break;
     case kCmdPresetList:
         PressPresetList(x, y);
@@ -185,6 +192,7 @@ void PCODFM(int32_t x, int32_t y) {
         PressCornerDialog(x, y);
         break;
     default:
+        PressDocumentDialog(x, y);
         break;
     }
 }

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "curves/sampling.h"
+#include "shell/docdialogs.h"
 #include "shell/draw.h"
 #include "shell/layout.h"
 #include "shell/window.h"
@@ -57,6 +58,7 @@ void InitState() {
 
     // The other subsystems' working state.
     InitSampleSeries();
+    InitDocumentDialogs();
     nso = 0;
     ngon = 6;
 }

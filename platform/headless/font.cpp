@@ -419,6 +419,8 @@ void DrawGlyphText(Bitmap &target, const FontStyle &style, const TextRequest &re
         if (request.align == TextAlign::Centre)
             lineLeft = request.clip.left +
                        FloorDiv(request.clip.right - request.clip.left - LineWidth(style, line), 2);
+        if (request.align == TextAlign::Right)
+            lineLeft = request.clip.right - LineWidth(style, line);
         if (lineTop < clipBottom && lineTop + h > clipTop) {
             int32_t units = 0;
             for (char ch : line) {

@@ -1,6 +1,9 @@
 #include "platform/headless/headless.h"
 
 #include <filesystem>
+#include <fstream>
+
+#include "platform/bmp.h"
 
 namespace orvex {
 
@@ -128,6 +131,32 @@ std::string HeadlessPlatform::StateDirectory() {
     std::error_code ec;
     std::filesystem::create_directories(stateDirectory, ec);
     return std::filesystem::is_directory(stateDirectory, ec) ? stateDirectory : std::string();
+}
+
+bool HeadlessPlatform::Print(std::string_view jobName, PageSource &pages) {
+    std::optional<std::string> answer = TakeFileAnswer();
+    fileDialogs.push_back({"print", std::string(jobName), {}, answer});
+    printedPages = 0;
+    if (!answer)
+        return false;
+    const int32_t count = pages.PageCount(pageSetup);
+    for (int32_t i = 0; i < count; ++i) {
+        const std::vector<uint8_t> bytes = EncodeBmp(pages.Page(i));
+        const std::string path = i == 0 ? *answer : *answer + "-" + std::to_string(i + 1);
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char *>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        if (!file.flush())
+            return false;
+        ++printedPages;
+    }
+    return count > 0;
+}
+
+FontId HeadlessPlatform::MakeFont(int32_t height) {
+    const FontId id = nextFont_++;
+    fonts.emplace(id, FontSpec{"Headless", height});
+    return id;
 }
 
 void HeadlessPlatform::Quit() { quitRequested = true; }

@@ -37,6 +37,8 @@ inline constexpr uint32_t kHeadlessBorderColour = Rgb(212, 208, 200);
 // cancelled then, which leaves everything as it was.
 inline constexpr MessageAnswer kHeadlessDefaultAnswer = kAnswerNo;
 inline constexpr MessageAnswer kHeadlessDefaultCancelAnswer = kAnswerCancel;
+// The page of the printer a print dialog chooses: A4 at 150 dots per inch, all of it printable.
+inline constexpr PageSetup kHeadlessDefaultPage = {1240, 1754, 150};
 
 // One opening of a file chooser (or of another dialog that takes a queued file answer): what
 // kind it was ("open", "save", ...), its title and suggested path as given, and the answer it
@@ -97,6 +99,12 @@ class HeadlessPlatform : public Platform {
     // `stateDirectory`, made if it is not there; empty while a test has set none, so that
     // nothing is written outside the test's own directories.
     std::string StateDirectory() override;
+    // The print dialog takes the next file answer and is logged in `fileDialogs` as "print"
+    // with the job's name as its title. A path prints on pages of `pageSetup`, written as BMP
+    // files: the first page to the path, the next ones to PATH-2, PATH-3, ...; nothing cancels.
+    bool Print(std::string_view jobName, PageSource &pages) override;
+    // A font of the built-in glyphs at the height, as a chosen one would be.
+    FontId MakeFont(int32_t height) override;
     void Quit() override;
 
     // ---- what a test sets -------------------------------------------------------------------
@@ -117,6 +125,7 @@ class HeadlessPlatform : public Platform {
     std::deque<std::optional<FontSpec>> fontAnswers;
     std::deque<std::optional<std::string>> fileAnswers;
     std::string stateDirectory;
+    PageSetup pageSetup = kHeadlessDefaultPage;
     PixelRect workArea = kHeadlessDefaultWorkArea;
     PixelRect clientRect = kHeadlessDefaultClient;
     PixelPoint pointer;
@@ -132,6 +141,7 @@ class HeadlessPlatform : public Platform {
     int32_t pointerSets = 0;                     // calls of SetPointerPosition
     int32_t fontChooserCalls = 0;                // times the font chooser was opened
     std::vector<HeadlessFileDialog> fileDialogs; // every file chooser opened, in order
+    int32_t printedPages = 0;                    // pages written by the last print
     std::map<FontId, FontSpec> fonts;            // the chosen fonts made and not yet released
     std::map<std::string, std::vector<uint8_t>, std::less<>> clipboard;
     Bitmap lastPicture; // a copy of the last picture presented

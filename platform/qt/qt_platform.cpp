@@ -10,7 +10,10 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 
@@ -235,6 +238,50 @@ std::string QtPlatform::StateDirectory() {
         return {};
     const QByteArray path = QFile::encodeName(dir);
     return std::string(path.constData(), static_cast<size_t>(path.size()));
+}
+
+namespace {
+
+// Pages are drawn pixel for pixel; finer than this they would take more memory than they give.
+constexpr int kFinestPrintResolution = 600;
+
+} // namespace
+
+bool QtPlatform::Print(std::string_view jobName, PageSource &pages) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(ToQString(UpToZero(jobName)));
+    QPrintDialog dialog(&printer, window_.get());
+    dialog.setWindowTitle(ToQString(UpToZero(jobName)));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (printer.resolution() > kFinestPrintResolution)
+        printer.setResolution(kFinestPrintResolution);
+    const int dpi = printer.resolution();
+    const QRect printable = printer.pageLayout().paintRectPixels(dpi);
+    const int32_t count = pages.PageCount({printable.width(), printable.height(), dpi});
+    if (count <= 0)
+        return false;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    for (int32_t i = 0; i < count; ++i) {
+        if (i > 0 && !printer.newPage())
+            return false;
+        const Bitmap page = pages.Page(i);
+        // The pixels are 0x00BBGGRR: in memory red, green, blue and an unused byte.
+        const QImage image(reinterpret_cast<const uchar *>(page.Data()), page.Width(),
+                           page.Height(), page.Width() * 4, QImage::Format_RGBX8888);
+        painter.drawImage(QPoint(0, 0), image);
+    }
+    return painter.end();
+}
+
+FontId QtPlatform::MakeFont(int32_t height) {
+    QFont font = interfaceFont_;
+    font.setPixelSize(std::max(1, height));
+    const FontId id = nextFont_++;
+    fonts_.emplace(id, font);
+    return id;
 }
 
 void QtPlatform::Quit() { QCoreApplication::exit(0); }

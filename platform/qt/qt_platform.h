@@ -51,6 +51,8 @@ class QtPlatform final : public Platform {
                                           std::string_view suggestedPath) override;
     // $XDG_STATE_HOME/orvex, or ~/.local/state/orvex where that is not set.
     std::string StateDirectory() override;
+    bool Print(std::string_view jobName, PageSource &pages) override;
+    FontId MakeFont(int32_t height) override;
     void Quit() override;
 
   private:

@@ -92,10 +92,11 @@ void DrawTextInto(Bitmap &target, const QFont &font, const TextRequest &request,
             break;
         if (lineTop + metrics.height() > top) {
             const QString shown = ToQString(line);
-            const int64_t x =
-                request.align == TextAlign::Centre
-                    ? request.clip.left + (clipWidth - metrics.horizontalAdvance(shown)) / 2
-                    : int64_t{request.origin.x};
+            int64_t x = request.origin.x;
+            if (request.align == TextAlign::Centre)
+                x = request.clip.left + (clipWidth - metrics.horizontalAdvance(shown)) / 2;
+            if (request.align == TextAlign::Right)
+                x = request.clip.right - metrics.horizontalAdvance(shown);
             // Far outside the bitmap a line inks nothing; this keeps Qt's coordinates small.
             if (x < int64_t{right} && x > -int64_t{metrics.horizontalAdvance(shown)} - 1)
                 painter.drawText(

@@ -433,6 +433,11 @@ std::optional<std::string> ReplayPlatform::ChooseFile(FileChooserMode mode,
     return HeadlessPlatform::ChooseFile(mode, caption, types, suggestedPath);
 }
 
+bool ReplayPlatform::Print(std::string_view jobName, PageSource &pages) {
+    out_ << "file-dialog print\n";
+    return HeadlessPlatform::Print(jobName, pages);
+}
+
 void ReplayPlatform::Quit() {
     if (!quitRequested)
         out_ << "quit\n";

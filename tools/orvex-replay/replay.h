@@ -18,8 +18,10 @@
 //                                  system's private format; what it holds there is written to
 //                                  the file, an empty file when it holds nothing)
 // What the user would see or hear is written as it happens: message boxes, beeps, title
-// changes, the opening of the font chooser ("font-dialog") and of a file chooser
-// ("file-dialog open" or "file-dialog save"), and the end of the program ("quit").
+// changes, the opening of the font chooser ("font-dialog"), of a file chooser ("file-dialog
+// open" or "file-dialog save") and of the print dialog ("file-dialog print", whose file answer
+// names the BMP files of the pages: the first PATH, the next PATH-2, PATH-3, ...), and the end of
+// the program ("quit").
 
 #include <array>
 #include <cstdint>
@@ -119,6 +121,7 @@ class ReplayPlatform final : public HeadlessPlatform {
     std::optional<std::string> ChooseFile(FileChooserMode mode, std::string_view caption,
                                           std::span<const FileType> types,
                                           std::string_view suggestedPath) override;
+    bool Print(std::string_view jobName, PageSource &pages) override;
     void Quit() override;
 
   private:
