@@ -5,6 +5,7 @@
 #include "shell/coordentry.h"
 #include "shell/cornerdialog.h"
 #include "shell/draw.h"
+#include "shell/files.h"
 #include "shell/layout.h"
 #include "shell/readouts.h"
 #include "shell/window.h"
@@ -78,10 +79,14 @@ void DrawDropDown(Bitmap &window, const DropDown &list) {
     }
 }
 
-// Any press closes the File list, inside it or not.
-void PressFileList() {
+// Any press closes the File list, inside it or not; a press on an item with a command then
+// runs it.
+void PressFileList(int32_t x, int32_t y) {
     odfm = 0;
     CopyToWindow();
+    for (int32_t item = kFileList.firstItem; item <= kFileList.lastItem; ++item)
+        if (Inside(item, x, y) && IsFileCommand(item))
+            PressFileItem(item);
 }
 
 // The preset items follow the order of the presets, the first under the frame: Top (-1) ...
@@ -170,7 +175,7 @@ bool ElementOfOpenDialog(int32_t element) {
 void PCODFM(int32_t x, int32_t y) {
     switch (odfm) {
     case kCmdFileList:
-        PressFileList();
+        PressFileList(x, y);
         break;
     case kCmdPresetList:
         PressPresetList(x, y);
