@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "document/designer.h"
+#include "document/document.h"
 #include "document/imagefile.h"
 #include "document/picture.h"
 #include "document/printing.h"
@@ -44,6 +45,24 @@ std::string InLanguage(std::string_view english, std::string_view turkish) {
 
 void Warn(const std::string &text) {
     platform().ShowMessage(text, cp("orvex - uyarı"), MessageButtons::Ok);
+}
+
+// The name the design goes by on paper and in the print queue: its file's, or the title's word
+// for a design without one.
+std::string PrintedName() {
+    const std::string name = DesignName();
+    return name.empty() ? InLanguage("Unsaved", "Adsız") : name;
+}
+
+// Where the file chooser starts for a picture: beside the design's file, with its name.
+std::string PictureBesideDesign() {
+    if (hf == 0)
+        return {};
+    std::string path = designPath;
+    if (const size_t dot = path.rfind('.');
+        dot != std::string::npos && path.find('/', dot) == std::string::npos)
+        path.erase(dot);
+    return path + ".bmp";
 }
 
 void Fail(const std::string &text) {
@@ -181,7 +200,7 @@ void ConfirmPrinting() {
     printScale = ScaleDigits();
     Close();
     ScalePrint pages(Scope(), *scale);
-    platform().Print(DesignName(), pages);
+    platform().Print(PrintedName(), pages);
 }
 
 void PressPrinting(int32_t x, int32_t y) {
@@ -241,7 +260,7 @@ void SaveBitmap() {
     static constexpr FileType kTypes[] = {{"BMP", "*.bmp"}, {"PNG", "*.png"}};
     const std::optional<std::string> path = platform().ChooseFile(
         FileChooserMode::Save, InLanguage("Save as bitmap", "Biteşlem kaydet"), kTypes,
-        DesignName() + ".bmp");
+        PictureBesideDesign());
     if (!path)
         return;
     const std::optional<std::vector<uint8_t>> bytes =
@@ -271,8 +290,8 @@ void PrintCoordinateList() {
         Warn(InLanguage("There are no points to list.", "Listelenecek nokta yok."));
         return;
     }
-    CoordinateListPrint pages({DesignName(), DesignerName(), TodaysDate()}, std::move(points));
-    platform().Print(DesignName(), pages);
+    CoordinateListPrint pages({PrintedName(), DesignerName(), TodaysDate()}, std::move(points));
+    platform().Print(PrintedName(), pages);
 }
 
 // ---- the designer's dialog
@@ -620,7 +639,5 @@ bool DocumentDialogElements(int32_t &first, int32_t &last) {
         return false;
     }
 }
-
-std::string DesignName() { return InLanguage("Unsaved", "Adsız"); }
 
 } // namespace orvex

@@ -9,7 +9,6 @@
 // its cancel button does.
 
 #include <cstdint>
-#include <string>
 
 #include "platform/bitmap.h"
 
@@ -39,8 +38,5 @@ bool KeyDocumentDialog(int32_t key);
 
 // The first and last element of the open dialog of these, or false when none is open.
 bool DocumentDialogElements(int32_t &first, int32_t &last);
-
-// The name a design goes by on paper and in the print queue.
-std::string DesignName();
 
 } // namespace orvex

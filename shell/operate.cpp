@@ -3,12 +3,14 @@
 #include "curves/curveset.h"
 #include "curves/integrate.h"
 #include "curves/polyline.h"
+#include "document/document.h"
 #include "platform/cp1254.h"
 #include "platform/platform.h"
 #include "shell/colour.h"
 #include "shell/coordentry.h"
 #include "shell/cornerdialog.h"
 #include "shell/draw.h"
+#include "shell/files.h"
 #include "shell/layout.h"
 #include "shell/window.h"
 #include "state/elements.h"
@@ -132,15 +134,9 @@ void RequestBothLayers() {
 
 // The title follows the language only while the drawing has no file name to show.
 void SwitchLanguage(int32_t) {
-    if (lang == kEnglish) {
-        lang = kTurkish;
-        if (hf == 0)
-            platform().SetTitle(cp("Adsız - Orvex"));
-    } else {
-        lang = kEnglish;
-        if (hf == 0)
-            platform().SetTitle(cp("Unsaved - Orvex"));
-    }
+    lang = lang == kEnglish ? kTurkish : kEnglish;
+    if (hf == 0)
+        ShowDesignTitle();
 }
 
 void ShowAbout(int32_t) {
@@ -239,10 +235,6 @@ void FinishLineForBody(int32_t) {
     if (ppl != 0)
         EndPL();
 }
-
-// Designs are not saved yet: the save button keeps everything as it is, the active function
-// and all it shows.
-void KeepTheDesign(int32_t) {}
 
 void StepScaleCoarser(int32_t) {
     ScaleCoarser();
@@ -477,7 +469,7 @@ constexpr Command kCommands[] = {
     {kCmdLanguage, kCmdLanguage, Immediate, 0, SwitchLanguage, nullptr},
     {kCmdHelp, kCmdHelp, NoAction, 0, nullptr, nullptr},
     {kCmdAbout, kCmdAbout, Immediate, 0, ShowAbout, nullptr},
-    {kCmdSave, kCmdSave, Immediate, 0, KeepTheDesign, nullptr},
+    {kCmdSave, kCmdSave, Immediate, 0, SaveButton, nullptr},
     {kCmdUndo, kCmdRedo, Resetting, 0, UndoRedo, nullptr},
     // View Menu
     {kCmdMoveDrawingPlane, kCmdOrbit, Function, 0, ActivateOutsideSubmenus, nullptr},
@@ -573,6 +565,16 @@ bool Offered(int32_t button) {
 } // namespace
 
 std::span<const Command> CommandTable() { return kCommands; }
+
+void FinishWork() {
+    LeaveFunction();
+    af = afg = 0;
+    if (ppl != 0) {
+        EndPL();
+        rfu();
+        trfu();
+    }
+}
 
 void ShowUndoRedo() {
     for (const int32_t i : {kCmdUndo, kCmdRedo}) {

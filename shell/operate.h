@@ -57,6 +57,11 @@ std::span<const Command> CommandTable();
 // into both layers and the dynamic layer copied to the window.
 void OperateI(int32_t code);
 
+// Finishes whatever is in progress before the design is saved or given up: the active function
+// is left as the choice of another leaves it, a chain being entered ends as one step of undo,
+// and no function and no submenu stays.
+void FinishWork();
+
 // Sets `as` for every element from the mode state, first giving the modes a function needs
 // their default choices.
 void ApplyStateRules();

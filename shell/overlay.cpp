@@ -6,6 +6,7 @@
 #include "shell/cornerdialog.h"
 #include "shell/docdialogs.h"
 #include "shell/draw.h"
+#include "shell/files.h"
 #include "shell/layout.h"
 #include "shell/readouts.h"
 #include "shell/window.h"
@@ -79,12 +80,15 @@ void DrawDropDown(Bitmap &window, const DropDown &list) {
     }
 }
 
-// Any press closes the File list, inside it or not; a press on an item then runs it.
+// Any press closes the File list, inside it or not; a press on an item with a command then
+// runs it.
 void PressFileList(int32_t x, int32_t y) {
     odfm = 0;
     CopyToWindow();
     for (int32_t item = kFileList.firstItem; item <= kFileList.lastItem; ++item)
-        if (Inside(item, x, y))
+        if (Inside(item, x, y) && IsFileCommand(item))
+            PressFileItem(item);
+        else if (Inside(item, x, y))
             RunDocumentItem(item);
 }
 

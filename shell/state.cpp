@@ -44,6 +44,7 @@ void InitState() {
     InitUndo();
     changed = 0;
     hf = 0;
+    designPath.clear();
 
     // The Top view at 10 mm per pixel with grid and axes, and no redraw or copy request.
     InitView();

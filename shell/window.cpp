@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "shell/files.h"
 #include "shell/input.h"
 #include "shell/layout.h"
 #include "shell/operate.h"
@@ -18,7 +19,6 @@ namespace orvex {
 
 char ffn[kTitleBufferSize];
 uint8_t wmsize = 0;
-int32_t hf = 0;
 Bitmap windowPicture;
 
 namespace {
@@ -31,12 +31,13 @@ void LayOut() {
 }
 
 // A self-checking build verifies the records at the end of every event, so that the event that
-// broke them is the one that fails.
+// broke them is the one that fails; then the design goes to the recovery file if it changed.
 void CheckAfterEvent() {
     if constexpr (kSelfChecks) {
         if (const std::string fault = CheckInvariants(); !fault.empty())
             FailSelfCheck(fault);
     }
+    KeepRecoveryAfterEvent();
 }
 
 } // namespace
@@ -84,14 +85,15 @@ void WndProc::OnPaint() {
 
 void WndProc::OnSize(int32_t, int32_t) { wmsize = 1; }
 
+// The window goes once the user let it close: the end of the program is a clean one.
 void WndProc::OnDestroy() {
     hbm1 = Bitmap();
     hbm2 = Bitmap();
-    platform().Quit();
+    EndSession();
 }
 
-// Closing ends the program at once.
-bool WndProc::OnCloseRequest() { return true; }
+// Closing the window gives the design up: unsaved changes are asked about first.
+bool WndProc::OnCloseRequest() { return MayGiveUpDesign(); }
 
 void WndProc::OnKeyDown(int32_t key) {
     ProcessKeyDown(key);

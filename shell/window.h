@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "document/document.h"
 #include "platform/bitmap.h"
 #include "platform/platform.h"
 #include "shell/input.h"
@@ -19,7 +20,6 @@ inline constexpr size_t kTitleBufferSize = 256;
 extern char ffn[kTitleBufferSize];
 
 extern uint8_t wmsize; // 1 after a resize: the next paint lays the interface out again
-extern int32_t hf;     // the drawing's file; 0 while it has none
 
 // What the window shows: the last copy of the dynamic layer, with whatever was drawn on the
 // window over it since.

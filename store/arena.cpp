@@ -99,6 +99,18 @@ void InitArena() {
         *h = 0u;
 }
 
+void LoadArena(std::span<const uint8_t> image) {
+    std::fill(std::begin(mem), std::end(mem), uint8_t{0});
+    std::fill(std::begin(memold), std::end(memold), uint8_t{0});
+    std::fill(std::begin(memtemp), std::end(memtemp), uint8_t{0});
+    const size_t n = std::min<size_t>(image.size(), kShiftLimit);
+    std::copy(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(n), mem);
+    pw = static_cast<uint32_t>(std::max<size_t>(n, pf));
+    ++shiftCount;
+    for (Handle *h : Slots())
+        *h = 0u;
+}
+
 uint32_t RecordSize(uint32_t off) {
     const auto tag = ReadAt<uint8_t>(off);
     const uint32_t fixed = FixedSize(tag);

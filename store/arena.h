@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <utility>
 
 namespace orvex {
@@ -90,6 +91,11 @@ extern int32_t nway[2];
 
 // Clears all three arenas, writes the design header and empties the record area.
 void InitArena();
+
+// Makes `image` (a design header and its records from floc, checked by the caller; at most
+// kShiftLimit bytes) the whole arena: the rest of it and both copies are cleared, `pw` ends
+// the records and every handle is emptied, as after InitArena.
+void LoadArena(std::span<const uint8_t> image);
 
 // Opens (delta > 0) or closes (delta < 0) room at `offset` and fixes every link, self offset
 // and handle. For delta < 0, `offset` is the end of the removed stretch.

@@ -1,6 +1,8 @@
 #include "store/check.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -12,32 +14,37 @@ namespace orvex {
 
 namespace {
 
+// The records of an image, read through the layouts' field offsets; a read outside the image
+// gives 0, as a read outside the arena does.
 class Checker {
   public:
+    Checker(std::span<const uint8_t> image, uint32_t end) : image_(image), end_(end) {}
+
     std::string Run() {
         if (!Walk())
             return fault_;
         for (uint32_t r : records_) {
             switch (tagAt_[r]) {
             case kTagDot:
-                CheckDot(Dot{r});
+                CheckDot(r);
                 break;
             case kTagLinecurve:
-                CheckLinecurve(Linecurve{r});
+                CheckLinecurve(r);
                 break;
             case kTagSurface:
-                CheckSurface(Surface{r});
+                CheckSurface(r);
                 break;
             case kTagBody:
-                CheckBody(Body{r});
+                CheckBody(r);
                 break;
             case kTagGroup:
-                CheckGroup(Group{r});
+                CheckGroup(r);
                 break;
             case kTagPartner:
-                CheckPartner(Partner{r});
+                CheckPartner(r);
                 break;
             default:
+                CheckText(r);
                 break;
             }
             if (!fault_.empty())
@@ -50,11 +57,50 @@ class Checker {
     }
 
   private:
+    template <typename T> T At(uint32_t off) const {
+        T v{};
+        if (static_cast<uint64_t>(off) + sizeof(T) <= image_.size())
+            std::memcpy(&v, image_.data() + off, sizeof(T));
+        return v;
+    }
+    uint8_t Tag(uint32_t r) const { return At<uint8_t>(r); }
+
+    // The list count of a record, of the width and signedness of its type.
+    int64_t Count(uint32_t r) const {
+        switch (Tag(r)) {
+        case kTagDot:
+            return At<int8_t>(r + Dot::kN);
+        case kTagLinecurve:
+            return At<int8_t>(r + Linecurve::kN);
+        case kTagSurface:
+            return At<int8_t>(r + Surface::kN);
+        case kTagBody:
+            return At<int8_t>(r + Body::kN);
+        case kTagGroup:
+            return At<int32_t>(r + Group::kN);
+        case kTagPartner:
+            return At<int32_t>(r + Partner::kN);
+        case kTagText:
+            return At<uint32_t>(r + Text::kN);
+        default:
+            return 0;
+        }
+    }
+    uint32_t Entry(uint32_t r, int64_t i) const {
+        return At<uint32_t>(r + FixedSize(Tag(r)) + 4 * static_cast<uint32_t>(i));
+    }
+    std::vector<uint32_t> Entries(uint32_t r) const {
+        std::vector<uint32_t> list;
+        for (int64_t i = 0; i < Count(r); ++i)
+            list.push_back(Entry(r, i));
+        return list;
+    }
+
     template <typename... Parts> void Fail(uint32_t r, const Parts &...parts) {
         if (!fault_.empty())
             return;
         std::ostringstream s;
-        s << "record at " << r << " (tag " << static_cast<int>(ReadAt<uint8_t>(r)) << "): ";
+        s << "record at " << r << " (tag " << static_cast<int>(Tag(r)) << "): ";
         (s << ... << parts);
         fault_ = s.str();
     }
@@ -70,267 +116,349 @@ class Checker {
     }
 
     bool Walk() {
-        if (pw < pf || pw >= kArenaSize) {
-            fault_ = "pw lies outside the record area";
+        if (end_ < floc || end_ >= image_.size() || end_ >= kArenaSize) {
+            fault_ = "the end of the records lies outside the record area";
             return false;
         }
-        tagAt_.assign(pw + 1, 0);
-        uint32_t off = pf;
-        while (off < pw) {
-            const Record rec{off};
-            const uint8_t tag = rec.Tag();
+        tagAt_.assign(end_ + 1, 0);
+        uint32_t off = floc;
+        while (off < end_) {
+            const uint8_t tag = Tag(off);
             if (FixedSize(tag) == 0) {
-                Fail(off, "unknown tag in the walk before pw = ", pw);
+                Fail(off, "unknown tag in the walk before the end at ", end_);
                 return false;
             }
-            if (rec.Self() != off) {
-                Fail(off, "self offset ", rec.Self(), " is not the record's place");
+            if (At<uint32_t>(off + Record::kSelf) != off) {
+                Fail(off, "self offset ", At<uint32_t>(off + Record::kSelf),
+                     " is not the record's place");
                 return false;
             }
-            if (rec.Count() < 0) {
-                Fail(off, "negative list count ", rec.Count());
+            const int64_t n = Count(off);
+            if (n < 0) {
+                Fail(off, "negative list count ", n);
                 return false;
             }
-            if (off + rec.Size() > pw) {
-                Fail(off, "record of size ", rec.Size(), " runs past pw = ", pw);
+            const uint64_t size = FixedSize(tag) + 4 * static_cast<uint64_t>(n);
+            if (off + size > end_) {
+                Fail(off, "record of size ", size, " runs past the end at ", end_);
                 return false;
             }
             tagAt_[off] = tag;
             records_.push_back(off);
-            off += rec.Size();
+            off += static_cast<uint32_t>(size);
         }
         return true;
     }
 
-    static bool ListHas(const Record &rec, uint32_t value) {
-        for (int32_t i = 0; i < rec.Count(); ++i)
-            if (rec.Entry(i) == value)
+    bool ListHas(uint32_t r, uint32_t value) const {
+        for (int64_t i = 0; i < Count(r); ++i)
+            if (Entry(r, i) == value)
                 return true;
         return false;
     }
 
     // The first value the record's list holds more than once, or 0.
-    static uint32_t Repeated(const Record &rec) {
-        if (rec.Count() < 2)
-            return 0;
-        std::vector<uint32_t> entries;
-        for (int32_t i = 0; i < rec.Count(); ++i)
-            entries.push_back(rec.Entry(i));
+    uint32_t Repeated(uint32_t r) const {
+        std::vector<uint32_t> entries = Entries(r);
         std::sort(entries.begin(), entries.end());
         const auto twice = std::adjacent_find(entries.begin(), entries.end());
         return twice == entries.end() ? 0 : *twice;
     }
 
-    void CheckDot(const Dot d) {
-        Link(d.off, "group link", d.Group(), kTagGroup);
-        Link(d.off, "owner link", d.Owner(), kTagLinecurve);
-        const uint8_t kind = d.Kind();
+    // ---- the fields of one record ----------------------------------------------------------
+
+    void Finite(uint32_t r, const char *field, uint32_t at) {
+        if (!std::isfinite(At<double>(r + at)))
+            Fail(r, field, " is not a finite number");
+    }
+
+    void NotNegative(uint32_t r, const char *field, uint32_t at) {
+        Finite(r, field, at);
+        if (At<double>(r + at) < 0)
+            Fail(r, field, " is negative");
+    }
+
+    template <typename T> void InRange(uint32_t r, const char *field, uint32_t at, T low, T high) {
+        const T v = At<T>(r + at);
+        if (v < low || v > high)
+            Fail(r, field, " = ", int64_t{v}, " is outside ", int64_t{low}, " ... ", int64_t{high});
+    }
+
+    // The selection state and the display byte, which the objects share.
+    void SelectionAndDisplay(uint32_t r, uint32_t sel, uint32_t disp) {
+        InRange<int8_t>(r, "selection state", sel, -1, 2);
+        InRange<int8_t>(r, "display byte", disp, -1, 2);
+    }
+
+    void Colour(uint32_t r, uint32_t red, uint32_t green, uint32_t blue) {
+        InRange<int32_t>(r, "red", red, 0, 255);
+        InRange<int32_t>(r, "green", green, 0, 255);
+        InRange<int32_t>(r, "blue", blue, 0, 255);
+    }
+
+    // ---- each type ---------------------------------------------------------------------------
+
+    void CheckDot(uint32_t d) {
+        SelectionAndDisplay(d, Dot::kSel, Dot::kDisp);
+        Finite(d, "x", Dot::kX);
+        Finite(d, "y", Dot::kY);
+        Finite(d, "z", Dot::kZ);
+        Link(d, "group link", At<uint32_t>(d + Dot::kGroup), kTagGroup);
+        const uint32_t owner = At<uint32_t>(d + Dot::kOwner);
+        Link(d, "owner link", owner, kTagLinecurve);
+        const auto kind = At<uint8_t>(d + Dot::kKind);
         if (!IsKnownKind(kind))
-            Fail(d.off, "a dot of kind ", int{kind}, ", which the system does not have");
+            Fail(d, "a dot of kind ", int{kind}, ", which the system does not have");
         // A setting dot's owner is checked from the line that links it.
-        if (!IsSettingKind(kind) && d.Owner() != 0)
-            Fail(d.off, "a dot of kind ", int{kind}, " has an owner");
-        if (kind != kKindEndPoint && d.N() != 0)
-            Fail(d.off, "a dot of kind ", int{kind}, " has a line list");
+        if (!IsSettingKind(kind) && owner != 0)
+            Fail(d, "a dot of kind ", int{kind}, " has an owner");
+        if (kind != kKindEndPoint && Count(d) != 0)
+            Fail(d, "a dot of kind ", int{kind}, " has a line list");
         if (const uint32_t twice = Repeated(d); twice != 0)
-            Fail(d.off, "lists linecurve ", twice, " twice");
-        for (int32_t i = 0; i < d.N(); ++i) {
-            const Linecurve l{d.Line(i)};
-            if (!Is(l.off, kTagLinecurve)) {
-                Fail(d.off, "line list entry ", i, " is not a linecurve");
+            Fail(d, "lists linecurve ", twice, " twice");
+        for (int64_t i = 0; i < Count(d); ++i) {
+            const uint32_t l = Entry(d, i);
+            if (!Is(l, kTagLinecurve)) {
+                Fail(d, "line list entry ", i, " is not a linecurve");
                 return;
             }
-            if (l.EndA() != d.off && l.EndB() != d.off)
-                Fail(d.off, "lists linecurve ", l.off, " which does not end at it");
+            if (At<uint32_t>(l + Linecurve::kEndA) != d && At<uint32_t>(l + Linecurve::kEndB) != d)
+                Fail(d, "lists linecurve ", l, " which does not end at it");
         }
     }
 
-    void CheckLinecurve(const Linecurve l) {
-        Link(l.off, "group link", l.Group(), kTagGroup);
-        const uint32_t a = l.EndA();
-        const uint32_t b = l.EndB();
+    void CheckLinecurveFields(uint32_t l) {
+        SelectionAndDisplay(l, Linecurve::kSel, Linecurve::kDisp);
+        InRange<int8_t>(l, "mode", Linecurve::kMode, kModeStraight,
+                        kModeSurfaceOverEllipticPending);
+        Finite(l, "green parameter", Linecurve::kGreenParam);
+        NotNegative(l, "arc length", Linecurve::kArcLength);
+        for (int k = 0; k < Linecurve::kSideStateCount; ++k) {
+            InRange<int8_t>(l, "side state", Linecurve::kSideState + Stride<int8_t>(k), 0, 2);
+            Finite(l, "side green parameter", Linecurve::kSideGreen + Stride<double>(k));
+            NotNegative(l, "side sample count", Linecurve::kSideSamples + Stride<double>(k));
+        }
+        Colour(l, Linecurve::kColourRed, Linecurve::kColourGreen, Linecurve::kColourBlue);
+    }
+
+    void CheckLinecurve(uint32_t l) {
+        CheckLinecurveFields(l);
+        Link(l, "group link", At<uint32_t>(l + Linecurve::kGroup), kTagGroup);
+        const uint32_t a = At<uint32_t>(l + Linecurve::kEndA);
+        const uint32_t b = At<uint32_t>(l + Linecurve::kEndB);
         if (!Is(a, kTagDot) || !Is(b, kTagDot)) {
-            Fail(l.off, "end A or end B is not a dot");
+            Fail(l, "end A or end B is not a dot");
             return;
         }
         if (a == b)
-            Fail(l.off, "end A and end B are the same dot");
+            Fail(l, "end A and end B are the same dot");
         for (const uint32_t e : {a, b}) {
-            if (Dot{e}.Kind() != kKindEndPoint)
-                Fail(l.off, "end dot ", e, " is not of kind 0");
-            if (!ListHas(Dot{e}, l.off))
-                Fail(l.off, "end dot ", e, " does not list the line");
+            if (At<uint8_t>(e + Dot::kKind) != kKindEndPoint)
+                Fail(l, "end dot ", e, " is not of kind 0");
+            if (!ListHas(e, l))
+                Fail(l, "end dot ", e, " does not list the line");
         }
         // The owned setting dots, by their place among the 17 dot links.
         for (int i = 1; i < Linecurve::kOwnedDotLinks; ++i) {
             if (i == 3)
                 continue; // end B
-            const uint32_t s = l.DotLink(i);
+            const uint32_t s = At<uint32_t>(l + Linecurve::kEndA + Stride<uint32_t>(i));
             const int expected = i < 3 ? i : i - 1;
             // The shape is read from all fifteen, whatever the line's mode.
             if (s == 0) {
-                Fail(l.off, "no setting dot of kind ", expected);
+                Fail(l, "no setting dot of kind ", expected);
                 return;
             }
             if (!Is(s, kTagDot)) {
-                Fail(l.off, "setting dot link ", i, " is not a dot");
+                Fail(l, "setting dot link ", i, " is not a dot");
                 return;
             }
-            if (Dot{s}.Kind() != expected)
-                Fail(l.off, "setting dot ", s, " has kind ", int{Dot{s}.Kind()}, ", not ",
-                     expected);
-            if (Dot{s}.Owner() != l.off)
-                Fail(l.off, "setting dot ", s, " has another owner");
+            const auto kind = At<uint8_t>(s + Dot::kKind);
+            if (kind != expected)
+                Fail(l, "setting dot ", s, " has kind ", int{kind}, ", not ", expected);
+            if (At<uint32_t>(s + Dot::kOwner) != l)
+                Fail(l, "setting dot ", s, " has another owner");
             ++settingLinks_[s];
         }
-        CheckPartnerLink(l, l.PartnerA(), a, "partner A");
-        CheckPartnerLink(l, l.PartnerB(), b, "partner B");
-        for (int32_t i = 0; i < l.N(); ++i) {
-            const Surface s{l.Surface(i)};
-            if (!Is(s.off, kTagSurface)) {
-                Fail(l.off, "surface list entry ", i, " is not a surface");
+        CheckPartnerLink(l, At<uint32_t>(l + Linecurve::kPartnerA), a, "partner A");
+        CheckPartnerLink(l, At<uint32_t>(l + Linecurve::kPartnerB), b, "partner B");
+        for (int64_t i = 0; i < Count(l); ++i) {
+            const uint32_t s = Entry(l, i);
+            if (!Is(s, kTagSurface)) {
+                Fail(l, "surface list entry ", i, " is not a surface");
                 return;
             }
-            if (!ListHas(s, l.off))
-                Fail(l.off, "surface ", s.off, " does not have the line in its margins");
+            if (!ListHas(s, l))
+                Fail(l, "surface ", s, " does not have the line in its margins");
         }
         if (const uint32_t twice = Repeated(l); twice != 0)
-            Fail(l.off, "lists surface ", twice, " twice");
+            Fail(l, "lists surface ", twice, " twice");
     }
 
-    void CheckPartnerLink(const Linecurve l, uint32_t p, uint32_t end, const char *field) {
+    void CheckPartnerLink(uint32_t l, uint32_t p, uint32_t end, const char *field) {
         if (p == 0)
             return;
         if (!Is(p, kTagPartner)) {
-            Fail(l.off, field, " is not a partner record");
+            Fail(l, field, " is not a partner record");
             return;
         }
-        if (Partner{p}.Joint() != end)
-            Fail(l.off, field, " names a joint other than that end");
-        if (!ListHas(Partner{p}, l.off))
-            Fail(l.off, field, " does not list the line");
+        if (At<uint32_t>(p + Partner::kJoint) != end)
+            Fail(l, field, " names a joint other than that end");
+        if (!ListHas(p, l))
+            Fail(l, field, " does not list the line");
     }
 
     // The sides round the surface, each a run of margin lines that list the surface back or
-    // the one end-point of a point-shaped side.
-    void CheckSurface(const Surface s) {
-        Link(s.off, "group link", s.Group(), kTagGroup);
-        Link(s.off, "body link", s.Body(), kTagBody);
-        if (s.Body() != 0 && !ListHas(Body{s.Body()}, s.off))
-            Fail(s.off, "its body does not list it");
+    // the one end-point of a point-shaped side (a side of no entries is point-shaped too).
+    void CheckSurface(uint32_t s) {
+        SelectionAndDisplay(s, Surface::kSel, Surface::kDisp);
+        Colour(s, Surface::kColourRed, Surface::kColourGreen, Surface::kColourBlue);
+        InRange<uint8_t>(s, "colour type", Surface::kColourType, kColourOpaque, kColourTransparent);
+        Link(s, "group link", At<uint32_t>(s + Surface::kGroup), kTagGroup);
+        const uint32_t body = At<uint32_t>(s + Surface::kBody);
+        Link(s, "body link", body, kTagBody);
+        if (Is(body, kTagBody) && !ListHas(body, s))
+            Fail(s, "its body does not list it");
         int total = 0;
-        for (int k = 0; k < 4; ++k)
-            total += s.SideCount(k);
-        if (total != s.N())
-            Fail(s.off, "side entry counts add up to ", total, ", not n = ", int{s.N()});
-        int entry = 0;
-        for (int k = 0; k < 4 && fault_.empty(); ++k) {
-            const uint8_t lines = s.SideOfLines(k);
+        for (int k = 0; k < Surface::kSideCountCount; ++k)
+            total += At<uint8_t>(s + Surface::kSideCount + Stride<uint8_t>(k));
+        if (total != Count(s))
+            Fail(s, "side entry counts add up to ", total, ", not n = ", Count(s));
+        int64_t entry = 0;
+        for (int k = 0; k < Surface::kSideOfLinesCount && fault_.empty(); ++k) {
+            const auto lines = At<uint8_t>(s + Surface::kSideOfLines + Stride<uint8_t>(k));
+            const auto count = At<uint8_t>(s + Surface::kSideCount + Stride<uint8_t>(k));
             if (lines > 1)
-                Fail(s.off, "side ", k, " has the flag ", int{lines}, ", neither 0 nor 1");
-            else if (lines == 1 && s.SideCount(k) == 0)
-                Fail(s.off, "side ", k, " is made of lines but has none");
-            else if (lines == 0 && s.SideCount(k) > 1)
-                Fail(s.off, "a point-shaped side has more than one entry");
-            for (int j = 0; j < s.SideCount(k) && entry < s.N(); ++j, ++entry) {
-                const uint32_t m = s.Margin(entry);
+                Fail(s, "side ", k, " has the flag ", int{lines}, ", neither 0 nor 1");
+            else if (lines == 1 && count == 0)
+                Fail(s, "side ", k, " is made of lines but has none");
+            else if (lines == 0 && count > 1)
+                Fail(s, "a point-shaped side has more than one entry");
+            for (int j = 0; j < count && entry < Count(s); ++j, ++entry) {
+                const uint32_t m = Entry(s, entry);
                 if (lines != 0) {
                     if (!Is(m, kTagLinecurve))
-                        Fail(s.off, "margin entry ", entry, " of a side of lines is no line");
-                    else if (!ListHas(Linecurve{m}, s.off))
-                        Fail(s.off, "margin line ", m, " does not list the surface");
+                        Fail(s, "margin entry ", entry, " of a side of lines is no line");
+                    else if (!ListHas(m, s))
+                        Fail(s, "margin line ", m, " does not list the surface");
                 } else if (!Is(m, kTagDot)) {
-                    Fail(s.off, "entry ", entry, " of a point-shaped side is no dot");
-                } else if (Dot{m}.Kind() != kKindEndPoint) {
-                    Fail(s.off, "the dot ", m, " of a point-shaped side is not of kind 0");
+                    Fail(s, "entry ", entry, " of a point-shaped side is no dot");
+                } else if (At<uint8_t>(m + Dot::kKind) != kKindEndPoint) {
+                    Fail(s, "the dot ", m, " of a point-shaped side is not of kind 0");
                 }
             }
         }
         if (const uint32_t twice = Repeated(s); twice != 0)
-            Fail(s.off, "margin list holds ", twice, " twice");
+            Fail(s, "margin list holds ", twice, " twice");
     }
 
-    void CheckBody(const Body b) {
-        Link(b.off, "group link", b.Group(), kTagGroup);
-        if (b.N() == 0)
-            Fail(b.off, "a body of no surfaces");
-        for (int32_t i = 0; i < b.N(); ++i) {
-            const Surface s{b.Surface(i)};
-            if (!Is(s.off, kTagSurface))
-                Fail(b.off, "surface list entry ", i, " is not a surface");
-            else if (s.Body() != b.off)
-                Fail(b.off, "surface ", s.off, " has another body link");
+    void CheckBody(uint32_t b) {
+        SelectionAndDisplay(b, Body::kSel, Body::kDisp);
+        Link(b, "group link", At<uint32_t>(b + Body::kGroup), kTagGroup);
+        if (Count(b) == 0)
+            Fail(b, "a body of no surfaces");
+        for (int64_t i = 0; i < Count(b); ++i) {
+            const uint32_t s = Entry(b, i);
+            if (!Is(s, kTagSurface))
+                Fail(b, "surface list entry ", i, " is not a surface");
+            else if (At<uint32_t>(s + Surface::kBody) != b)
+                Fail(b, "surface ", s, " has another body link");
         }
         if (const uint32_t twice = Repeated(b); twice != 0)
-            Fail(b.off, "lists surface ", twice, " twice");
+            Fail(b, "lists surface ", twice, " twice");
     }
 
-    void CheckGroup(const Group g) {
-        if (g.N() < 2)
-            Fail(g.off, "a group of fewer than two members");
-        for (int32_t i = 0; i < g.N(); ++i) {
-            const uint32_t m = g.Member(i);
+    void CheckGroup(uint32_t g) {
+        if (Count(g) < 2)
+            Fail(g, "a group of fewer than two members");
+        for (int64_t i = 0; i < Count(g); ++i) {
+            const uint32_t m = Entry(g, i);
             const uint8_t tag = TagOf(m);
             if (m == 0 || (tag != kTagLinecurve && tag != kTagSurface && tag != kTagBody)) {
-                Fail(g.off, "member ", i, " is not a linecurve, surface or body");
+                Fail(g, "member ", i, " is not a linecurve, surface or body");
                 return;
             }
-            if (tag == kTagLinecurve && Linecurve{m}.N() != 0)
-                Fail(g.off, "member ", m, " is a margin line");
-            if (tag == kTagSurface && Surface{m}.Body() != 0)
-                Fail(g.off, "member ", m, " is a surface in a body");
+            if (tag == kTagLinecurve && Count(m) != 0)
+                Fail(g, "member ", m, " is a margin line");
+            if (tag == kTagSurface && At<uint32_t>(m + Surface::kBody) != 0)
+                Fail(g, "member ", m, " is a surface in a body");
         }
         if (const uint32_t twice = Repeated(g); twice != 0)
-            Fail(g.off, "lists member ", twice, " twice");
+            Fail(g, "lists member ", twice, " twice");
     }
 
-    void CheckPartner(const Partner p) {
-        const uint32_t twin = p.Twin();
+    void CheckPartner(uint32_t p) {
+        const uint32_t twin = At<uint32_t>(p + Partner::kTwin);
+        const uint32_t joint = At<uint32_t>(p + Partner::kJoint);
         if (!Is(twin, kTagPartner)) {
-            Fail(p.off, "twin is not a partner record");
+            Fail(p, "twin is not a partner record");
             return;
         }
-        if (twin == p.off)
-            Fail(p.off, "is its own twin");
-        if (Partner{twin}.Twin() != p.off)
-            Fail(p.off, "its twin does not name it");
-        if (Partner{twin}.Joint() != p.Joint())
-            Fail(p.off, "its twin names another joint");
-        if (!Is(p.Joint(), kTagDot)) {
-            Fail(p.off, "joint is not a dot");
+        if (twin == p)
+            Fail(p, "is its own twin");
+        if (At<uint32_t>(twin + Partner::kTwin) != p)
+            Fail(p, "its twin does not name it");
+        if (At<uint32_t>(twin + Partner::kJoint) != joint)
+            Fail(p, "its twin names another joint");
+        if (!Is(joint, kTagDot)) {
+            Fail(p, "joint is not a dot");
             return;
         }
         // A side left without lines takes the joint with it.
-        if (p.N() == 0)
-            Fail(p.off, "a side of a joint with no line");
+        if (Count(p) == 0)
+            Fail(p, "a side of a joint with no line");
         if (const uint32_t twice = Repeated(p); twice != 0)
-            Fail(p.off, "lists line ", twice, " twice");
-        for (int32_t i = 0; i < p.N(); ++i) {
-            const Linecurve l{p.Line(i)};
-            if (!Is(l.off, kTagLinecurve)) {
-                Fail(p.off, "line list entry ", i, " is not a linecurve");
+            Fail(p, "lists line ", twice, " twice");
+        for (int64_t i = 0; i < Count(p); ++i) {
+            const uint32_t l = Entry(p, i);
+            if (!Is(l, kTagLinecurve)) {
+                Fail(p, "line list entry ", i, " is not a linecurve");
                 return;
             }
-            const bool atA = l.EndA() == p.Joint();
-            const bool atB = l.EndB() == p.Joint();
+            const bool atA = At<uint32_t>(l + Linecurve::kEndA) == joint;
+            const bool atB = At<uint32_t>(l + Linecurve::kEndB) == joint;
             if (!atA && !atB)
-                Fail(p.off, "line ", l.off, " does not end at the joint");
-            else if ((atA ? l.PartnerA() : l.PartnerB()) != p.off)
-                Fail(p.off, "line ", l.off, " does not name this record at the joint");
+                Fail(p, "line ", l, " does not end at the joint");
+            else if (At<uint32_t>(l + (atA ? Linecurve::kPartnerA : Linecurve::kPartnerB)) != p)
+                Fail(p, "line ", l, " does not name this record at the joint");
         }
+    }
+
+    // A writing links nothing: its list holds the positions of its pixels.
+    void CheckText(uint32_t t) {
+        InRange<int8_t>(t, "selection state", Text::kSel, -1, 2);
+        for (int k = 0; k < Text::kCornerCount; ++k) {
+            Finite(t, "corner", Text::kCorner + Stride<double>(k));
+            Finite(t, "row direction", Text::kRowDir + Stride<double>(k));
+            Finite(t, "column direction", Text::kColDir + Stride<double>(k));
+        }
+        NotNegative(t, "pixel size", Text::kPixelSize);
+        Colour(t, Text::kColourRed, Text::kColourGreen, Text::kColourBlue);
     }
 
     void CheckSettingDotOwners() {
         for (uint32_t r : records_) {
-            if (tagAt_[r] != kTagDot)
+            if (tagAt_[r] != kTagDot || !IsSettingKind(At<uint8_t>(r + Dot::kKind)))
                 continue;
-            if (!IsSettingKind(Dot{r}.Kind()))
-                continue;
-            const int links = settingLinks_.count(r) ? settingLinks_.at(r) : 0;
+            const auto found = settingLinks_.find(r);
+            const int links = found == settingLinks_.end() ? 0 : found->second;
             if (links != 1) {
                 Fail(r, "setting dot linked from ", links, " linecurves");
                 return;
             }
+        }
+    }
+
+    uint32_t GroupOf(uint32_t r) const {
+        switch (tagAt_[r]) {
+        case kTagDot:
+            return At<uint32_t>(r + Dot::kGroup);
+        case kTagLinecurve:
+            return At<uint32_t>(r + Linecurve::kGroup);
+        case kTagSurface:
+            return At<uint32_t>(r + Surface::kGroup);
+        default:
+            return At<uint32_t>(r + Body::kGroup);
         }
     }
 
@@ -346,20 +474,20 @@ class Checker {
         auto markLine = [&](uint32_t l, uint32_t g) {
             mark(l, g);
             for (int i = 0; i < Linecurve::kOwnedDotLinks; ++i)
-                if (const uint32_t d = Linecurve{l}.DotLink(i); d != 0)
+                if (const uint32_t d = At<uint32_t>(l + Linecurve::kEndA + Stride<uint32_t>(i));
+                    d != 0)
                     expected[d] = g;
         };
         auto markSurface = [&](uint32_t s, uint32_t g) {
-            for (int32_t i = 0; i < Surface{s}.N(); ++i)
-                if (const uint32_t m = Surface{s}.Margin(i); TagOf(m) == kTagLinecurve)
+            for (int64_t i = 0; i < Count(s); ++i)
+                if (const uint32_t m = Entry(s, i); TagOf(m) == kTagLinecurve)
                     markLine(m, g);
         };
         for (uint32_t r : records_) {
             if (tagAt_[r] != kTagGroup)
                 continue;
-            const Group g{r};
-            for (int32_t i = 0; i < g.N(); ++i) {
-                const uint32_t m = g.Member(i);
+            for (int64_t i = 0; i < Count(r); ++i) {
+                const uint32_t m = Entry(r, i);
                 switch (TagOf(m)) {
                 case kTagLinecurve:
                     markLine(m, r);
@@ -370,9 +498,9 @@ class Checker {
                     break;
                 case kTagBody:
                     mark(m, r);
-                    for (int32_t k = 0; k < Body{m}.N(); ++k) {
-                        mark(Body{m}.Surface(k), r);
-                        markSurface(Body{m}.Surface(k), r);
+                    for (int64_t k = 0; k < Count(m); ++k) {
+                        mark(Entry(m, k), r);
+                        markSurface(Entry(m, k), r);
                     }
                     break;
                 default:
@@ -383,37 +511,26 @@ class Checker {
         for (uint32_t r : records_) {
             if (!fault_.empty())
                 return;
-            switch (tagAt_[r]) {
-            case kTagDot:
-                // A dot of no line (a marker, a handle, a plain point) is in no group.
-                if (Dot{r}.Group() != expected[r])
-                    Fail(r, "group link ", Dot{r}.Group(), ", expected ", expected[r]);
-                break;
-            case kTagLinecurve:
-                if (Linecurve{r}.Group() != expected[r])
-                    Fail(r, "group link ", Linecurve{r}.Group(), ", expected ", expected[r]);
-                for (int i = 0; i < Linecurve::kOwnedDotLinks; ++i) {
-                    const uint32_t d = Linecurve{r}.DotLink(i);
-                    if (d != 0 && Dot{d}.Group() != expected[r])
-                        Fail(r, "dot ", d, " carries group ", Dot{d}.Group(), ", expected ",
-                             expected[r]);
-                }
-                break;
-            case kTagSurface:
-                // A surface in a body carries the body's group.
-                if (Surface{r}.Group() != expected[r])
-                    Fail(r, "group link ", Surface{r}.Group(), ", expected ", expected[r]);
-                break;
-            case kTagBody:
-                if (Body{r}.Group() != expected[r])
-                    Fail(r, "group link ", Body{r}.Group(), ", expected ", expected[r]);
-                break;
-            default:
-                break;
+            const uint8_t tag = tagAt_[r];
+            // A dot of no line (a marker, a handle, a plain point) is in no group, and a surface
+            // in a body carries the body's group.
+            if (tag != kTagDot && tag != kTagLinecurve && tag != kTagSurface && tag != kTagBody)
+                continue;
+            if (GroupOf(r) != expected[r])
+                Fail(r, "group link ", GroupOf(r), ", expected ", expected[r]);
+            if (tag != kTagLinecurve)
+                continue;
+            for (int i = 0; i < Linecurve::kOwnedDotLinks; ++i) {
+                const uint32_t d = At<uint32_t>(r + Linecurve::kEndA + Stride<uint32_t>(i));
+                if (d != 0 && At<uint32_t>(d + Dot::kGroup) != expected[r])
+                    Fail(r, "dot ", d, " carries group ", At<uint32_t>(d + Dot::kGroup),
+                         ", expected ", expected[r]);
             }
         }
     }
 
+    std::span<const uint8_t> image_;
+    uint32_t end_;
     std::vector<uint8_t> tagAt_;
     std::vector<uint32_t> records_;
     std::map<uint32_t, int> settingLinks_;
@@ -422,7 +539,11 @@ class Checker {
 
 } // namespace
 
-std::string CheckInvariants() { return Checker{}.Run(); }
+std::string CheckRecords(std::span<const uint8_t> image, uint32_t end) {
+    return Checker(image, end).Run();
+}
+
+std::string CheckInvariants() { return CheckRecords({mem, kArenaSize}, pw); }
 
 std::vector<uint32_t> RecordsOf(uint8_t tag) {
     std::vector<uint32_t> found;

@@ -12,6 +12,7 @@ namespace orvex {
 
 uint32_t tempbytes = 0;
 uint32_t oldbytes = 0;
+uint32_t recordedSteps = 0;
 
 void InitUndo() {
     undoable = 0;
@@ -31,6 +32,7 @@ void trfu() {
 void rfu() {
     undoable = 1;
     changed = 1;
+    ++recordedSteps;
     std::memcpy(memold, memtemp, tempbytes);
     oldbytes = tempbytes;
 }
@@ -41,6 +43,7 @@ void ExchangeUndo() {
     WithRollback([] {
         ExchangeRecordArea(memold, oldbytes);
         undoable = undoable == 1 ? 2 : 1;
+        ++recordedSteps;
         // The in-view flags came back from the view of their time.
         FIV();
     });

@@ -13,6 +13,10 @@ namespace orvex {
 extern uint32_t tempbytes;
 extern uint32_t oldbytes;
 
+// How many steps were recorded and exchanged since the program started: a copy of the design
+// kept elsewhere (crash recovery) is out of date once this has moved.
+extern uint32_t recordedSteps;
+
 // Nothing to undo: the state of a new window.
 void InitUndo();
 

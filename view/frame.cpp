@@ -75,6 +75,23 @@ void ScaleFiner() {
     }
 }
 
+void ShowKeptView(const ViewFrame &frame, double scale, uint8_t perspective) {
+    SetViewFrame(frame);
+    prsp = perspective;
+    cv = kViewRandom;
+    for (const PresetFrame &f : kPresets) {
+        const ViewFrame p{{f.t[0], f.t[1], f.t[2]},
+                          {f.u[0], f.u[1], f.u[2]},
+                          {f.v[0], f.v[1], f.v[2]},
+                          {f.origin[0], f.origin[1], f.origin[2]}};
+        const auto Same = [](Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+        if (Same(p.t, frame.t) && Same(p.u, frame.u) && Same(p.v, frame.v) &&
+            Same(p.origin, frame.origin))
+            cv = f.preset;
+    }
+    SetScale(scale);
+}
+
 bool SetViewPreset(int32_t preset) {
     for (const PresetFrame &f : kPresets) {
         if (f.preset != preset)

@@ -22,6 +22,10 @@ void SetDrawingArea(const PixelRect &area);
 void ScaleCoarser();
 void ScaleFiner();
 
+// Shows a view kept earlier (a design's saved view): its frame, scale and projection; the
+// preset label names the preset the frame is, or reads Random.
+void ShowKeptView(const ViewFrame &frame, double scale, uint8_t perspective);
+
 // Writes the whole frame of a preset (kViewTop ... kViewPlusMinusPlus) and shows it in the
 // label; false, and nothing changes, for any other value.
 bool SetViewPreset(int32_t preset);

@@ -176,16 +176,6 @@ const Malformed kMalformed[] = {
      },
      {}},
     {"a margin list longer than its sides", [] { AddListEntry(ps2, pcla[0]); }, {}},
-    {"a surface of one side of lines",
-     [] {
-         const Handle *corners[] = {&pd5, &pd6, &pd7};
-         for (int k = 1; k < 4; ++k) {
-             Surface{ps2}.SetSideOfLines(k, 0);
-             Surface{ps2}.SetEntry(k, *corners[k - 1]);
-             RemoveListEntry(pcla[k], 0);
-         }
-     },
-     {}},
     {"a side flag other than 0 and 1", [] { Surface{ps2}.SetSideOfLines(1, 2); }, {}},
     {"a point-shaped side without its corner dot", [] { Surface{ps2}.SetSideOfLines(3, 0); }, {}},
     {"a margin line that was not copied", [] { Linecurve{pcla[2]}.SetSel(0); }, {}},
@@ -243,6 +233,28 @@ class Refusal : public ClipboardTest {
 TEST_F(Refusal, UnsoundBlocksAreRefusedAndTheArenaIsUnchanged) {
     for (const Malformed &m : kMalformed)
         ExpectRefused(m);
+}
+
+// Point-shaped sides may stand for any three of the four: the surface is drawn from its one
+// side of lines and three corners, and is pasted like any other.
+TEST_F(Refusal, ASurfaceOfOneSideOfLinesIsPasted) {
+    InitState();
+    SetDrawingArea(fuzzing::kPasteArea);
+    MakeDesign();
+    const Handle *corners[] = {&pd5, &pd6, &pd7};
+    for (int k = 1; k < 4; ++k) {
+        Surface{ps2}.SetSideOfLines(k, 0);
+        Surface{ps2}.SetEntry(k, *corners[k - 1]);
+        RemoveListEntry(pcla[k], 0);
+    }
+    ASSERT_EQ(CheckInvariants(), "");
+    EditOp(kEditCopy);
+    const size_t surfaces = RecordsOf(kTagSurface).size();
+    host.ClearLog();
+    EditOp(kEditPaste);
+    EXPECT_TRUE(host.Messages().empty());
+    EXPECT_EQ(RecordsOf(kTagSurface).size(), surfaces + 1);
+    EXPECT_EQ(CheckInvariants(), "");
 }
 
 // A design broken in one way that the invariant check names: copied, it is refused as a

@@ -8,7 +8,9 @@
 #include <iterator>
 #include <sstream>
 
+#include "document/recovery.h"
 #include "platform/cp1254.h"
+#include "shell/files.h"
 #include "shell/layout.h"
 #include "shell/overlay.h"
 #include "state/checks.h"
@@ -459,7 +461,19 @@ Session::Session(int32_t width, int32_t height, std::ostream &out, std::string s
     window_.OnPaint();
 }
 
-Session::~Session() { SetPlatform(nullptr); }
+Session::~Session() {
+    AbandonRecovery();
+    SetPlatform(nullptr);
+}
+
+void Session::Begin() {
+    if (begun_)
+        return;
+    begun_ = true;
+    const int32_t sets = host_.pointerSets;
+    BeginSession("");
+    FollowPointer(sets);
+}
 
 void Session::Move(int32_t x, int32_t y) {
     host_.pointer = {x, y};
@@ -580,6 +594,10 @@ void Session::Deliver(const Command &c) {
 bool Session::Run(const Command &c, Failure &failure) {
     // Every event of the line ends with the check of the records; a failure names the line.
     SetSelfCheckContext("script line " + std::to_string(c.line));
+    const bool queues = c.op == Op::Answer || c.op == Op::Font || c.op == Op::FontCancel ||
+                        c.op == Op::File || c.op == Op::FileCancel;
+    if (!queues)
+        Begin();
     switch (c.op) {
     case Op::Answer:
         host_.QueueAnswer(static_cast<MessageAnswer>(c.n[0]));
@@ -702,6 +720,7 @@ int Session::Play(std::string_view text, std::string_view name, std::ostream &er
             return failure.status;
         }
     }
+    Begin();
     return kRanToEnd;
 }
 

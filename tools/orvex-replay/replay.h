@@ -129,7 +129,9 @@ class ReplayPlatform final : public HeadlessPlatform {
 };
 
 // A window driven by script commands. It is created, sized and painted once as the desktop
-// does at start-up; there is one at a time, since the shell's state is global.
+// does at start-up; there is one at a time, since the shell's state is global. A session that
+// ends without the window closed ends as a killed program does: its recovery files stay for
+// the next session with the same state directory to find.
 class Session {
   public:
     // `stateDirectory` is where the shell keeps its recovery files; empty: nowhere.
@@ -161,9 +163,14 @@ class Session {
     void WriteState();
     void WriteRect(int32_t element);
 
+    // The session begins as the program's does once its window shows, at the first command
+    // that is not an answer queued for what the beginning may ask.
+    void Begin();
+
     std::ostream &out_;
     ReplayPlatform host_;
     WndProc window_;
+    bool begun_ = false;
     // Once the window is destroyed no event reaches it any more, as on the desktop.
     bool destroyed_ = false;
 };
