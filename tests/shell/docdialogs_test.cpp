@@ -381,5 +381,20 @@ TEST_F(LockedDesignTest, WithoutThePasswordTheDesignerDialogStaysClosed) {
     EXPECT_EQ(CheckInvariants(), "");
 }
 
+TEST_F(LockedDesignTest, ALockedDesignIsNotSavedAndNoFileIsAskedFor) {
+    Click({ar[kDrawingArea].right - 5, ar[kDrawingArea].bottom - 5});
+    for (const int32_t item : {kFileSave, kFileSaveAs}) {
+        host.QueueFile((std::filesystem::temp_directory_path() / "orvex-locked.orvx").string());
+        OpenItem(item);
+    }
+    EXPECT_TRUE(host.fileDialogs.empty());
+    ASSERT_EQ(host.Messages().size(), 2u);
+    EXPECT_EQ(host.Messages()[0].text, "This design cannot be saved until its password is given.");
+    EXPECT_FALSE(
+        std::filesystem::exists(std::filesystem::temp_directory_path() / "orvex-locked.orvx"));
+    EXPECT_EQ(DesignBytes(), before);
+    EXPECT_EQ(CheckInvariants(), "");
+}
+
 } // namespace
 } // namespace orvex
