@@ -213,12 +213,23 @@ std::optional<std::string> QtPlatform::ChooseFile(FileChooserMode mode, std::str
     const bool saving = mode == FileChooserMode::Save;
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilters(FileNameFilters(types));
-    // "*.orvx" gives the extension a name typed without one takes.
-    if (!types.empty() && types.front().pattern.starts_with("*."))
-        dialog.setDefaultSuffix(
-            QString::fromUtf8(types.front().pattern.substr(2).data(),
-                              static_cast<qsizetype>(types.front().pattern.size() - 2)));
+    const QStringList filters = FileNameFilters(types);
+    dialog.setNameFilters(filters);
+    // "*.orvx" gives the extension a name typed without one takes: that of the type shown.
+    const auto suffixOf = [&types](qsizetype i) {
+        const std::string_view pattern = types[static_cast<size_t>(i)].pattern;
+        return pattern.starts_with("*.")
+                   ? QString::fromUtf8(pattern.substr(2).data(),
+                                       static_cast<qsizetype>(pattern.size() - 2))
+                   : QString();
+    };
+    if (!types.empty())
+        dialog.setDefaultSuffix(suffixOf(0));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, &filters, &suffixOf](const QString &filter) {
+                         if (const qsizetype i = filters.indexOf(filter); i >= 0)
+                             dialog.setDefaultSuffix(suffixOf(i));
+                     });
     if (!suggestedPath.empty())
         dialog.selectFile(
             QString::fromUtf8(suggestedPath.data(), static_cast<qsizetype>(suggestedPath.size())));

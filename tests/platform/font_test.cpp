@@ -174,6 +174,17 @@ TEST_P(CentredLine, IsCentredBetweenTheClipSides) {
 INSTANTIATE_TEST_SUITE_P(HeadlessFont, CentredLine,
                          ::testing::Values("H", "HH", "HHH", "MW", "Orvex", "HOME", "[-1,-1,1]"));
 
+TEST_F(HeadlessFont, RightAlignedLinesEndAtTheClipsRightSide) {
+    const PixelRect clip{10, 0, 111, 40};
+    // origin.x is not used; each line of its own width ends at the same column.
+    const Ink ink = InkOf(Draw("HH\rMWM", {170, 3}, TextAlign::Right, clip));
+    ASSERT_GT(ink.count, 0);
+    EXPECT_EQ(ink.box.right, clip.right);
+    EXPECT_EQ(ink.box.left, clip.right - LineWidth(FontStyle{}, "MWM"));
+    const Ink first = InkOf(Draw("HH", {170, 3}, TextAlign::Right, clip));
+    EXPECT_EQ(first.box.left, clip.right - LineWidth(FontStyle{}, "HH"));
+}
+
 TEST_F(HeadlessFont, CentringUsesTheLineWidth) {
     const PixelRect clip{0, 0, 100, 20};
     const Ink ink = InkOf(Draw("HH", {0, 0}, TextAlign::Centre, clip));
