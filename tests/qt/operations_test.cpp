@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPalette>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -203,6 +205,63 @@ TEST_F(Operations, TheStateDirectoryLiesUnderXdgStateHomeAndIsMade) {
     else
         qputenv("XDG_STATE_HOME", before);
     QDir(base).removeRecursively();
+}
+
+// Pages of one colour each, counting what the printer asked for.
+class PlainPages final : public PageSource {
+  public:
+    int32_t PageCount(const PageSetup &page) override {
+        setup = page;
+        return 2;
+    }
+    Bitmap Page(int32_t index) override {
+        ++made;
+        return Bitmap(setup.width, setup.height, index == 0 ? 0x0000FF : 0xFF0000);
+    }
+    PageSetup setup;
+    int32_t made = 0;
+};
+
+TEST_F(Operations, ThePrintDialogPrintsTheSourcesPagesWhereTheUserChose) {
+    const QString file = QDir::tempPath() + QStringLiteral("/orvex-qt-print.pdf");
+    QFile::remove(file);
+    test::AnswerNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QPrintDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->printer()->docName(), QStringLiteral("Plan"));
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(file);
+        dialog->done(QDialog::Accepted);
+    });
+    PlainPages pages;
+    EXPECT_TRUE(qt.Print("Plan", pages));
+    EXPECT_EQ(pages.made, 2);
+    // Pages of the printer's own pixels, at most 600 to the inch.
+    EXPECT_GT(pages.setup.dotsPerInch, 0);
+    EXPECT_LE(pages.setup.dotsPerInch, 600);
+    EXPECT_GT(pages.setup.width, pages.setup.dotsPerInch * 5);
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
+                  bytes.count("/Type /Page "),
+              2);
+    pdf.close();
+    QFile::remove(file);
+
+    test::AnswerNextModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
+    PlainPages none;
+    EXPECT_FALSE(qt.Print("Plan", none));
+    EXPECT_EQ(none.made, 0);
+}
+
+TEST_F(Operations, AFontMadeOfAHeightHasAboutThatHeight) {
+    const FontId font = qt.MakeFont(60);
+    EXPECT_NE(font, kInterfaceFont);
+    EXPECT_NEAR(qt.Metrics(font).height, 60, 20);
+    qt.ReleaseFont(font);
+    EXPECT_EQ(qt.Metrics(font), qt.Metrics(kInterfaceFont));
 }
 
 TEST_F(Operations, QuitEndsTheEventLoopWithCodeZero) {
