@@ -65,6 +65,10 @@ std::string PictureBesideDesign() {
     return path + ".bmp";
 }
 
+// Drawing pages and pictures takes its time; the wait cursor shows it until the next move of
+// the pointer sets the cursor again.
+void ShowWaiting() { platform().SetCursorShape(CursorShape::Wait); }
+
 void Fail(const std::string &text) {
     platform().ShowMessage(text, cp("orvex - hata"), MessageButtons::Ok);
 }
@@ -200,6 +204,7 @@ void ConfirmPrinting() {
     printScale = ScaleDigits();
     Close();
     ScalePrint pages(Scope(), *scale);
+    ShowWaiting();
     platform().Print(PrintedName(), pages);
 }
 
@@ -263,6 +268,7 @@ void SaveBitmap() {
         PictureBesideDesign());
     if (!path)
         return;
+    ShowWaiting();
     const std::optional<std::vector<uint8_t>> bytes =
         EncodeImage(DrawingAreaPicture(scope), ImageTypeOfName(*path));
     if (!bytes || !WriteWholeFile(*path, *bytes))
