@@ -51,10 +51,14 @@ std::array<uint8_t, kDesignerNameBytes> NameStream(const Mixing &mixing) {
 // Each character 1 ... 255 is turned within 1 ... 255, so the zero that ends the name stays
 // where it is and no mixed character can end it early.
 uint8_t Mix(uint8_t c, uint8_t k) {
-    return c == 0 ? 0 : static_cast<uint8_t>((c - 1 + k) % 255 + 1);
+    if (c == 0)
+        return 0;
+    return static_cast<uint8_t>((c - 1 + k) % 255 + 1);
 }
 uint8_t Unmix(uint8_t c, uint8_t k) {
-    return c == 0 ? 0 : static_cast<uint8_t>((c - 1 + 255 - k % 255) % 255 + 1);
+    if (c == 0)
+        return 0;
+    return static_cast<uint8_t>((c - 1 + 255 - k % 255) % 255 + 1);
 }
 
 // The stored four bytes of the password's hash under the mixing bytes as salt.
