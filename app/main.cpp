@@ -1,10 +1,13 @@
 // Orvex on the desktop: one window, maximised over the work area, whose every event goes to
-// the shell's window procedure until the window is closed.
+// the shell's window procedure until the window is closed. `orvex [FILE]` opens the design FILE
+// once the window shows.
 
 #include <QApplication>
+#include <QFile>
 #include <QFont>
 #include <QFontInfo>
 #include <QImage>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -13,6 +16,7 @@
 #include "platform/qt/qt_platform.h"
 #include "resources/resources.h"
 #include "shell/draw.h"
+#include "shell/files.h"
 #include "shell/window.h"
 
 namespace {
@@ -79,6 +83,13 @@ int main(int argc, char **argv) {
     orvex::WriteStartTitle();
     qt.SetTitle(orvex::StartTitle());
     qt.ShowMaximised();
+    // The file named on the command line, as the file system names it.
+    const QStringList args = QCoreApplication::arguments();
+    const QByteArray file = args.size() > 1 ? QFile::encodeName(args.at(1)) : QByteArray();
+    // The session begins once the window has shown, so that what it asks stands over it.
+    QTimer::singleShot(0, &qt.Window(), [&file] {
+        orvex::BeginSession(std::string_view(file.constData(), static_cast<size_t>(file.size())));
+    });
     const int code = qt.Run();
     orvex::SetPlatform(nullptr);
     return code;

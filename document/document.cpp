@@ -155,6 +155,15 @@ void NewDesign() {
 }
 
 std::optional<std::vector<uint8_t>> ReadDesignFile(const std::string &path) {
+    // Too large a file is not read at all.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec) &&
+        std::filesystem::file_size(path, ec) > kLargestDesignFile && !ec) {
+        CheckedDesign tooLarge;
+        tooLarge.fault = DesignFault::TooLarge;
+        RefuseOpening(path, FaultText(tooLarge));
+        return std::nullopt;
+    }
     std::string error;
     const std::optional<std::vector<uint8_t>> bytes =
         ReadWholeFile(path, kLargestDesignFile, error);
@@ -164,7 +173,12 @@ std::optional<std::vector<uint8_t>> ReadDesignFile(const std::string &path) {
                                 Shown(error) + ")");
         return std::nullopt;
     }
-    CheckedDesign checked = CheckDesignFile(*bytes);
+    return OpenableDesign(*bytes, path);
+}
+
+std::optional<std::vector<uint8_t>> OpenableDesign(std::span<const uint8_t> file,
+                                                   const std::string &path) {
+    CheckedDesign checked = CheckDesignFile(file);
     if (checked.fault != DesignFault::None) {
         RefuseOpening(path, FaultText(checked));
         return std::nullopt;
