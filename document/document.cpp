@@ -188,8 +188,10 @@ std::optional<std::vector<uint8_t>> OpenableDesign(std::span<const uint8_t> file
 
 void InstallDesign(std::span<const uint8_t> image, const std::string &path) {
     LoadArena(image);
+    // Nothing to undo, and the design as it came is what the next step takes back to.
     InitUndo();
     lcst = 0;
+    trfu();
     nso = SomethingSelected();
     ShowSavedView();
     // The in-view flags came from the view the design was saved in.
