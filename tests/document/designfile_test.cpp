@@ -237,7 +237,9 @@ TEST_F(DesignFile, AFileThatCannotBeReadIsRefusedInTheInterfaceLanguage) {
     EnterTwoLines();
     const std::vector<uint8_t> before(mem, mem + pw);
     Press(kCmdLanguage);
-    for (const std::string &path : {PathOf("missing.orvx"), dir.string()}) {
+    // A named pipe is no file to read either, and opening it does not wait for a writer.
+    ASSERT_EQ(mkfifo(PathOf("pipe.orvx").c_str(), 0600), 0);
+    for (const std::string &path : {PathOf("missing.orvx"), dir.string(), PathOf("pipe.orvx")}) {
         SCOPED_TRACE(path);
         host.ClearLog();
         host.QueueAnswer(kAnswerNo); // the unsaved lines are let go
