@@ -1,41 +1,33 @@
 // Orvex on the desktop: one window, maximised over the work area, whose every event goes to
-// the shell's window procedure until the window is closed.
+// the shell's window procedure until the window is closed. `orvex [FILE]` opens the design FILE
+// once the window shows.
 
 #include <QApplication>
+#include <QFile>
 #include <QFont>
 #include <QFontInfo>
 #include <QImage>
+#include <QTimer>
 
-#include <algorithm>
 #include <optional>
-#include <vector>
 
 #include "platform/qt/qt_platform.h"
 #include "resources/resources.h"
 #include "shell/draw.h"
+#include "shell/files.h"
 #include "shell/window.h"
 
 namespace {
 
-// The program icon, resource 1, in the digit format of the button icons: "0" and the
-// characters without a colour are transparent.
+// The program icon, resource 1, in the digit format of the button icons.
 QImage ProgramIcon() {
-    std::vector<std::vector<uint8_t>> rows(1);
-    for (const uint8_t ch : orvex::FindResource(1)) {
-        if (ch == '\n')
-            rows.emplace_back();
-        else if (ch != '\r')
-            rows.back().push_back(ch);
-    }
-    size_t width = 0;
-    for (const auto &row : rows)
-        width = std::max(width, row.size());
-    QImage icon(static_cast<int>(width), static_cast<int>(rows.size()), QImage::Format_ARGB32);
+    const orvex::IconPixels pixels = orvex::ReadIcon(orvex::FindResource(1));
+    QImage icon(pixels.width, pixels.height, QImage::Format_ARGB32);
     icon.fill(Qt::transparent);
-    for (size_t y = 0; y < rows.size(); ++y) {
-        for (size_t x = 0; x < rows[y].size(); ++x) {
-            if (const std::optional<uint32_t> c = orvex::IconColour(rows[y][x]))
-                icon.setPixel(static_cast<int>(x), static_cast<int>(y),
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+            if (const std::optional<uint32_t> c = pixels.At(x, y))
+                icon.setPixel(x, y,
                               qRgb(static_cast<int>(orvex::RedOf(*c)),
                                    static_cast<int>(orvex::GreenOf(*c)),
                                    static_cast<int>(orvex::BlueOf(*c))));
@@ -79,6 +71,13 @@ int main(int argc, char **argv) {
     orvex::WriteStartTitle();
     qt.SetTitle(orvex::StartTitle());
     qt.ShowMaximised();
+    // The file named on the command line, as the file system names it.
+    const QStringList args = QCoreApplication::arguments();
+    const QByteArray file = args.size() > 1 ? QFile::encodeName(args.at(1)) : QByteArray();
+    // The session begins once the window has shown, so that what it asks stands over it.
+    QTimer::singleShot(0, &qt.Window(), [&file] {
+        orvex::BeginSession(std::string_view(file.constData(), static_cast<size_t>(file.size())));
+    });
     const int code = qt.Run();
     orvex::SetPlatform(nullptr);
     return code;

@@ -157,6 +157,15 @@ void NewDesign() {
 }
 
 std::optional<std::vector<uint8_t>> ReadDesignFile(const std::string &path) {
+    // Too large a file is not read at all.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec) &&
+        std::filesystem::file_size(path, ec) > kLargestDesignFile && !ec) {
+        CheckedDesign tooLarge;
+        tooLarge.fault = DesignFault::TooLarge;
+        RefuseOpening(path, FaultText(tooLarge));
+        return std::nullopt;
+    }
     std::string error;
     const std::optional<std::vector<uint8_t>> bytes =
         ReadWholeFile(path, kLargestDesignFile, error);
@@ -166,7 +175,12 @@ std::optional<std::vector<uint8_t>> ReadDesignFile(const std::string &path) {
                                 Shown(error) + ")");
         return std::nullopt;
     }
-    CheckedDesign checked = CheckDesignFile(*bytes);
+    return OpenableDesign(*bytes, path);
+}
+
+std::optional<std::vector<uint8_t>> OpenableDesign(std::span<const uint8_t> file,
+                                                   const std::string &path) {
+    CheckedDesign checked = CheckDesignFile(file);
     if (checked.fault != DesignFault::None) {
         RefuseOpening(path, FaultText(checked));
         return std::nullopt;
@@ -178,8 +192,10 @@ void InstallDesign(std::span<const uint8_t> image, const std::string &path) {
     LoadArena(image);
     // A design with a password is only looked at until the password is given.
     LockIfPassworded();
+    // Nothing to undo, and the design as it came is what the next step takes back to.
     InitUndo();
     lcst = 0;
+    trfu();
     nso = SomethingSelected();
     ShowSavedView();
     // The in-view flags came from the view the design was saved in.

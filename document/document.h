@@ -32,6 +32,9 @@ void NewDesign();
 // Reads and checks a design file, leaving the design in the arena alone: its design (header and
 // records), or nothing after a message saying why the file cannot be opened.
 std::optional<std::vector<uint8_t>> ReadDesignFile(const std::string &path);
+// The same for a file's bytes already read; `path` names the file in the message.
+std::optional<std::vector<uint8_t>> OpenableDesign(std::span<const uint8_t> file,
+                                                   const std::string &path);
 
 // Makes a checked design the design in the arena, with its saved view shown (where it has one)
 // and nothing to undo; its file is `path` (empty: none). A design with a password comes locked

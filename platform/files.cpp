@@ -40,7 +40,9 @@ mode_t NewFileMode() {
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string &path, uint64_t limit,
                                                   std::string &error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a named pipe would hold the open until someone writes to it; it is
+    // refused below as no regular file, whose reads the flag does not change.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = Reason();
         return std::nullopt;

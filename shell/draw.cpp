@@ -360,6 +360,25 @@ std::optional<uint32_t> IconColour(uint8_t character) {
     }
 }
 
+IconPixels ReadIcon(std::span<const uint8_t> text) {
+    std::vector<std::vector<uint8_t>> rows(1);
+    for (const uint8_t ch : text) {
+        if (ch == '\n')
+            rows.emplace_back();
+        else if (ch != '\r')
+            rows.back().push_back(ch);
+    }
+    IconPixels icon;
+    for (const auto &row : rows)
+        icon.width = std::max(icon.width, static_cast<int32_t>(row.size()));
+    icon.height = static_cast<int32_t>(rows.size());
+    icon.pixels.resize(static_cast<size_t>(icon.width) * rows.size());
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t x = 0; x < rows[y].size(); ++x)
+            icon.pixels[y * static_cast<size_t>(icon.width) + x] = IconColour(rows[y][x]);
+    return icon;
+}
+
 void DrawIcon(Bitmap &context, int32_t left, int32_t top, std::span<const uint8_t> text) {
     // A text longer than the buffer is cut; the walk reads far less of it anyway.
     const size_t n = std::min(text.size(), kTextBufferSize - 1);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/bitmap.h"
 
@@ -48,6 +49,18 @@ inline constexpr int32_t kIconCharacterLimit = 1000;
 
 // The colour of an icon character, or nothing for one that draws no pixel.
 std::optional<uint32_t> IconColour(uint8_t character);
+
+// A whole icon text as pixels, row by row: each its colour, or nothing where it is transparent
+// ("0" and the characters without a colour). Rows end at a line feed (a carriage return is
+// skipped); the icon is as wide as its longest row.
+struct IconPixels {
+    int32_t width = 0, height = 0;
+    std::vector<std::optional<uint32_t>> pixels;
+    std::optional<uint32_t> At(int32_t x, int32_t y) const {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
+};
+IconPixels ReadIcon(std::span<const uint8_t> text);
 
 // Draws an icon given as digit text: the first character at (left + 1, top + 1), one column
 // per character, a line feed starting the next row.

@@ -1,5 +1,6 @@
 #include "shell/files.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -226,7 +227,11 @@ void BeginSession(std::string_view commandLineFile) {
     OfferAbandonedDesigns();
     if (commandLineFile.empty() || !MayGiveUpDesign())
         return;
-    const std::string path(commandLineFile);
+    // A name relative to where the program was started names the same file later on too.
+    std::error_code ec;
+    std::string path = std::filesystem::absolute(std::string(commandLineFile), ec).string();
+    if (ec)
+        path = std::string(commandLineFile);
     if (const std::optional<std::vector<uint8_t>> design = ReadDesignFile(path)) {
         FinishWork();
         InstallDesign(*design, path);

@@ -11,20 +11,20 @@
 #include <vector>
 
 #include "document/designer.h"
-#include "document_fixture.h"
+#include "drawing_fixture.h"
 #include "store/records.h"
 
 namespace orvex {
 namespace {
 
 using testing::DesignBytes;
-using testing::DocumentTest;
+using testing::DrawingTest;
 
 constexpr Password kPassword = {'k', '7', 'Q', '!'};
 
 std::string_view HeaderBytes() { return {reinterpret_cast<const char *>(ph), kHeaderSize}; }
 
-class DesignerTest : public DocumentTest {};
+class DesignerTest : public DrawingTest {};
 
 TEST_F(DesignerTest, ANewDesignHasNoDesignerAndNoPassword) {
     EXPECT_EQ(DesignerName(), "");

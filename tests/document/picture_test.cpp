@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "document/picture.h"
-#include "document_fixture.h"
+#include "drawing_fixture.h"
 #include "state/modes.h"
 #include "state/raster.h"
 #include "view/layers.h"
@@ -18,7 +18,7 @@ namespace orvex {
 namespace {
 
 using testing::DesignBytes;
-using testing::DocumentTest;
+using testing::DrawingTest;
 
 // The drawing area of the dynamic layer, as the window shows it.
 Bitmap ShownDrawingArea() {
@@ -43,10 +43,10 @@ PixelPoint PixelOf(Vec3 p) {
     return {voxd + static_cast<int32_t>(p.x / mmpsd), voyd - static_cast<int32_t>(p.y / mmpsd)};
 }
 
-class PictureTest : public DocumentTest {
+class PictureTest : public DrawingTest {
   protected:
     void SetUp() override {
-        DocumentTest::SetUp();
+        DrawingTest::SetUp();
         Build({{{-3000, 2000, 0}, {2500, -1500, 0}},
                {{-2000, -2000, 0}, {3000, 2500, 0}},
                {{-4000, 500, 0}, {4000, 500, 0}}});

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "document/printing.h"
-#include "document_fixture.h"
+#include "drawing_fixture.h"
 #include "view/layers.h"
 
 namespace orvex {
 namespace {
 
 using testing::DesignBytes;
-using testing::DocumentTest;
+using testing::DrawingTest;
 using testing::MakeFreeLine;
 
 struct Ink {
@@ -43,10 +43,10 @@ Ink InkOf(const Bitmap &b) {
     return ink;
 }
 
-class PrintingTest : public DocumentTest {
+class PrintingTest : public DrawingTest {
   protected:
     void SetUp() override {
-        DocumentTest::SetUp();
+        DrawingTest::SetUp();
         // A 100 mm line along x, and a 40 mm one along y from its start.
         Build({{{0, 0, 0}, {100, 0, 0}}, {{0, 0, 0}, {0, 40, 0}}});
     }
