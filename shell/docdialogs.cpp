@@ -137,22 +137,27 @@ bool ScaleHasCaret() {
     return inputN[0] >= 1 && inputN[0] <= kInputFieldSize && ScaleField()[inputN[0] - 1] == kCaret;
 }
 
+// The digits in the field: those before the caret while typing, or the whole of what the
+// dialog opened with.
 std::string ScaleDigits() {
-    if (!ScaleHasCaret())
-        return {};
-    return {reinterpret_cast<const char *>(ScaleField()), static_cast<size_t>(inputN[0] - 1)};
+    const int32_t held = std::clamp<int32_t>(inputN[0], 0, kInputFieldSize);
+    const size_t count = static_cast<size_t>(ScaleHasCaret() ? held - 1 : held);
+    return {reinterpret_cast<const char *>(ScaleField()), count};
 }
 
-// The field holds the digits and the caret after them; `inputN` counts both.
-void WriteScale(std::string_view digits) {
+// The field holds the digits and, while typing, the caret after them; `inputN` counts both.
+void WriteScale(std::string_view digits, bool caret) {
     std::fill_n(ScaleField(), kInputFieldSize, uint8_t{0});
     std::copy(digits.begin(), digits.end(), ScaleField());
-    ScaleField()[digits.size()] = kCaret;
-    inputN[0] = static_cast<int8_t>(digits.size() + 1);
+    if (caret)
+        ScaleField()[digits.size()] = kCaret;
+    inputN[0] = static_cast<int8_t>(digits.size() + (caret ? 1 : 0));
 }
 
+// The last scale is shown without the caret, so that it prints again as it stands and the
+// first key typed starts a new one.
 void OpenPrinting() {
-    WriteScale(printScale);
+    WriteScale(printScale, false);
     odfm = kPrintFrame;
 }
 
@@ -223,13 +228,10 @@ void PressPrinting(int32_t x, int32_t y) {
 
 void TypePrinting(uint8_t c) {
     if (!ScaleHasCaret())
-        WriteScale({});
+        WriteScale({}, true);
     std::string digits = ScaleDigits();
-    if ((c >= '0' && c <= '9') || c == '.') {
-        if (c == '.' && digits.find('.') != std::string::npos) {
-            platform().Beep();
-            return;
-        }
+    if (((c >= '0' && c <= '9') || c == '.') &&
+        !(c == '.' && digits.find('.') != std::string::npos)) {
         if (digits.size() >= kMostScaleCharacters)
             digits.erase(0, 1);
         digits.push_back(static_cast<char>(c));
@@ -238,9 +240,9 @@ void TypePrinting(uint8_t c) {
             digits.pop_back();
     } else {
         platform().Beep();
-        return;
     }
-    WriteScale(digits);
+    // Shown again also after a beep: the key may have started the field afresh.
+    WriteScale(digits, true);
     ShowODFM();
 }
 

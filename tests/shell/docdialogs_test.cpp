@@ -102,8 +102,9 @@ class ScaleTypingTest : public DocumentDialogTest,
 TEST_P(ScaleTypingTest, TheScaleFieldTakesDigitsAndOnePoint) {
     OpenItem(kFilePrint);
     ASSERT_EQ(odfm, kPrintFrame);
-    // The field opens with the scale of the last print, 1 at first, and the caret.
-    ASSERT_EQ(ScaleField(), "1>");
+    // The field opens with the scale of the last print, 1 at first, without the caret: the
+    // first key typed starts a new scale.
+    ASSERT_EQ(ScaleField(), "1");
     Type(GetParam().typed);
     EXPECT_EQ(ScaleField(), GetParam().field);
     EXPECT_EQ(inputN[0], static_cast<int8_t>(GetParam().field.size()));
@@ -118,8 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScaleCase{"Decimal", "\b2.5", "2.5>", 0},
                       ScaleCase{"TenthDropsTheFirst", "234567890", "234567890>", 0},
                       ScaleCase{"NinePlusOneMore", "\b1234567890", "234567890>", 0},
-                      ScaleCase{"SecondPointBeeps", "..5", "1.5>", 1},
-                      ScaleCase{"OtherCharactersBeep", "x-", "1>", 2},
+                      ScaleCase{"FirstKeyStartsANewScale", "25", "25>", 0},
+                      ScaleCase{"SecondPointBeeps", "..5", ".5>", 1},
+                      ScaleCase{"OtherCharactersBeep", "x-", ">", 2},
                       ScaleCase{"BackspaceOnEmptyDoesNothing", "\b\b\b", ">", 0}),
     [](const auto &c) { return std::string(c.param.name); });
 
