@@ -122,13 +122,6 @@ void DrawTextIn(Bitmap &window, int32_t element, std::string_view text, uint32_t
     platform().DrawText(window, request, text);
 }
 
-// An element filled and then framed: its frame lies on its right and bottom edge too.
-void FillAndFrame(Bitmap &window, int32_t element, uint32_t fill, uint8_t style) {
-    const ElementRect &r = ar[element];
-    window.FillRect({r.left, r.top, r.right + 1, r.bottom + 1}, fill);
-    DrawIR(window, element, style);
-}
-
 std::string FieldShown(int32_t row) {
     return {reinterpret_cast<const char *>(FieldText(row)), static_cast<size_t>(inputN[row])};
 }

@@ -88,13 +88,6 @@ void Write(Bitmap &window, int32_t element, std::string_view text, TextAlign ali
     platform().DrawText(window, request, text);
 }
 
-// An element filled and then framed: its frame lies on its right and bottom edge too.
-void FillAndFrame(Bitmap &window, int32_t element, uint32_t fill, uint8_t style) {
-    const ElementRect &r = ar[element];
-    window.FillRect({r.left, r.top, r.right + 1, r.bottom + 1}, fill);
-    DrawIR(window, element, style);
-}
-
 void Button(Bitmap &window, int32_t element, bool down, std::string_view text, int32_t drop) {
     DrawIR(window, element, down ? kSunken : kRaised);
     Write(window, element, text, TextAlign::Centre, 0, drop);

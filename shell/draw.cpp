@@ -318,6 +318,12 @@ void DrawIR(Bitmap &context, int32_t element, uint8_t style) {
     }
 }
 
+void FillAndFrame(Bitmap &context, int32_t element, uint32_t fill, uint8_t style) {
+    const ElementRect &r = ar[element];
+    context.FillRect({r.left, r.top, r.right + 1, r.bottom + 1}, fill);
+    DrawIR(context, element, style);
+}
+
 std::string LabelText(int32_t element, uint8_t language) {
     if (element == kCmdPresetList) {
         if (cv > 0 || cv < -8)

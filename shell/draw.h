@@ -31,6 +31,8 @@ void ColorsBrushes();
 
 // The one-pixel frame of element `element`'s rectangle, taken as inclusive on all four sides.
 void DrawIR(Bitmap &context, int32_t element, uint8_t style);
+// The element's rectangle filled and then framed: its frame lies on its right and bottom edge too.
+void FillAndFrame(Bitmap &context, int32_t element, uint32_t fill, uint8_t style);
 
 // The element's label in the current language, or its icon; nothing for an element that has
 // neither.
