@@ -29,6 +29,10 @@ class RecordingSink : public EventSink {
     void OnPointerMove(int32_t x, int32_t y) override { Add("move", x, y); }
     void OnLeftDown(int32_t x, int32_t y) override { Add("down", x, y); }
     void OnLeftUp(int32_t x, int32_t y) override { Add("up", x, y); }
+    void OnWheel(int32_t x, int32_t y, int32_t steps) override {
+        Add("wheel", x, y);
+        events.back() += " " + std::to_string(steps);
+    }
 
   private:
     void Add(const char *what, int32_t a) {
