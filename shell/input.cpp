@@ -66,7 +66,7 @@ void ShowAngle(const std::string &text) {
         request.origin = {r.left, r.top};
         request.clip = r;
         request.align = TextAlign::Centre;
-        platform().DrawText(*b, request, text.substr(0, 4));
+        DrawFitted(*b, request, text.substr(0, 4), TextFit::Number);
     }
 }
 

@@ -78,8 +78,9 @@ InterfaceFontMeasure MeasureInterfaceFont(const QFont &font) {
 
     // The layout sizes its fields in average widths, n of them for texts of about n
     // characters; the coordinate readouts are the texts with the most characters per width: a
-    // sign, seven more characters of a number and a two-letter unit in eight widths, inside a
-    // one-pixel frame. The average is wide enough for their widest forms too.
+    // number of eight characters and a two-letter unit in eight widths, inside a one-pixel
+    // frame. The average is wide enough for their widest forms too: seven digits and a point,
+    // or a mantissa and the first exponent digit.
     QChar digit = u'0';
     for (char16_t c = u'0'; c <= u'9'; ++c)
         if (m.horizontalAdvance(QChar(c)) > m.horizontalAdvance(digit))
@@ -89,10 +90,10 @@ InterfaceFontMeasure MeasureInterfaceFont(const QFont &font) {
             ? QStringLiteral("mm")
             : QStringLiteral("cm");
     const QString d(digit);
-    const QString exponentForm = QStringLiteral("-") + d + u'.' + d + d + d + u'e' + u'+' + unit;
-    const QString smallForm = QStringLiteral("-") + d + u'.' + d + d + d + d + d + unit;
+    const QString exponentForm = d + u'.' + d + d + d + u'e' + u'+' + d + unit;
+    const QString fixedForm = d + u'.' + d + d + d + d + d + d + unit;
     const int32_t readout =
-        std::max(m.horizontalAdvance(exponentForm), m.horizontalAdvance(smallForm));
+        std::max(m.horizontalAdvance(exponentForm), m.horizontalAdvance(fixedForm));
     constexpr int32_t kReadoutWidths = 8;
     const int32_t forReadouts = (readout + 1 + kReadoutWidths - 1) / kReadoutWidths;
 

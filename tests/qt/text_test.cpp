@@ -233,7 +233,7 @@ TEST_F(TextDrawing, InterfaceMetricsComeFromTheLettersTheInterfaceWrites) {
     EXPECT_EQ(m.maxCharWidth, widest);
     EXPECT_LT(m.maxCharWidth, 2 * m.aveCharWidth);
     // Eight average widths inside a frame hold the widest coordinate readouts.
-    for (const char *readout : {"-0.00088mm", "-8.888e+mm", "-8888.cm", "-8.888e-mm"})
+    for (const char *readout : {"-0.00088mm", "0.000888mm", "8.888e+0mm", "-8.888e+mm", "-8888.cm"})
         EXPECT_LE(qt.TextWidth(kInterfaceFont, readout), 8 * m.aveCharWidth - 1) << readout;
     // The measure is the width centring counts.
     EXPECT_EQ(qt.TextWidth(kInterfaceFont, cp("İPTAL")),
