@@ -64,17 +64,21 @@ void WndProc::OnCreate() {
 }
 
 void WndProc::OnPaint() {
+    // A new layout shows the drawing at once: the drawing area is drawn for it here rather
+    // than left to the next input event, which may be a long time coming.
     if (ar[kClientArea].top == kFirstPaintSentinel) {
         LayOut();
         // The layers keep this first size for the life of the window.
         CreateLayers(ca.right - ca.left, ca.bottom - ca.top);
         dv1 = dv2 = 1;
         OperateI(0);
+        CarryOutRedraws();
     }
     if (wmsize == 1) {
         LayOut();
         dv1 = dv2 = 1;
         OperateI(0);
+        CarryOutRedraws();
         wmsize = 0;
     }
     CopyToWindow();
