@@ -9,6 +9,7 @@
 #include "resources/resources.h"
 #include "shell/layout.h"
 #include "shell/readouts.h"
+#include "shell/status.h"
 #include "shell/window.h"
 #include "state/elements.h"
 #include "state/frame.h"
@@ -589,6 +590,7 @@ void RefreshInterface() {
         DrawLabel(kCmdPresetList, *b);
         if (af == kCmdPolygon)
             WriteSideCount(*b);
+        DrawStatus(*b);
     }
     // The view readouts share their place with other groups and show only for the view
     // functions.

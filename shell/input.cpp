@@ -16,6 +16,7 @@
 #include "shell/operate.h"
 #include "shell/overlay.h"
 #include "shell/readouts.h"
+#include "shell/status.h"
 #include "shell/window.h"
 #include "state/elements.h"
 #include "state/frame.h"
@@ -227,8 +228,11 @@ void PressElement(int32_t x, int32_t y) {
 // The end of a button event: the requested redraws, then the copy if one was asked for, and
 // the open dialog drawn again over whatever the copy covered.
 void EndButtonEvent() {
-    // A step recorded by the press offers undo at once.
+    // A step recorded by the press offers undo at once; the status line follows what the
+    // press changed.
     FollowUndoState();
+    if (UpdateStatus())
+        blt = 1;
     CarryOutRedraws();
     if (blt == 1)
         CopyToWindow();
@@ -343,6 +347,7 @@ void ProcessPointerMove(int32_t x, int32_t y) {
         // The dialog is drawn on the window over the picture; moving over it only shows which
         // item a press would choose.
         platform().SetCursorShape(CursorShape::Arrow);
+        UpdateStatus();
         HoverODFM(x, y);
         return;
     }
@@ -395,6 +400,7 @@ void ProcessPointerMove(int32_t x, int32_t y) {
     // area only.
     const bool pointerOutside = blt == 2;
     CarryOutRedraws();
+    UpdateStatus();
     if (!pointerOutside)
         WriteCCD(mx - voxd, voyd - my);
     CopyToWindow();

@@ -18,6 +18,7 @@
 #include "shell/layout.h"
 #include "shell/numfmt.h"
 #include "shell/readouts.h"
+#include "shell/status.h"
 #include "state/elements.h"
 #include "state/frame.h"
 #include "state/modes.h"
@@ -147,6 +148,26 @@ TEST_F(QtLayout, EveryReadoutsWidestValueFitsItsField) {
                 ExpectNumberFits(field, LongNumberText(v));
     ExpectNumberFits(kAngleField, "-359");
     ExpectNumberFits(kSideCountField, ">9");
+    EXPECT_EQ(CheckInvariants(), "");
+}
+
+TEST_F(QtLayout, StatusLinesFitTheInformationField) {
+    const ElementRect &r = ar[kInformationField];
+    for (const uint8_t language : {kEnglish, kTurkish}) {
+        for (int32_t e = 0; e < kElementRects; ++e) {
+            const std::string text = ElementStatus(e, language);
+            if (!text.empty()) {
+                EXPECT_LE(W(text), r.right - r.left - 2) << Cp1254ToUtf8(text);
+            }
+        }
+        for (int32_t f = 0; f < kElementStates; ++f) {
+            af = f;
+            EXPECT_LE(W(FunctionHint(language)), r.right - r.left - 2)
+                << Cp1254ToUtf8(FunctionHint(language));
+        }
+        af = 0;
+    }
+    EXPECT_LE(metrics.height, r.bottom - r.top);
     EXPECT_EQ(CheckInvariants(), "");
 }
 
