@@ -35,6 +35,7 @@
 #include "view/layers.h"
 #include "view/surface_geometry.h"
 #include "view/threepoint.h"
+#include "view/zoom.h"
 
 namespace orvex {
 
@@ -267,6 +268,35 @@ void FinishViewDrag() {
     blt = 1;
 }
 
+// A view changed by the wheel or the Home key is drawn and shown at once: the scale and preset
+// labels, the corner readouts of a view function, both layers, the pointer's readouts and the
+// status line, then the copy to the window.
+void ShowChangedView() {
+    for (Bitmap *b : {&hbm1, &hbm2}) {
+        RedrawPresetField(*b);
+        if (at[kScaleLabel] == kElemLabel && as[kScaleLabel] != kHidden) {
+            b->FillRect(ar[kScaleLabel], hbrdisp);
+            DrawLabel(kScaleLabel, *b);
+        }
+    }
+    if (af >= kCmdMoveDrawingPlane && af <= kCmdThreePointPlane)
+        WriteVPD();
+    // The rubber band's end stays under the pointer.
+    if (PLShown())
+        PLmove(mx, my);
+    dv1 = dv2 = 1;
+    CarryOutRedraws();
+    if (Inside(kDrawingArea, mx, my))
+        WriteCCD(mx - voxd, voyd - my);
+    UpdateStatus();
+    CopyToWindow();
+    blt = 0;
+}
+
+// The view changes only while nothing else holds the pointer or the keyboard: no help, no
+// dialog, no drag.
+bool ViewMayChange() { return hlpscr == 0 && odfm == 0 && drag == 0; }
+
 bool IsArrowKey(int32_t key) {
     return key == kKeyLeft || key == kKeyRight || key == kKeyUp || key == kKeyDown;
 }
@@ -407,6 +437,13 @@ void ProcessPointerMove(int32_t x, int32_t y) {
     blt = 0;
 }
 
+void ProcessWheel(int32_t x, int32_t y, int32_t steps) {
+    if (!ViewMayChange() || !Inside(kDrawingArea, x, y))
+        return;
+    if (ZoomAt(x, y, steps))
+        ShowChangedView();
+}
+
 void ProcessKeyDown(int32_t key) {
     // Up and Down walk the colour dialog's fields.
     if (odfm == kCmdColor && (key == kKeyUp || key == kKeyDown)) {
@@ -420,6 +457,11 @@ void ProcessKeyDown(int32_t key) {
     // An open dialog keeps the keyboard to itself.
     if (odfm != 0)
         return;
+    if (key == kKeyHome) {
+        if (ViewMayChange() && FrameAll())
+            ShowChangedView();
+        return;
+    }
     if (key == kKeyEnter) {
         // Enter stands in for the left button; its key repeats press nothing more.
         if (enterpressed == 0) {

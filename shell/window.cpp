@@ -124,4 +124,9 @@ void WndProc::OnLeftUp(int32_t x, int32_t y) {
     CheckAfterEvent();
 }
 
+void WndProc::OnWheel(int32_t x, int32_t y, int32_t steps) {
+    ProcessWheel(x, y, steps);
+    CheckAfterEvent();
+}
+
 } // namespace orvex

@@ -47,6 +47,7 @@ class WndProc final : public EventSink {
     void OnPointerMove(int32_t x, int32_t y) override;
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;
+    void OnWheel(int32_t x, int32_t y, int32_t steps) override;
 };
 
 } // namespace orvex
