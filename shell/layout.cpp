@@ -20,6 +20,9 @@ namespace {
 
 constexpr int32_t kLastSearched = 448;
 
+// The columns an element sized by its text keeps free on each side of it, its frame included.
+constexpr int32_t kTextRoom = 3;
+
 int32_t L(int32_t i) { return ar[i].left; }
 int32_t T(int32_t i) { return ar[i].top; }
 int32_t R(int32_t i) { return ar[i].right; }
@@ -55,9 +58,10 @@ void LayMainMenu() {
     Place(kMainMenuPanel, kElemPanel, ca.left, ca.top, ca.right, B(file) + 3);
 
     // The File list: its items hang from the File button's own rectangle, reaching further
-    // right where a label's line would not fit between their frames.
+    // right where a label's line would not fit between their frames with a little room.
     const int32_t listR =
-        std::max(R(file), L(file) + 3 + WidestLabelLine(kFileNew, kFileDesigner) + 2 + 3);
+        std::max(R(file), L(file) + 3 + kTextRoom + WidestLabelLine(kFileNew, kFileDesigner) +
+                              kTextRoom + 3);
     const int32_t itemL = L(file) + 3;
     const int32_t itemR = listR - 3;
     int32_t top = T(file) + 3;
@@ -254,7 +258,8 @@ void LayViewMenu() {
     const int32_t row = kCmdThreePointPlane;
     const int32_t preset = kCmdPresetList;
     // Wider where a preset's name would not fit between the field's frame and its arrow.
-    const int32_t presetW = std::max(2 * lb, 1 + WidestPresetName() + kPresetArrowRoom + 1);
+    const int32_t presetW =
+        std::max(2 * lb, kTextRoom + WidestPresetName() + kPresetArrowRoom + kTextRoom);
     Place(preset, kElemField, R(row) + 2, T(row), R(row) + 2 + presetW, B(row));
     const int32_t itemL = L(preset) + 3;
     const int32_t itemR = R(preset) - 3;
@@ -282,7 +287,7 @@ void LayViewMenu() {
     const int32_t side = buttonB - buttonT;
     Place(kCmdScaleCoarser, kElemButton, scaleL + 2, buttonT, scaleL + 2 + side, buttonB);
     // Wider where a scale's text would not fit.
-    const int32_t scaleW = std::max(4 * lb, WidestScaleText() + 2);
+    const int32_t scaleW = std::max(4 * lb, kTextRoom + WidestScaleText() + kTextRoom);
     Place(kScaleLabel, kElemLabel, R(kCmdScaleCoarser) + 1, T(row) + 1,
           R(kCmdScaleCoarser) + 1 + scaleW, B(row) - 1);
     Place(kCmdScaleFiner, kElemButton, R(kScaleLabel) + 1, buttonT, R(kScaleLabel) + 1 + side,
