@@ -98,7 +98,8 @@ InterfaceFontMeasure MeasureInterfaceFont(const QFont &font) {
     const int32_t forReadouts = (readout + 1 + kReadoutWidths - 1) / kReadoutWidths;
 
     const int32_t height = above + std::max(below, m.height() - m.ascent());
-    return {{above, height}, {height, std::max(mean, forReadouts), widest}};
+    const int32_t average = std::max(mean, forReadouts);
+    return {{above, height}, {height, average, std::max(widest, average)}};
 }
 
 namespace {

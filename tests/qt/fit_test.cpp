@@ -4,9 +4,13 @@
 // parts lie inside their frames. Qt's offscreen window system draws with the fonts the machine
 // has, the interface font as the desktop would choose it.
 
+#include <QApplication>
+#include <QFont>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,13 +44,28 @@ std::vector<std::string> Lines(std::string_view text) {
     return lines;
 }
 
-class QtLayout : public ::testing::Test {
+// The interface font: the desktop's own at the size the program keeps it to, and others of
+// the sizes and shapes a desktop may choose, so that the measure is not one font's accident.
+struct FontCase {
+    const char *family; // nullptr: the desktop's
+    int pixels;
+};
+constexpr int kProgramLargestPixels = 12; // as the program limits the desktop's font
+
+class QtLayout : public ::testing::TestWithParam<FontCase> {
   protected:
     void SetUp() override {
-        SetPlatform(&qt);
+        desktopFont = QApplication::font();
+        QFont font = desktopFont;
+        if (GetParam().family != nullptr)
+            font.setFamily(QString::fromUtf8(GetParam().family));
+        font.setPixelSize(GetParam().pixels);
+        QApplication::setFont(font);
+        qt = std::make_unique<QtPlatform>(sink);
+        SetPlatform(qt.get());
         InitArena();
         InitView();
-        metrics = qt.Metrics(kInterfaceFont);
+        metrics = qt->Metrics(kInterfaceFont);
         // A 1920 x 1080 desktop less its panel.
         ca = {0, 0, 1920, 1050};
         textmetric = metrics;
@@ -56,9 +75,11 @@ class QtLayout : public ::testing::Test {
         lang = kEnglish;
         InitView();
         SetPlatform(nullptr);
+        qt.reset();
+        QApplication::setFont(desktopFont);
     }
 
-    int32_t W(std::string_view line) { return qt.TextWidth(kInterfaceFont, line); }
+    int32_t W(std::string_view line) { return qt->TextWidth(kInterfaceFont, line); }
 
     // Whether `text` fits whole between the frame of element e, leaving `right` more columns
     // free at its right; the text as drawn must be the text. Lines that would reach below an
@@ -92,18 +113,19 @@ class QtLayout : public ::testing::Test {
             << f.right << ", " << f.bottom << ")";
     }
 
+    QFont desktopFont;
     test::RecordingSink sink;
-    QtPlatform qt{sink};
+    std::unique_ptr<QtPlatform> qt;
     TextMetrics metrics;
 };
 
-TEST_F(QtLayout, FontFitsTheRowsAndIsMeasuredByItsLetters) {
+TEST_P(QtLayout, FontFitsTheRowsAndIsMeasuredByItsLetters) {
     EXPECT_LE(metrics.height, sb);
     EXPECT_GT(metrics.aveCharWidth, 0);
     EXPECT_LT(metrics.maxCharWidth, 2 * metrics.aveCharWidth);
 }
 
-TEST_F(QtLayout, EveryLabelOfBothLanguagesFitsItsElementWhole) {
+TEST_P(QtLayout, EveryLabelOfBothLanguagesFitsItsElementWhole) {
     int32_t labels = 0;
     for (const uint8_t language : {kEnglish, kTurkish}) {
         lang = language;
@@ -129,7 +151,7 @@ TEST_F(QtLayout, EveryLabelOfBothLanguagesFitsItsElementWhole) {
     EXPECT_EQ(CheckInvariants(), "");
 }
 
-TEST_F(QtLayout, EveryReadoutsWidestValueFitsItsField) {
+TEST_P(QtLayout, EveryReadoutsWidestValueFitsItsField) {
     // The widest texts of the pointer readouts: four significant digits in fixed form, with a
     // sign or with more leading zeros, the exponent forms cut to eight characters, at every
     // scale and so in every unit.
@@ -151,7 +173,7 @@ TEST_F(QtLayout, EveryReadoutsWidestValueFitsItsField) {
     EXPECT_EQ(CheckInvariants(), "");
 }
 
-TEST_F(QtLayout, StatusLinesFitTheInformationField) {
+TEST_P(QtLayout, StatusLinesFitTheInformationField) {
     const ElementRect &r = ar[kInformationField];
     for (const uint8_t language : {kEnglish, kTurkish}) {
         for (int32_t e = 0; e < kElementRects; ++e) {
@@ -171,7 +193,7 @@ TEST_F(QtLayout, StatusLinesFitTheInformationField) {
     EXPECT_EQ(CheckInvariants(), "");
 }
 
-TEST_F(QtLayout, DialogTextsFitTheirElementsAndThePartsLieInsideTheFrames) {
+TEST_P(QtLayout, DialogTextsFitTheirElementsAndThePartsLieInsideTheFrames) {
     struct DialogText {
         int32_t element;
         const char *english, *turkish;
@@ -208,6 +230,17 @@ TEST_F(QtLayout, DialogTextsFitTheirElementsAndThePartsLieInsideTheFrames) {
         ExpectInside(part, kCornerDialogFrame);
     EXPECT_EQ(CheckInvariants(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Fonts, QtLayout,
+                         ::testing::Values(FontCase{nullptr, kProgramLargestPixels},
+                                           FontCase{"DejaVu Sans", 10}, FontCase{"DejaVu Sans", 11},
+                                           FontCase{"DejaVu Serif", 12}),
+                         [](const ::testing::TestParamInfo<FontCase> &param) {
+                             std::string name =
+                                 param.param.family == nullptr ? "Desktop" : param.param.family;
+                             std::erase(name, ' ');
+                             return name + std::to_string(param.param.pixels) + "px";
+                         });
 
 } // namespace
 } // namespace orvex
