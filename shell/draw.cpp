@@ -335,8 +335,9 @@ constexpr char kEllipsis = '\x85'; // "…" in the code page
 std::string Shortened(const std::string &line, int32_t width) {
     if (Width(line) <= width)
         return line;
+    const std::vector<std::string> words = Words({line});
     std::string kept;
-    for (const std::string &word : Words({line})) {
+    for (const std::string &word : words) {
         const std::string longer = kept.empty() ? word : kept + ' ' + word;
         if (Width(longer + kEllipsis) > width)
             break;
@@ -344,7 +345,7 @@ std::string Shortened(const std::string &line, int32_t width) {
     }
     if (!kept.empty())
         return kept + kEllipsis;
-    const std::string first = Words({line}).empty() ? line : Words({line}).front();
+    const std::string first = words.empty() ? line : words.front();
     for (size_t n = first.size(); n > 1; --n) {
         const std::string abbreviated = first.substr(0, n - 1) + '.';
         if (Width(abbreviated) <= width)
