@@ -48,6 +48,7 @@ enum KeyCode : int32_t {
     kKeyControl = 17,
     kKeyEscape = 27,
     kKeySpace = 32,
+    kKeyHome = 36,
     kKeyLeft = 37,
     kKeyUp = 38,
     kKeyRight = 39,
@@ -135,6 +136,11 @@ class Platform {
 
     virtual TextMetrics Metrics(FontId font) = 0;
     virtual void DrawText(Bitmap &target, const TextRequest &request, std::string_view text) = 0;
+    // The width in pixels that DrawText gives one line (no line breaks in it) in the font, as
+    // its centring counts it. A platform that cannot measure counts average widths.
+    virtual int32_t TextWidth(FontId font, std::string_view line) {
+        return Metrics(font).aveCharWidth * static_cast<int32_t>(line.size());
+    }
     // Asks the user for a screen font. A confirmed choice is made into a font and named;
     // nothing when the user cancels.
     virtual std::optional<FontId> ChooseFont() = 0;
@@ -191,6 +197,9 @@ class EventSink {
     // The user asks to close the window (close box, system menu, Alt+F4): true lets it close,
     // which then delivers destroy; false keeps it open.
     virtual bool OnCloseRequest() = 0;
+    // The mouse wheel turned by whole notches at client pixel (x, y): positive away from the
+    // user, negative toward. A sink that has no use for the wheel ignores it.
+    virtual void OnWheel(int32_t /*x*/, int32_t /*y*/, int32_t /*steps*/) {}
 };
 
 } // namespace orvex

@@ -112,14 +112,14 @@ void ChooseField(int32_t row) {
 // ---- drawing
 
 void DrawTextIn(Bitmap &window, int32_t element, std::string_view text, uint32_t colour,
-                TextAlign align) {
+                TextAlign align, TextFit fit = TextFit::Label) {
     const ElementRect &r = ar[element];
     TextRequest request;
     request.colour = colour;
     request.origin = {r.left, r.top};
     request.clip = {r.left, r.top, r.right, r.bottom};
     request.align = align;
-    platform().DrawText(window, request, text);
+    DrawFitted(window, request, text, fit);
 }
 
 std::string FieldShown(int32_t row) {
@@ -263,7 +263,7 @@ void DrawColourDialog(Bitmap &window) {
         FillAndFrame(window, r.plus, r.fill, kRaised);
         DrawTextIn(window, r.plus, "+", r.text, TextAlign::Centre);
         FillAndFrame(window, r.field, kWhite, kSunken);
-        DrawTextIn(window, r.field, FieldShown(row), kBlack, TextAlign::Centre);
+        DrawTextIn(window, r.field, FieldShown(row), kBlack, TextAlign::Centre, TextFit::Number);
         FillAndFrame(window, r.minus, r.fill, kRaised);
         DrawTextIn(window, r.minus, "-", r.text, TextAlign::Centre);
     }

@@ -64,13 +64,13 @@ void ChooseField(int32_t r) {
 }
 
 void DrawText(Bitmap &window, const ElementRect &clip, PixelPoint origin, TextAlign align,
-              const std::string &text) {
+              const std::string &text, TextFit fit = TextFit::Label) {
     TextRequest request;
     request.colour = kBlack;
     request.origin = origin;
     request.clip = clip;
     request.align = align;
-    platform().DrawText(window, request, text);
+    DrawFitted(window, request, text, fit);
 }
 
 // A button of the dialog: framed raised, or sunken while its option is chosen; its text
@@ -79,8 +79,7 @@ void DrawButton(Bitmap &window, int32_t element, bool chosen, const std::string 
                 int32_t drop) {
     DrawIR(window, element, chosen ? kSunken : kRaised);
     const ElementRect &r = ar[element];
-    DrawText(window, {r.left, r.top + drop, r.right, r.bottom}, {r.left, r.top + drop},
-             TextAlign::Centre, text);
+    DrawText(window, r, {r.left, r.top + drop}, TextAlign::Centre, text);
 }
 
 std::string InLanguage(std::string_view english, std::string_view turkish) {
@@ -154,7 +153,7 @@ void DrawCoordinateEntry(Bitmap &window) {
         const uint8_t *chars = Field(r);
         const size_t shown = std::clamp<int32_t>(inputN[r] + 1, 0, kInputFieldSize);
         DrawText(window, box, {box.left + 2, box.top + 1}, TextAlign::Left,
-                 std::string(chars, chars + shown));
+                 std::string(chars, chars + shown), TextFit::Number);
         DrawText(
             window,
             {box.right + 4, box.top + 2, box.right + 4 + textmetric.maxCharWidth, box.bottom + 2},

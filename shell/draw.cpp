@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "platform/cp1254.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
 #include "shell/layout.h"
 #include "shell/readouts.h"
+#include "shell/status.h"
 #include "shell/window.h"
 #include "state/elements.h"
 #include "state/frame.h"
@@ -267,6 +269,99 @@ void DrawElementFace(Bitmap &context, int32_t i) {
     }
 }
 
+// ---- texts fitted to their places
+
+int32_t Width(std::string_view line) { return platform().TextWidth(kInterfaceFont, line); }
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        lines.emplace_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+std::vector<std::string> Words(const std::vector<std::string> &lines) {
+    std::vector<std::string> words;
+    for (const std::string &line : lines) {
+        size_t i = 0;
+        while ((i = line.find_first_not_of(' ', i)) != std::string::npos) {
+            const size_t end = std::min(line.find(' ', i), line.size());
+            words.push_back(line.substr(i, end - i));
+            i = end;
+        }
+    }
+    return words;
+}
+
+std::string Joined(const std::vector<std::string> &lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += '\r';
+        text += lines[i];
+    }
+    return text;
+}
+
+bool AllFit(const std::vector<std::string> &lines, int32_t width) {
+    return std::ranges::all_of(lines, [width](const std::string &l) { return Width(l) <= width; });
+}
+
+// The words laid onto as few lines as they go on, each as full as it can be; a word wider
+// than the place has a line of its own.
+std::vector<std::string> Rebroken(const std::vector<std::string> &words, int32_t width) {
+    std::vector<std::string> lines;
+    for (const std::string &word : words) {
+        if (!lines.empty() && Width(lines.back() + ' ' + word) <= width)
+            lines.back() += ' ' + word;
+        else
+            lines.push_back(word);
+    }
+    return lines;
+}
+
+constexpr char kEllipsis = '\x85'; // "…" in the code page
+
+// A line made to fit by whole words: as many as fit with "…" after them, or the first word's
+// leading letters with a full stop.
+std::string Shortened(const std::string &line, int32_t width) {
+    if (Width(line) <= width)
+        return line;
+    const std::vector<std::string> words = Words({line});
+    std::string kept;
+    for (const std::string &word : words) {
+        const std::string longer = kept.empty() ? word : kept + ' ' + word;
+        if (Width(longer + kEllipsis) > width)
+            break;
+        kept = longer;
+    }
+    if (!kept.empty())
+        return kept + kEllipsis;
+    const std::string first = words.empty() ? line : words.front();
+    for (size_t n = first.size(); n > 1; --n) {
+        const std::string abbreviated = first.substr(0, n - 1) + '.';
+        if (Width(abbreviated) <= width)
+            return abbreviated;
+    }
+    return first.substr(0, 1);
+}
+
+// The leading characters of a number that fit.
+std::string Leading(std::string_view text, int32_t width) {
+    size_t n = text.size();
+    while (n > 1 && Width(text.substr(0, n)) > width)
+        --n;
+    return std::string(text.substr(0, n));
+}
+
 } // namespace
 
 void ColorsBrushes() {
@@ -343,6 +438,70 @@ std::string LabelText(int32_t element, uint8_t language) {
     return {};
 }
 
+FittedText FitText(std::string_view text, int32_t width, int32_t rows, TextFit fit) {
+    if (fit == TextFit::Number) {
+        if (Width(text) <= width)
+            return {std::string(text), false};
+        return {Leading(text, width), true};
+    }
+    const std::vector<std::string> lines = SplitLines(text);
+    const auto room = static_cast<size_t>(std::max<int32_t>(rows, 1));
+    if (AllFit(lines, width) && lines.size() <= room)
+        return {std::string(text), false};
+    // More lines where there is room for them, broken between words.
+    const std::vector<std::string> rebroken = Rebroken(Words(lines), width);
+    if (AllFit(rebroken, width) && rebroken.size() <= std::max(room, lines.size()))
+        return {Joined(rebroken), false};
+    std::vector<std::string> shortened;
+    for (const std::string &line : lines)
+        shortened.push_back(Shortened(line, width));
+    return {Joined(shortened), false};
+}
+
+void DrawFitted(Bitmap &context, TextRequest request, std::string_view text, TextFit fit) {
+    const int32_t h = std::max(textmetric.height, 1);
+    const PixelRect &clip = request.clip;
+    const bool centred = request.align == TextAlign::Centre;
+    const int32_t width = clip.right - (centred ? clip.left : request.origin.x);
+    const int32_t rows = std::max(1, (clip.bottom - clip.top) / h);
+    const FittedText fitted = FitText(text, width, rows, fit);
+    if (fitted.fromLeft) {
+        request.align = TextAlign::Left;
+        if (centred)
+            request.origin.x = clip.left;
+    }
+    const auto lines = static_cast<int32_t>(SplitLines(fitted.text).size());
+    if (request.origin.y + lines * h > clip.bottom)
+        request.origin.y = std::max(clip.top, clip.bottom - lines * h);
+    platform().DrawText(context, request, fitted.text);
+}
+
+int32_t WidestLabelLine(int32_t first, int32_t last) {
+    int32_t widest = 0;
+    for (const Label &l : kLabels)
+        if (l.element >= first && l.element <= last)
+            for (const std::string_view text : {l.english, l.turkish})
+                for (const std::string &line : SplitLines(cp(text)))
+                    widest = std::max(widest, Width(line));
+    return widest;
+}
+
+int32_t WidestPresetName() {
+    int32_t widest = 0;
+    for (const auto &names : kPresetNames)
+        for (const std::string_view name : names)
+            widest = std::max(widest, Width(cp(name)));
+    return widest;
+}
+
+int32_t WidestScaleText() {
+    int32_t widest = 0;
+    for (const ScaleText &t : kScaleTexts)
+        for (const std::string_view text : {t.english, t.turkish})
+            widest = std::max(widest, Width(cp(text)));
+    return widest;
+}
+
 std::optional<uint32_t> IconColour(uint8_t character) {
     switch (character) {
     case '1':
@@ -414,13 +573,17 @@ void DrawLabel(int32_t element, Bitmap &context) {
     }
     const std::string text = LabelText(element, lang);
     if (!text.empty()) {
-        const int32_t top = r.top + TextDrop(element);
         TextRequest request;
         request.colour = kBlack;
-        request.origin = {r.left, top};
-        request.clip = {r.left, top, r.right, r.bottom};
+        request.origin = {r.left, r.top + TextDrop(element)};
+        request.clip = {r.left, r.top, r.right, r.bottom};
         request.align = TextAlign::Centre;
-        platform().DrawText(context, request, text);
+        // The preset's name keeps clear of the arrow: centred left of it when centred in the
+        // whole field it would reach it.
+        if (element == kCmdPresetList &&
+            r.left + (r.right - r.left + Width(text)) / 2 > r.right - kPresetArrowRoom)
+            request.clip = {r.left + 1, r.top, r.right - kPresetArrowRoom, r.bottom};
+        DrawFitted(context, request, text, TextFit::Label);
     }
     if (element == kCmdPresetList)
         DrawPresetArrow(context);
@@ -437,7 +600,7 @@ void WriteSideCount(Bitmap &context) {
     // copy and stops the build.
     std::string text(1, '>');
     text += std::to_string(ngon);
-    platform().DrawText(context, request, text);
+    DrawFitted(context, request, text, TextFit::Number);
 }
 
 void RefreshInterface() {
@@ -453,6 +616,7 @@ void RefreshInterface() {
         DrawLabel(kCmdPresetList, *b);
         if (af == kCmdPolygon)
             WriteSideCount(*b);
+        DrawStatus(*b);
     }
     // The view readouts share their place with other groups and show only for the view
     // functions.

@@ -7,9 +7,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/platform.h"
 
 namespace orvex {
 
@@ -41,6 +43,38 @@ void DrawLabel(int32_t element, Bitmap &context);
 // The text label of an element in a language (1254 text); empty when it has none. The preset
 // field and the scale label read the view.
 std::string LabelText(int32_t element, uint8_t language);
+
+// How a text wider than its place is drawn.
+enum class TextFit : uint8_t {
+    // A label: broken between words onto the lines there is room for, else each line too wide
+    // shortened by whole words ("…"); a lone word too wide for its line is abbreviated (".").
+    Label,
+    // A number: its leading characters that fit, from the place's left, so that its sign and
+    // first digits show.
+    Number,
+};
+
+// Draws `text` as `request` says, fitted to the request's clip: a text that fits is drawn as
+// it is, else as `fit` says. Lines that would reach below the clip are raised, not above its
+// top, so that the last one ends at its bottom.
+void DrawFitted(Bitmap &context, TextRequest request, std::string_view text, TextFit fit);
+
+// The lines `text` is drawn as in a place `width` pixels wide with room for `rows` lines
+// (DrawFitted), and whether they are drawn from the place's left rather than as asked.
+struct FittedText {
+    std::string text;
+    bool fromLeft = false;
+};
+FittedText FitText(std::string_view text, int32_t width, int32_t rows, TextFit fit);
+
+// The columns the preset field's arrow takes from the field's right edge, a gap included.
+inline constexpr int32_t kPresetArrowRoom = 9;
+
+// The widest line, in the interface font, of the labels of elements first ... last in either
+// language; of the preset names; of the scale texts.
+int32_t WidestLabelLine(int32_t first, int32_t last);
+int32_t WidestPresetName();
+int32_t WidestScaleText();
 
 // The buffer an icon or a help page is read into; always ended with a zero byte.
 inline constexpr size_t kTextBufferSize = 10000;

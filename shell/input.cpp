@@ -17,6 +17,7 @@
 #include "shell/operate.h"
 #include "shell/overlay.h"
 #include "shell/readouts.h"
+#include "shell/status.h"
 #include "shell/window.h"
 #include "state/elements.h"
 #include "state/frame.h"
@@ -35,6 +36,7 @@
 #include "view/layers.h"
 #include "view/surface_geometry.h"
 #include "view/threepoint.h"
+#include "view/zoom.h"
 
 namespace orvex {
 
@@ -67,7 +69,7 @@ void ShowAngle(const std::string &text) {
         request.origin = {r.left, r.top};
         request.clip = r;
         request.align = TextAlign::Centre;
-        platform().DrawText(*b, request, text.substr(0, 4));
+        DrawFitted(*b, request, text.substr(0, 4), TextFit::Number);
     }
 }
 
@@ -228,8 +230,11 @@ void PressElement(int32_t x, int32_t y) {
 // The end of a button event: the requested redraws, then the copy if one was asked for, and
 // the open dialog drawn again over whatever the copy covered.
 void EndButtonEvent() {
-    // A step recorded by the press offers undo at once.
+    // A step recorded by the press offers undo at once; the status line follows what the
+    // press changed.
     FollowUndoState();
+    if (UpdateStatus())
+        blt = 1;
     CarryOutRedraws();
     if (blt == 1)
         CopyToWindow();
@@ -263,6 +268,35 @@ void FinishViewDrag() {
     EndViewDrag();
     blt = 1;
 }
+
+// A view changed by the wheel or the Home key is drawn and shown at once: the scale and preset
+// labels, the corner readouts of a view function, both layers, the pointer's readouts and the
+// status line, then the copy to the window.
+void ShowChangedView() {
+    for (Bitmap *b : {&hbm1, &hbm2}) {
+        RedrawPresetField(*b);
+        if (at[kScaleLabel] == kElemLabel && as[kScaleLabel] != kHidden) {
+            b->FillRect(ar[kScaleLabel], hbrdisp);
+            DrawLabel(kScaleLabel, *b);
+        }
+    }
+    if (af >= kCmdMoveDrawingPlane && af <= kCmdThreePointPlane)
+        WriteVPD();
+    // The rubber band's end stays under the pointer.
+    if (PLShown())
+        PLmove(mx, my);
+    dv1 = dv2 = 1;
+    CarryOutRedraws();
+    if (Inside(kDrawingArea, mx, my))
+        WriteCCD(mx - voxd, voyd - my);
+    UpdateStatus();
+    CopyToWindow();
+    blt = 0;
+}
+
+// The view changes only while nothing else holds the pointer or the keyboard: no help, no
+// dialog, no drag.
+bool ViewMayChange() { return hlpscr == 0 && odfm == 0 && drag == 0; }
 
 bool IsArrowKey(int32_t key) {
     return key == kKeyLeft || key == kKeyRight || key == kKeyUp || key == kKeyDown;
@@ -344,6 +378,7 @@ void ProcessPointerMove(int32_t x, int32_t y) {
         // The dialog is drawn on the window over the picture; moving over it only shows which
         // item a press would choose.
         platform().SetCursorShape(CursorShape::Arrow);
+        UpdateStatus();
         HoverODFM(x, y);
         return;
     }
@@ -396,10 +431,18 @@ void ProcessPointerMove(int32_t x, int32_t y) {
     // area only.
     const bool pointerOutside = blt == 2;
     CarryOutRedraws();
+    UpdateStatus();
     if (!pointerOutside)
         WriteCCD(mx - voxd, voyd - my);
     CopyToWindow();
     blt = 0;
+}
+
+void ProcessWheel(int32_t x, int32_t y, int32_t steps) {
+    if (!ViewMayChange() || !Inside(kDrawingArea, x, y))
+        return;
+    if (ZoomAt(x, y, steps))
+        ShowChangedView();
 }
 
 void ProcessKeyDown(int32_t key) {
@@ -418,6 +461,11 @@ void ProcessKeyDown(int32_t key) {
     // An open dialog keeps the keyboard to itself.
     if (odfm != 0)
         return;
+    if (key == kKeyHome) {
+        if (ViewMayChange() && FrameAll())
+            ShowChangedView();
+        return;
+    }
     if (key == kKeyEnter) {
         // Enter stands in for the left button; its key repeats press nothing more.
         if (enterpressed == 0) {

@@ -16,6 +16,12 @@ void ProcessWMLBU(int32_t x, int32_t y);
 // the copy to the window.
 void ProcessPointerMove(int32_t x, int32_t y);
 
+// The wheel turned by `steps` notches with the pointer at client pixel (x, y): over the drawing
+// area, one scale step finer per notch away from the user, coarser toward, about the point
+// under the pointer; then the view is drawn and shown at once.
+void ProcessWheel(int32_t x, int32_t y, int32_t steps);
+
+// Key down; besides the keys that stand in for the mouse, Home lays the view over every object.
 void ProcessKeyDown(int32_t key);
 void ProcessKeyUp(int32_t key);
 void ProcessCharacter(uint8_t character);

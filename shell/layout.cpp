@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "shell/draw.h"
 #include "view/frame.h"
 
 namespace orvex {
@@ -18,6 +19,9 @@ PixelRect ca;
 namespace {
 
 constexpr int32_t kLastSearched = 448;
+
+// The columns an element sized by its text keeps free on each side of it, its frame included.
+constexpr int32_t kTextRoom = 3;
 
 int32_t L(int32_t i) { return ar[i].left; }
 int32_t T(int32_t i) { return ar[i].top; }
@@ -53,9 +57,13 @@ void LayMainMenu() {
     PlaceSized(file, kElemButton, ca.left + 4, ca.top + 2, 5 * sb, sb);
     Place(kMainMenuPanel, kElemPanel, ca.left, ca.top, ca.right, B(file) + 3);
 
-    // The File list: its items hang from the File button's own rectangle.
+    // The File list: its items hang from the File button's own rectangle, reaching further
+    // right where a label's line would not fit between their frames with a little room.
+    const int32_t listR =
+        std::max(R(file), L(file) + 3 + kTextRoom + WidestLabelLine(kFileNew, kFileDesigner) +
+                              kTextRoom + 3);
     const int32_t itemL = L(file) + 3;
-    const int32_t itemR = R(file) - 3;
+    const int32_t itemR = listR - 3;
     int32_t top = T(file) + 3;
     for (const int32_t item :
          {kFileNew, kFileOpen, kFileSave, kFileSaveAs, kFileSaveBitmap, kFilePrint,
@@ -66,7 +74,7 @@ void LayMainMenu() {
         Place(item, kElemDropItem, itemL, top, itemR, top + (tall ? 2 * sb : lb));
         top = B(item) + 3;
     }
-    Place(kFileListFrame, kElemDropFrame, L(file), T(file), R(file), B(kFileExit) + 3);
+    Place(kFileListFrame, kElemDropFrame, L(file), T(file), listR, B(kFileExit) + 3);
 
     int32_t previous = file;
     for (const int32_t button : {kCmdLanguage, kCmdHelp, kCmdAbout}) {
@@ -249,7 +257,10 @@ void LayViewMenu() {
     // The row's top and bottom, as the last view function's.
     const int32_t row = kCmdThreePointPlane;
     const int32_t preset = kCmdPresetList;
-    Place(preset, kElemField, R(row) + 2, T(row), R(row) + 2 + 2 * lb, B(row));
+    // Wider where a preset's name would not fit between the field's frame and its arrow.
+    const int32_t presetW =
+        std::max(2 * lb, kTextRoom + WidestPresetName() + kPresetArrowRoom + kTextRoom);
+    Place(preset, kElemField, R(row) + 2, T(row), R(row) + 2 + presetW, B(row));
     const int32_t itemL = L(preset) + 3;
     const int32_t itemR = R(preset) - 3;
     int32_t top = T(row) + 3;
@@ -275,8 +286,10 @@ void LayViewMenu() {
     const int32_t buttonB = B(row) - 2;
     const int32_t side = buttonB - buttonT;
     Place(kCmdScaleCoarser, kElemButton, scaleL + 2, buttonT, scaleL + 2 + side, buttonB);
+    // Wider where a scale's text would not fit.
+    const int32_t scaleW = std::max(4 * lb, kTextRoom + WidestScaleText() + kTextRoom);
     Place(kScaleLabel, kElemLabel, R(kCmdScaleCoarser) + 1, T(row) + 1,
-          R(kCmdScaleCoarser) + 1 + 4 * lb, B(row) - 1);
+          R(kCmdScaleCoarser) + 1 + scaleW, B(row) - 1);
     Place(kCmdScaleFiner, kElemButton, R(kScaleLabel) + 1, buttonT, R(kScaleLabel) + 1 + side,
           buttonB);
     Place(kScalePanel, kElemField, scaleL, T(row), R(kCmdScaleFiner) + 2, B(row));

@@ -34,13 +34,12 @@ constexpr int32_t kFileItemTextDrop = 2;
 
 void DrawFileItemLabel(Bitmap &window, int32_t item) {
     const ElementRect &r = ar[item];
-    const int32_t top = r.top + kFileItemTextDrop;
     TextRequest request;
     request.colour = kBlack;
-    request.origin = {r.left, top};
-    request.clip = {r.left, top, r.right, r.bottom};
+    request.origin = {r.left, r.top + kFileItemTextDrop};
+    request.clip = {r.left, r.top, r.right, r.bottom};
     request.align = TextAlign::Centre;
-    platform().DrawText(window, request, LabelText(item, lang));
+    DrawFitted(window, request, LabelText(item, lang), TextFit::Label);
 }
 
 void DrawPresetItemLabel(Bitmap &window, int32_t item) { DrawLabel(item, window); }

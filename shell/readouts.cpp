@@ -51,7 +51,7 @@ void WriteField(Bitmap &b, int32_t field, const std::string &text) {
     request.origin = {r.left + 1, r.top + 1};
     request.clip = {r.left + 1, r.top + 1, r.right, r.bottom};
     request.align = TextAlign::Centre;
-    platform().DrawText(b, request, text);
+    DrawFitted(b, request, text, TextFit::Number);
 }
 
 void WritePointerPoint(const Fields &fields, const Vec3 &p) {

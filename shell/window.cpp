@@ -65,17 +65,21 @@ void WndProc::OnCreate() {
 }
 
 void WndProc::OnPaint() {
+    // A new layout shows the drawing at once: the drawing area is drawn for it here rather
+    // than left to the next input event, which may be a long time coming.
     if (ar[kClientArea].top == kFirstPaintSentinel) {
         LayOut();
         // The layers keep this first size for the life of the window.
         CreateLayers(ca.right - ca.left, ca.bottom - ca.top);
         dv1 = dv2 = 1;
         OperateI(0);
+        CarryOutRedraws();
     }
     if (wmsize == 1) {
         LayOut();
         dv1 = dv2 = 1;
         OperateI(0);
+        CarryOutRedraws();
         wmsize = 0;
     }
     CopyToWindow();
@@ -122,6 +126,11 @@ void WndProc::OnLeftDown(int32_t x, int32_t y) {
 
 void WndProc::OnLeftUp(int32_t x, int32_t y) {
     ProcessWMLBU(x, y);
+    CheckAfterEvent();
+}
+
+void WndProc::OnWheel(int32_t x, int32_t y, int32_t steps) {
+    ProcessWheel(x, y, steps);
     CheckAfterEvent();
 }
 

@@ -48,6 +48,7 @@ class WndProc final : public EventSink {
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;
     bool OnCloseRequest() override;
+    void OnWheel(int32_t x, int32_t y, int32_t steps) override;
 };
 
 } // namespace orvex

@@ -79,6 +79,10 @@ void HeadlessPlatform::DrawText(Bitmap &target, const TextRequest &request, std:
     DrawGlyphText(target, StyleOfFont(request.font), request, text);
 }
 
+int32_t HeadlessPlatform::TextWidth(FontId font, std::string_view line) {
+    return LineWidth(StyleOfFont(font), line);
+}
+
 std::optional<FontId> HeadlessPlatform::ChooseFont() {
     ++fontChooserCalls;
     if (fontAnswers.empty())

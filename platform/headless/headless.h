@@ -84,6 +84,8 @@ class HeadlessPlatform : public Platform {
     // interface font and draws with it.
     TextMetrics Metrics(FontId font) override;
     void DrawText(Bitmap &target, const TextRequest &request, std::string_view text) override;
+    // The line's width in the built-in font of `font`, as DrawText centres it (LineWidth).
+    int32_t TextWidth(FontId font, std::string_view line) override;
     // Takes the next answer from `fontAnswers`: a FontSpec confirms and makes a new font
     // (numbered 1, 2, 3, ..., never reused); nullopt or an empty queue cancels.
     std::optional<FontId> ChooseFont() override;

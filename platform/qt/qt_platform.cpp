@@ -22,8 +22,8 @@
 namespace orvex {
 
 QtPlatform::QtPlatform(EventSink &sink)
-    : window_(std::make_unique<MainWindow>(sink)), interfaceFont_(CrispFont(QApplication::font())) {
-}
+    : window_(std::make_unique<MainWindow>(sink)), interfaceFont_(CrispFont(QApplication::font())),
+      interfaceMeasure_(MeasureInterfaceFont(interfaceFont_)) {}
 
 QtPlatform::~QtPlatform() = default;
 
@@ -137,13 +137,24 @@ const QFont &QtPlatform::FontOf(FontId font) const {
     return it == fonts_.end() ? interfaceFont_ : it->second;
 }
 
+bool QtPlatform::IsInterfaceFont(FontId font) const { return !fonts_.contains(font); }
+
 TextMetrics QtPlatform::Metrics(FontId font) {
+    if (IsInterfaceFont(font))
+        return interfaceMeasure_.metrics;
     const QFontMetrics m(FontOf(font));
     return {m.height(), m.averageCharWidth(), m.maxWidth()};
 }
 
 void QtPlatform::DrawText(Bitmap &target, const TextRequest &request, std::string_view text) {
-    DrawTextInto(target, FontOf(request.font), request, text);
+    const QFont &font = FontOf(request.font);
+    DrawTextInto(target, font,
+                 IsInterfaceFont(request.font) ? interfaceMeasure_.lines : LineBoxOf(font), request,
+                 text);
+}
+
+int32_t QtPlatform::TextWidth(FontId font, std::string_view line) {
+    return QFontMetrics(FontOf(font)).horizontalAdvance(ToQString(line));
 }
 
 std::optional<FontId> QtPlatform::ChooseFont() {

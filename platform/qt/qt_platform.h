@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/window.h"
 
 namespace orvex {
@@ -42,6 +43,7 @@ class QtPlatform final : public Platform {
     void Present(const Bitmap &picture) override;
     TextMetrics Metrics(FontId font) override;
     void DrawText(Bitmap &target, const TextRequest &request, std::string_view text) override;
+    int32_t TextWidth(FontId font, std::string_view line) override;
     std::optional<FontId> ChooseFont() override;
     void ReleaseFont(FontId font) override;
     bool PutClipboard(std::string_view format, std::span<const uint8_t> bytes) override;
@@ -58,9 +60,12 @@ class QtPlatform final : public Platform {
   private:
     // The font a number names; the interface font for 0 and for a number no longer in use.
     const QFont &FontOf(FontId font) const;
+    // Whether a number names the interface font: 0, or a number naming no chosen font.
+    bool IsInterfaceFont(FontId font) const;
 
     std::unique_ptr<MainWindow> window_;
     QFont interfaceFont_;
+    InterfaceFontMeasure interfaceMeasure_;
     std::map<FontId, QFont> fonts_;
     FontId nextFont_ = kInterfaceFont + 1;
 };

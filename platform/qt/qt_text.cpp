@@ -43,6 +43,65 @@ QColor ActiveBorderColour() {
     return QApplication::palette().color(QPalette::Active, QPalette::Window);
 }
 
+LineBox LineBoxOf(const QFont &font) {
+    const QFontMetrics m(font);
+    return {m.ascent(), m.height()};
+}
+
+QString InterfaceAlphabet() {
+    QString letters = QStringLiteral("0123456789");
+    for (char16_t c = u'a'; c <= u'z'; ++c)
+        letters.append(QChar(c)).append(QChar(c - u'a' + u'A'));
+    letters.append(QString::fromUtf8("çğıöşüÇĞİÖŞÜ"));
+    return letters;
+}
+
+InterfaceFontMeasure MeasureInterfaceFont(const QFont &font) {
+    const QFontMetrics m(font);
+    const QString alphabet = InterfaceAlphabet();
+    // The dot of "İ" and the breve of "Ğ" may stand above the font's ascent: the line's box
+    // is made to hold every letter's ink.
+    int32_t above = m.ascent();
+    int32_t below = m.descent();
+    int32_t total = 0;
+    int32_t widest = 0;
+    for (const QChar c : alphabet) {
+        const QRect ink = m.boundingRect(c);
+        above = std::max(above, -ink.top());
+        below = std::max(below, ink.bottom() + 1);
+        const int32_t advance = m.horizontalAdvance(c);
+        total += advance;
+        widest = std::max(widest, advance);
+    }
+    const auto count = static_cast<int32_t>(alphabet.size());
+    const int32_t mean = (total + count - 1) / count;
+
+    // The layout sizes its fields in average widths, n of them for texts of about n
+    // characters; the coordinate readouts are the texts with the most characters per width: a
+    // number of eight characters and a two-letter unit in eight widths, inside a one-pixel
+    // frame. The average is wide enough for their widest forms too: seven digits and a point,
+    // or a mantissa and the first exponent digit.
+    QChar digit = u'0';
+    for (char16_t c = u'0'; c <= u'9'; ++c)
+        if (m.horizontalAdvance(QChar(c)) > m.horizontalAdvance(digit))
+            digit = QChar(c);
+    const QString unit =
+        m.horizontalAdvance(QStringLiteral("mm")) >= m.horizontalAdvance(QStringLiteral("cm"))
+            ? QStringLiteral("mm")
+            : QStringLiteral("cm");
+    const QString d(digit);
+    const QString exponentForm = d + u'.' + d + d + d + u'e' + u'+' + d + unit;
+    const QString fixedForm = d + u'.' + d + d + d + d + d + d + unit;
+    const int32_t readout =
+        std::max(m.horizontalAdvance(exponentForm), m.horizontalAdvance(fixedForm));
+    constexpr int32_t kReadoutWidths = 8;
+    const int32_t forReadouts = (readout + 1 + kReadoutWidths - 1) / kReadoutWidths;
+
+    const int32_t height = above + std::max(below, m.height() - m.ascent());
+    const int32_t average = std::max(mean, forReadouts);
+    return {{above, height}, {height, average, std::max(widest, average)}};
+}
+
 namespace {
 
 // The lines of a text: a carriage return, a carriage return with its line feed, or a line
@@ -64,7 +123,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 } // namespace
 
-void DrawTextInto(Bitmap &target, const QFont &font, const TextRequest &request,
+void DrawTextInto(Bitmap &target, const QFont &font, LineBox lines, const TextRequest &request,
                   std::string_view text) {
     const int32_t left = std::max(request.clip.left, 0);
     const int32_t top = std::max(request.clip.top, 0);
@@ -90,7 +149,7 @@ void DrawTextInto(Bitmap &target, const QFont &font, const TextRequest &request,
         // A line starting below the clip cannot ink it, nor can any after it.
         if (lineTop >= bottom)
             break;
-        if (lineTop + metrics.height() > top) {
+        if (lineTop + lines.height > top) {
             const QString shown = ToQString(line);
             int64_t x = request.origin.x;
             if (request.align == TextAlign::Centre)
@@ -100,16 +159,15 @@ void DrawTextInto(Bitmap &target, const QFont &font, const TextRequest &request,
             // Far outside the bitmap a line inks nothing; this keeps Qt's coordinates small.
             if (x < int64_t{right} && x > -int64_t{metrics.horizontalAdvance(shown)} - 1)
                 painter.drawText(
-                    QPoint(static_cast<int>(x), static_cast<int>(lineTop + metrics.ascent())),
-                    shown);
+                    QPoint(static_cast<int>(x), static_cast<int>(lineTop + lines.ascent)), shown);
         }
-        lineTop += metrics.height();
+        lineTop += lines.height;
     }
     painter.end();
 
     // Qt fills the padding byte of what it draws; the bitmap keeps it clear.
-    const int64_t inkBottom = std::min<int64_t>(bottom, lineTop + metrics.height());
-    const int64_t inkTop = std::max<int64_t>(top, int64_t{request.origin.y} - metrics.height());
+    const int64_t inkBottom = std::min<int64_t>(bottom, lineTop + lines.height);
+    const int64_t inkTop = std::max<int64_t>(top, int64_t{request.origin.y} - lines.height);
     uint32_t *pixels = target.Data();
     for (int64_t y = inkTop; y < inkBottom; ++y) {
         uint32_t *row = pixels + y * target.Width();

@@ -26,9 +26,31 @@ QFont CrispFont(QFont font);
 // The desktop colour that stands for an active window's border.
 QColor ActiveBorderColour();
 
-// Draws `text` into `target` with `font` as `request` says; only pixels inside the request's
-// clip and the bitmap change, and their top byte stays clear.
-void DrawTextInto(Bitmap &target, const QFont &font, const TextRequest &request,
+// Where a font's lines lie: the baseline `ascent` pixels below a line's top, each next line
+// `height` pixels lower.
+struct LineBox {
+    int32_t ascent = 0;
+    int32_t height = 0;
+};
+// A font's own lines, as Qt measures them.
+LineBox LineBoxOf(const QFont &font);
+
+// The characters of the interface's labels, readouts and dialogs: the digits and the letters
+// of both languages (the unit letters among them).
+QString InterfaceAlphabet();
+
+// The interface font, measured by what the interface writes with it rather than by every glyph
+// the font has: its lines hold the marks over the Turkish capitals, and its widths are those
+// of the interface alphabet.
+struct InterfaceFontMeasure {
+    LineBox lines;
+    TextMetrics metrics;
+};
+InterfaceFontMeasure MeasureInterfaceFont(const QFont &font);
+
+// Draws `text` into `target` with `font`, its lines laid as `lines` says, as `request` says;
+// only pixels inside the request's clip and the bitmap change, and their top byte stays clear.
+void DrawTextInto(Bitmap &target, const QFont &font, LineBox lines, const TextRequest &request,
                   std::string_view text);
 
 } // namespace orvex

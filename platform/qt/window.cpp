@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QResizeEvent>
+#include <QWheelEvent>
 
 #include <cstring>
 
@@ -35,6 +36,8 @@ std::optional<int32_t> KeyCodeOf(int qtKey) {
         return kKeyEscape;
     case Qt::Key_Space:
         return kKeySpace;
+    case Qt::Key_Home:
+        return kKeyHome;
     case Qt::Key_Left:
         return kKeyLeft;
     case Qt::Key_Up:
@@ -231,6 +234,29 @@ void MainWindow::mouseReleaseEvent(QMouseEvent *e) {
         return;
     const QPoint p = e->position().toPoint();
     sink_.OnLeftUp(p.x(), p.y());
+}
+
+int32_t WheelNotches::Add(int32_t delta) {
+    // A turn the other way starts counting again, so that a notch is never spent undoing the
+    // rest of one in the other direction.
+    if ((delta > 0 && rest_ < 0) || (delta < 0 && rest_ > 0))
+        rest_ = 0;
+    rest_ += delta;
+    const int32_t notches = rest_ / kWheelNotch;
+    rest_ -= notches * kWheelNotch;
+    return notches;
+}
+
+void MainWindow::wheelEvent(QWheelEvent *e) {
+    e->accept();
+    if (!Live())
+        return;
+    // Touchpads send a notch in many small parts; only whole notches reach the program.
+    const int32_t notches = wheel_.Add(e->angleDelta().y());
+    if (notches == 0)
+        return;
+    const QPoint p = e->position().toPoint();
+    sink_.OnWheel(p.x(), p.y(), notches);
 }
 
 } // namespace orvex

@@ -17,6 +17,18 @@ namespace orvex {
 // The key code of a Qt key; nothing for a key the system has no code for.
 std::optional<int32_t> KeyCodeOf(int qtKey);
 
+// Whole notches of the wheel from Qt's angle deltas, in eighths of a degree: 120 to a notch,
+// positive away from the user. Parts of a notch are kept until they add up to one.
+inline constexpr int32_t kWheelNotch = 120;
+class WheelNotches {
+  public:
+    // The whole notches that the parts given so far add up to, with this one.
+    int32_t Add(int32_t delta);
+
+  private:
+    int32_t rest_ = 0;
+};
+
 class MainWindow : public QWidget {
   public:
     explicit MainWindow(EventSink &sink);
@@ -38,6 +50,7 @@ class MainWindow : public QWidget {
     void mousePressEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
 
   private:
     // Delivers create before anything else; false once the window is destroyed.
@@ -50,6 +63,7 @@ class MainWindow : public QWidget {
     bool created_ = false;
     bool destroyed_ = false;
     bool paintQueued_ = false;
+    WheelNotches wheel_;
 };
 
 } // namespace orvex

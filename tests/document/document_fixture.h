@@ -24,6 +24,7 @@
 #include "shell/window.h"
 #include "state/elements.h"
 #include "state/modes.h"
+#include "state/redraw.h"
 #include "store/check.h"
 #include "store/undo.h"
 
@@ -122,11 +123,13 @@ class DocumentTest : public ::testing::Test {
         Press(kCmdFinishLine);
     }
 
-    // The design of every record type, made as one step of undo, at the end of an event.
+    // The design of every record type, made as one step of undo and drawn at the end of an
+    // event, as a step of the user's is: drawing measures the lines into their records.
     void MakeEveryRecord() {
         trfu();
         fuzzing::MakeEveryRecordDesign();
         rfu();
+        dv1 = dv2 = 1;
         window.OnPointerMove(5, 5);
     }
 

@@ -55,19 +55,20 @@ class Window : public ::testing::Test {
     int32_t shots = 0;
 };
 
-TEST_F(Window, FirstPaintShowsTheInterfaceAndTheFirstMoveDrawsTheDrawingArea) {
+TEST_F(Window, FirstPaintShowsTheInterfaceAndTheDrawingArea) {
     const Bitmap first = Shot();
     const PixelRect area = InsideOf(kDrawingArea);
     const int32_t cells = (area.right - area.left) * (area.bottom - area.top);
-    // The menus are drawn; the drawing area keeps the layer's first, unpainted content.
+    // The menus are drawn, and so is the drawing area: white, with the grid and the axes.
     EXPECT_GT(Count(first, InsideOf(5), 0), 0); // the File button's label
-    EXPECT_EQ(Count(first, area, 0), cells);
+    EXPECT_GT(Count(first, area, kWhite), cells * 9 / 10);
+    EXPECT_LT(Count(first, area, kWhite), cells);
     RunLine(session, "move 800 500");
     const Bitmap moved = Shot();
-    EXPECT_GT(Count(moved, area, kWhite), cells * 9 / 10);
-    // The menus stay as they were, but for the Coordinate Menu, whose readouts follow the
-    // pointer.
-    for (const int32_t panel : {1, 50, 110})
+    // The first move draws nothing new there; the menus stay as they were, but for the
+    // Coordinate Menu, whose readouts follow the pointer.
+    EXPECT_TRUE(SamePixels(first, moved, area));
+    for (const int32_t panel : {50, 110})
         EXPECT_TRUE(SamePixels(first, moved, ar[panel])) << panel;
 }
 

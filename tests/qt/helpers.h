@@ -34,6 +34,10 @@ class RecordingSink : public EventSink {
         events.push_back("close-request");
         return letClose;
     }
+    void OnWheel(int32_t x, int32_t y, int32_t steps) override {
+        Add("wheel", x, y);
+        events.back() += " " + std::to_string(steps);
+    }
 
   private:
     void Add(const char *what, int32_t a) {

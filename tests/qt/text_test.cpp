@@ -197,7 +197,9 @@ TEST_F(TextDrawing, TurkishLettersAreDrawnFromTheirCodePageBytes) {
     const QFont font = CrispFont(QApplication::font());
     painter.setFont(font);
     painter.setPen(QColor(200, 30, 60));
-    painter.drawText(QPoint(10, 5 + QFontMetrics(font).ascent()), QString::fromUtf8("ğŞıİ"));
+    // The interface font's lines are laid to hold the marks over the capitals.
+    painter.drawText(QPoint(10, 5 + MeasureInterfaceFont(font).lines.ascent),
+                     QString::fromUtf8("ğŞıİ"));
     painter.end();
     EXPECT_TRUE(SamePixels(ours, expected));
 }
@@ -211,6 +213,31 @@ TEST_F(TextDrawing, InterfaceMetricsArePositiveAndMatchTheDrawnLines) {
     const Ink ink = InkOf(Draw("Wg", At(10, 5)));
     EXPECT_LE(ink.box.bottom - ink.box.top, m.height);
     EXPECT_LE(ink.box.right - ink.box.left, 2 * m.maxCharWidth);
+}
+
+TEST_F(TextDrawing, InterfaceMetricsComeFromTheLettersTheInterfaceWrites) {
+    const TextMetrics m = qt.Metrics(kInterfaceFont);
+    const QFontMetrics font(CrispFont(QApplication::font()));
+    int32_t widest = 0;
+    for (const QChar c : InterfaceAlphabet()) {
+        SCOPED_TRACE(QString(c).toStdString());
+        // Every letter's ink, marks over the capitals included, lies inside its line.
+        const Ink ink = InkOf(Draw(Utf8ToCp1254(QString(c).toStdString()), At(10, 20)));
+        ASSERT_GT(ink.count, 0);
+        EXPECT_GE(ink.box.top, 20);
+        EXPECT_LE(ink.box.bottom, 20 + m.height);
+        EXPECT_LE(font.horizontalAdvance(c), m.maxCharWidth);
+        widest = std::max(widest, font.horizontalAdvance(c));
+    }
+    // The widest letter, not the widest glyph of the font.
+    EXPECT_EQ(m.maxCharWidth, widest);
+    EXPECT_LT(m.maxCharWidth, 2 * m.aveCharWidth);
+    // Eight average widths inside a frame hold the widest coordinate readouts.
+    for (const char *readout : {"-0.00088mm", "0.000888mm", "8.888e+0mm", "-8.888e+mm", "-8888.cm"})
+        EXPECT_LE(qt.TextWidth(kInterfaceFont, readout), 8 * m.aveCharWidth - 1) << readout;
+    // The measure is the width centring counts.
+    EXPECT_EQ(qt.TextWidth(kInterfaceFont, cp("İPTAL")),
+              font.horizontalAdvance(QString::fromUtf8("İPTAL")));
 }
 
 // Picks a 30-point DejaVu Sans in the font chooser that ChooseFont opens.

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -139,6 +140,7 @@ TEST_F(MainWindowEvents, KeysArriveWithTheirCodesAndTypedCharacters) {
         {Qt::Key_Control, "", {"key-down 17", "key-up 17"}},
         {Qt::Key_Delete, "\x7f", {"key-down 46", "key-up 46"}},
         {Qt::Key_Space, " ", {"key-down 32", "char 32", "key-up 32"}},
+        {Qt::Key_Home, "", {"key-down 36", "key-up 36"}},
         {Qt::Key_A, "a", {"key-down 65", "char 97", "key-up 65"}},
         {Qt::Key_7, "7", {"key-down 55", "char 55", "key-up 55"}},
         {Qt::Key_unknown, "ş", {"char 254"}},
@@ -216,6 +218,37 @@ TEST_F(MainWindowEvents, DoubleClickIsTwoPresses) {
                               QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
         SendMouse(window(), type, Qt::LeftButton, {12, 34});
     EXPECT_THAT(sink.events, ElementsAre("down 12 34", "up 12 34", "down 12 34", "up 12 34"));
+}
+
+void SendWheel(QWidget &w, QPoint at, QPoint angleDelta) {
+    QWheelEvent e(QPointF(at), QPointF(w.mapToGlobal(at)), QPoint(), angleDelta, Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&w, &e);
+}
+
+TEST_F(MainWindowEvents, WheelArrivesInWholeNotchesWherePartsAddUp) {
+    // One notch away, two toward, then a touchpad's small parts: three eighths of a notch
+    // each, so the third part completes one and the rest waits.
+    SendWheel(window(), {30, 40}, {0, 120});
+    SendWheel(window(), {31, 41}, {0, -240});
+    for (int i = 0; i < 3; ++i)
+        SendWheel(window(), {32, 42}, {0, 45});
+    // Sideways scrolling is no notch of the wheel.
+    SendWheel(window(), {33, 43}, {120, 0});
+    EXPECT_THAT(sink.events, ElementsAre("wheel 30 40 1", "wheel 31 41 -2", "wheel 32 42 1"));
+}
+
+TEST(WheelNotches, PartsAddUpAndATurnTheOtherWayStartsAgain) {
+    WheelNotches w;
+    EXPECT_EQ(w.Add(60), 0);
+    EXPECT_EQ(w.Add(60), 1);
+    EXPECT_EQ(w.Add(370), 3);
+    // 10 left over; a turn toward the user forgets it.
+    EXPECT_EQ(w.Add(-110), 0);
+    EXPECT_EQ(w.Add(-10), -1);
+    EXPECT_EQ(w.Add(-119), 0);
+    EXPECT_EQ(w.Add(119), 0);
+    EXPECT_EQ(w.Add(1), 1);
 }
 
 TEST_F(MainWindowEvents, ClosingAsksTheShellThenDestroysOnceAndNothingFollows) {

@@ -40,12 +40,17 @@ PixelPoint Centre(int32_t i) {
 class LayoutTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The layout measures the labels of the elements sized by their texts.
+        SetPlatform(&host);
         InitArena();
         InitView();
         std::fill(std::begin(as), std::end(as), uint8_t{kHidden});
         Lay({0, 0, 1600, 900}, kHeadlessInterfaceMetrics);
     }
-    void TearDown() override { std::fill(std::begin(as), std::end(as), uint8_t{kHidden}); }
+    void TearDown() override {
+        std::fill(std::begin(as), std::end(as), uint8_t{kHidden});
+        SetPlatform(nullptr);
+    }
 
     static void Lay(PixelRect client, TextMetrics metrics) {
         ca = client;
@@ -53,6 +58,8 @@ class LayoutTest : public ::testing::Test {
         DetermineI();
     }
     static void LayWidth(int32_t width) { Lay({0, 0, width, 900}, kHeadlessInterfaceMetrics); }
+
+    HeadlessPlatform host;
 };
 
 // Client 1600 x 900, character height 13, average width 5, maximum width 10.

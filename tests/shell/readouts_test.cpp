@@ -48,6 +48,18 @@ bool FieldShows(const Bitmap &b, int32_t field, std::string_view text) {
     return SameInside(b, expected, inside);
 }
 
+// Whether the field shows exactly `text` from its left: a number too wide for the field shows
+// its leading characters.
+bool FieldShowsFromLeft(const Bitmap &b, int32_t field, std::string_view text) {
+    const PixelRect inside = InsideFrame(field);
+    Bitmap expected(b.Width(), b.Height(), kWhite);
+    TextRequest request;
+    request.origin = {inside.left, inside.top};
+    request.clip = inside;
+    platform().DrawText(expected, request, text);
+    return SameInside(b, expected, inside);
+}
+
 bool FieldEmpty(const Bitmap &b, int32_t field) {
     const PixelRect r = InsideFrame(field);
     return CountColour(b, r, kWhite) == (r.right - r.left) * (r.bottom - r.top);
@@ -101,7 +113,14 @@ TEST_F(PointerReadouts, AtOneMillimetrePerPixelTwelveThousandOddReadsInCutExpone
     xs = 12000;
     ComputeViewOrigin();
     WriteCCD(346, -20);
-    ExpectGroup(hbm2, 226, "1.235e+0mm", "-20.mm", "0.mm");
+    // The whole text is wider than the field in the headless font: its sign and leading
+    // characters show, from the left.
+    const PixelRect inside = InsideFrame(226);
+    ASSERT_GT(platform().TextWidth(kInterfaceFont, "1.235e+0mm"), inside.right - inside.left);
+    ASSERT_LE(platform().TextWidth(kInterfaceFont, "1.235e+0"), inside.right - inside.left);
+    EXPECT_TRUE(FieldShowsFromLeft(hbm2, 226, "1.235e+0"));
+    EXPECT_TRUE(FieldShows(hbm2, 227, "-20.mm"));
+    EXPECT_TRUE(FieldShows(hbm2, 228, "0.mm"));
 }
 
 TEST_F(PointerReadouts, ObjectUnderThePointerReadsAtItsDepthAndClearsWhenThePointerLeavesIt) {

@@ -515,6 +515,8 @@ TEST_F(SurfaceCommands, ASweepWithNothingSelectedWarnsAndLeavesEverythingAsItWas
         ASSERT_EQ(nso, 0);
         const std::vector<uint8_t> design(mem, mem + kArenaSize);
         const std::vector<uint8_t> states(as, as + kElementStates);
+        // The pointer rests on the button first: the status line then says what it does.
+        MoveTo(CentreOf(sweep).x, CentreOf(sweep).y);
         const Bitmap picture = host.lastPicture;
         host.ClearLog();
         Press(sweep);

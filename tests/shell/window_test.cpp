@@ -29,7 +29,6 @@ using testing::kClientWidth;
 using testing::SamePicture;
 
 constexpr uint32_t kWhite = Rgb(255, 255, 255);
-constexpr uint32_t kUnpainted = 0;
 
 PixelRect AreaInside() {
     const ElementRect a = ar[kDrawingArea];
@@ -52,13 +51,18 @@ TEST_F(FirstPaint, MakesBothLayersAtTheClientSizeAndShowsTheWholeInterface) {
     for (const int32_t panel : {1, 50, 110, 220})
         EXPECT_EQ(host.lastPicture.GetPixel(ar[panel].left + 2, ar[panel].bottom - 2), cb) << panel;
     EXPECT_GT(CountColour(host.lastPicture, ar[5], 0), 0); // "File"
-    // The drawing area keeps its first, unpainted content until the next event.
-    EXPECT_EQ(CountColour(host.lastPicture, AreaInside(), kUnpainted), Pixels(AreaInside()));
-    EXPECT_EQ(dv1, 1);
-    EXPECT_EQ(dv2, 1);
+    // The drawing area is drawn at once: a white ground with the dots of the grid every 200 mm
+    // (20 pixels) and the x axis through the view centre.
+    const Bitmap &shown = host.lastPicture;
+    EXPECT_GT(CountColour(shown, AreaInside(), kWhite), Pixels(AreaInside()) * 9 / 10);
+    EXPECT_EQ(shown.GetPixel(voxd + 20, voyd - 20), 0u);
+    EXPECT_EQ(shown.GetPixel(voxd + 30, voyd - 20), kWhite);
+    EXPECT_NE(shown.GetPixel(voxd + 100, voyd), kWhite);
+    EXPECT_EQ(dv1, 0);
+    EXPECT_EQ(dv2, 0);
 }
 
-TEST_F(FirstPaint, FirstPointerMoveDrawsGridAndAxesIntoTheDrawingArea) {
+TEST_F(FirstPaint, PointerMoveShowsGridAndAxesInTheDrawingArea) {
     const PixelPoint p = CentreOf(kDrawingArea);
     MoveTo(p.x + 50, p.y + 50);
     const Bitmap &shown = host.lastPicture;
@@ -99,11 +103,14 @@ TEST_F(FirstPaint, ResizeLaysOutAgainButTheLayersKeepTheirFirstSize) {
         EXPECT_EQ(hbm1.Width(), kClientWidth);
         EXPECT_EQ(hbm2.Height(), kClientHeight);
         EXPECT_EQ(host.lastPicture.Width(), kClientWidth);
-        EXPECT_EQ(dv1, 1);
-        EXPECT_EQ(dv2, 1);
-        // The view centre follows the drawing area.
+        // The view centre follows the drawing area, which is drawn again at once: the x axis
+        // runs through the new centre.
         const ElementRect a = ar[kDrawingArea];
         EXPECT_NEAR(voxd, (a.left + a.right) / 2, 1);
+        EXPECT_EQ(dv1, 0);
+        EXPECT_EQ(dv2, 0);
+        EXPECT_NE(hbm2.GetPixel(voxd + 100, voyd), kWhite);
+        EXPECT_EQ(hbm2.GetPixel(voxd + 100, voyd - 7), kWhite);
         if (c.width < kClientWidth) {
             // The Coordinate Menu is drawn at its new place.
             EXPECT_EQ(hbm2.GetPixel(ar[220].left, ar[220].top + 3), cbc);

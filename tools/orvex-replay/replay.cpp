@@ -89,6 +89,7 @@ constexpr Syntax kCommands[] = {
     {"up", Op::Up, "up X Y"},
     {"click", Op::Click, "click X Y"},
     {"drag", Op::Drag, "drag X1 Y1 X2 Y2 STEPS"},
+    {"wheel", Op::Wheel, "wheel X Y STEPS"},
     {"press", Op::Press, "press N"},
     {"key", Op::Key, "key K"},
     {"keydown", Op::KeyDown, "keydown K"},
@@ -114,8 +115,8 @@ struct KeyName {
     int32_t code;
 };
 constexpr KeyName kKeys[] = {
-    {"Left", kKeyLeft}, {"Right", kKeyRight}, {"Up", kKeyUp},
-    {"Down", kKeyDown}, {"Enter", kKeyEnter}, {"Backspace", kKeyBackspace},
+    {"Left", kKeyLeft},   {"Right", kKeyRight},         {"Up", kKeyUp},     {"Down", kKeyDown},
+    {"Enter", kKeyEnter}, {"Backspace", kKeyBackspace}, {"Home", kKeyHome},
 };
 
 // The numbers of a command that takes only numbers, each in its range.
@@ -169,6 +170,10 @@ bool ReadLine(std::string_view line, Command &c, std::string &reason) {
             kCoordinate, kCoordinate, kCoordinate, kCoordinate, {1, kMostDragSteps}};
         return Takes(5) && ReadNumbers(words, ranges, c, reason);
     }
+    case Op::Wheel: {
+        constexpr Range ranges[] = {kCoordinate, kCoordinate, {-kMostWheelSteps, kMostWheelSteps}};
+        return Takes(3) && ReadNumbers(words, ranges, c, reason);
+    }
     case Op::Press:
     case Op::Rect: {
         constexpr Range ranges[] = {kElement};
@@ -185,7 +190,7 @@ bool ReadLine(std::string_view line, Command &c, std::string &reason) {
                 return true;
             }
         }
-        reason = "unknown key " + Quoted(words[0]) + " (Left Right Up Down Enter Backspace)";
+        reason = "unknown key " + Quoted(words[0]) + " (Left Right Up Down Enter Backspace Home)";
         return false;
     case Op::Type:
         // Everything after the one blank that ends the command word is typed, blanks included.
@@ -547,6 +552,10 @@ void Session::Deliver(const Command &c) {
                    static_cast<int32_t>(std::lround(n[1] + (n[3] - n[1]) * f)));
         }
         Up(n[2], n[3]);
+        break;
+    case Op::Wheel:
+        MoveTo(n[0], n[1]);
+        Event([&] { window_.OnWheel(n[0], n[1], n[2]); });
         break;
     case Op::Press: {
         const ElementRect r = ar[n[0]];

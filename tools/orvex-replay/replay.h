@@ -7,8 +7,10 @@
 //   move X Y | down X Y | up X Y | click X Y | drag X1 Y1 X2 Y2 STEPS | press N
 //                                 (press N clicks the centre of element N; an element that can
 //                                  take no press now is an error)
-//   key K | keydown K | keyup K   (K: Left Right Up Down Enter Backspace; Enter and Backspace
-//                                  also type their characters as they go down)
+//   wheel X Y STEPS               (the pointer moves to X Y, then the wheel turns STEPS notches:
+//                                  positive away from the user, negative toward)
+//   key K | keydown K | keyup K   (K: Left Right Up Down Enter Backspace Home; Enter and
+//                                  Backspace also type their characters as they go down)
 //   type TEXT | char N | answer yes|no|cancel | font FAMILY PIXELS | font cancel
 //   file PATH | file cancel       (the answer of the next dialog that asks for a file: the file
 //                                  chooser, or the print dialog; none queued: cancel)
@@ -48,6 +50,7 @@ inline constexpr int32_t kLargestSide = 4096;
 inline constexpr int32_t kLeastCoordinate = -32768;
 inline constexpr int32_t kLargestCoordinate = 32767;
 inline constexpr int32_t kMostDragSteps = 10000;
+inline constexpr int32_t kMostWheelSteps = 1000;
 
 // The face a confirmed font choice names when the script queued none: the headless font.
 inline constexpr std::string_view kHeadlessFace = "Headless";
@@ -64,6 +67,7 @@ enum class Op : uint8_t {
     Up,
     Click,
     Drag,
+    Wheel,
     Press,
     KeyDown,
     KeyUp,
