@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 #include "state/frame.h"
 #include "state/raster.h"
@@ -11,6 +12,7 @@
 #include "store/selection.h"
 #include "view/layers.h"
 #include "view/surface_geometry.h"
+#include "view/surface_region.h"
 
 namespace orvex {
 
@@ -381,54 +383,65 @@ constexpr double kRowStep = 0.99;
 
 // Rows of constant rbd, each from rac = 0 to 1 in steps of about a pixel on the screen, the
 // rows at most two thirds of a pixel apart; a step that lands more than a pixel from the point
-// before it is halved, up to four times.
-void FullWalk(SurfaceWalk &walk, Look *look, Bitmap *target, Nearest *nearest) {
+// before it is halved, up to four times. Of each row only the stretches inside the region are
+// walked, each as a row of its own, and rows that meet no part of the region are passed over;
+// the rows' spacing follows the points walked.
+void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, Look *look, Bitmap *target,
+              Nearest *nearest) {
+    WalkRegion region(walk, purpose);
     const uint64_t area = static_cast<uint64_t>(std::max(maxT - minT + 1, 1)) *
                           static_cast<uint64_t>(std::max(maxU - minU + 1, 1));
     const uint64_t last = surfacePointsEvaluated + kWalkBudgetPerPixel * area;
-    double rac = 0, rbd = 0, racBefore = 0;
-    double pmqsfrac = 2 * mmpsd, pmqsfrbdmax = 0;
-    int retries = 0;
-    Vec3 previous;
-    while (surfacePointsEvaluated < last) {
-        ++surfacePointsEvaluated;
-        const SurfacePointAt p = walk.At(rac, rbd);
-        if (retries <= 3 && rac > 0 && rac < 1 &&
-            (std::abs(p.s.x - previous.x) > mmpsd || std::abs(p.s.y - previous.y) > mmpsd)) {
-            pmqsfrac *= 2;
-            rac = racBefore + kRowStep * mmpsd / pmqsfrac;
-            ++retries;
-            continue;
+    std::vector<RacSpan> spans;
+    double rbd = 0;
+    double pmqsfrac = 2 * mmpsd;
+    while (region.Row(rbd, spans)) {
+        double pmqsfrbdmax = 0;
+        for (const RacSpan &span : spans) {
+            double rac = span.from, racBefore = span.from;
+            int retries = 0;
+            Vec3 previous;
+            while (true) {
+                if (surfacePointsEvaluated >= last)
+                    return;
+                ++surfacePointsEvaluated;
+                const SurfacePointAt p = walk.At(rac, rbd);
+                if (retries <= 3 && rac > span.from && rac < span.to &&
+                    (std::abs(p.s.x - previous.x) > mmpsd ||
+                     std::abs(p.s.y - previous.y) > mmpsd)) {
+                    pmqsfrac *= 2;
+                    rac = racBefore + kRowStep * mmpsd / pmqsfrac;
+                    ++retries;
+                    continue;
+                }
+                previous = p.s;
+                retries = 0;
+                if (nearest != nullptr)
+                    Consider(*nearest, p);
+
+                pmqsfrac = std::sqrt(p.dRac.x * p.dRac.x + p.dRac.y * p.dRac.y);
+                if (!(pmqsfrac >= mmpsd) || !std::isfinite(pmqsfrac))
+                    pmqsfrac = 2 * mmpsd;
+                const double c = std::abs(p.dRbd.x), e = std::abs(p.dRbd.y);
+                const double most = std::max(c, e);
+                const double x = most > 0 ? std::min(c, e) / most : 0;
+                double pmqsfrbd = std::sqrt(c * c + e * e) * (x + 1.5);
+                if (!(pmqsfrbd >= 1.0) || !std::isfinite(pmqsfrbd))
+                    pmqsfrbd = 2.0;
+                pmqsfrbdmax = std::max(pmqsfrbdmax, pmqsfrbd);
+
+                if (look != nullptr)
+                    Plot(*look, *target, p, PlaceOnScreen(p));
+
+                if (!(rac < span.to))
+                    break;
+                racBefore = rac;
+                rac = std::min(span.to, rac + kRowStep * mmpsd / pmqsfrac);
+            }
         }
-        previous = p.s;
-        retries = 0;
-        if (nearest != nullptr)
-            Consider(*nearest, p);
-
-        pmqsfrac = std::sqrt(p.dRac.x * p.dRac.x + p.dRac.y * p.dRac.y);
-        if (!(pmqsfrac >= mmpsd) || !std::isfinite(pmqsfrac))
-            pmqsfrac = 2 * mmpsd;
-        const double c = std::abs(p.dRbd.x), e = std::abs(p.dRbd.y);
-        const double most = std::max(c, e);
-        const double x = most > 0 ? std::min(c, e) / most : 0;
-        double pmqsfrbd = std::sqrt(c * c + e * e) * (x + 1.5);
-        if (!(pmqsfrbd >= 1.0) || !std::isfinite(pmqsfrbd))
-            pmqsfrbd = 2.0;
-        pmqsfrbdmax = std::max(pmqsfrbdmax, pmqsfrbd);
-
-        if (look != nullptr)
-            Plot(*look, *target, p, PlaceOnScreen(p));
-
-        if (rac < 1) {
-            racBefore = rac;
-            rac = std::min(1.0, rac + kRowStep * mmpsd / pmqsfrac);
-        } else if (rbd < 1) {
-            rac = 0;
-            rbd = std::min(1.0, rbd + mmpsd / pmqsfrbdmax);
-            pmqsfrbdmax = 0;
-        } else {
+        if (!(rbd < 1))
             return;
-        }
+        rbd = std::min(1.0, rbd + mmpsd / pmqsfrbdmax);
     }
 }
 
@@ -453,7 +466,11 @@ void DrawS(uint32_t surface, uint8_t mode, Bitmap *bitmap) {
         nearest.target = {Dot{target}.X(), Dot{target}.Y(), Dot{target}.Z()};
         nearest.least = 100 * mmpsd;
         SurfaceWalk walk(surface);
-        FullWalk(walk, nullptr, nullptr, &nearest);
+        WalkPurpose purpose;
+        purpose.nearest = true;
+        purpose.target = nearest.target;
+        purpose.reach = nearest.least;
+        FullWalk(walk, purpose, nullptr, nullptr, &nearest);
         return;
     }
     if ((mode != kSurfaceFull && mode != kSurfaceQuick) || bitmap == nullptr)
@@ -466,7 +483,9 @@ void DrawS(uint32_t surface, uint8_t mode, Bitmap *bitmap) {
         QuickWalk(walk, look, *bitmap, sf.Type());
     } else {
         SurfaceWalk walk(surface);
-        FullWalk(walk, &look, bitmap, nullptr);
+        WalkPurpose purpose;
+        purpose.cutsBody = look.body != 0;
+        FullWalk(walk, purpose, &look, bitmap, nullptr);
     }
 }
 
