@@ -424,6 +424,14 @@ void SurfaceWalk::DeviationsOver(int k, double from, double to, Vec3 &lo, Vec3 &
         take(SeriesViewPoint(k, i) - chord(L[i] / length));
 }
 
+Vec3 SurfaceWalk::PointAt(double rac, double rbd) const {
+    const SidePoint e[4] = {{SidePointOnly(0, rac * seraEL[0]), {}},
+                            {SidePointOnly(1, rbd * seraEL[1]), {}},
+                            {SidePointOnly(2, rac * seraEL[2]), {}},
+                            {SidePointOnly(3, rbd * seraEL[3]), {}}};
+    return AtSides(rac, rbd, e).s;
+}
+
 ViewBox SurfaceWalk::Bound(double r0, double r1, double b0, double b1) const {
     const Vec3 a = corner_[0], b = corner_[1], c = corner_[2], d = corner_[3];
     // The bilinear point of the corners lies within the corners' points of the cell.

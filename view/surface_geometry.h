@@ -73,6 +73,8 @@ class SurfaceWalk {
     // rounding of a few units in the last place of the points' coordinates; all of space
     // where the surface has points that are not numbers.
     ViewBox Bound(double r0, double r1, double b0, double b1) const;
+    // S(rac, rbd) alone, leaving the walk's cursors where they are.
+    Vec3 PointAt(double rac, double rbd) const;
 
   private:
     Vec3 SeriesViewPoint(int k, int32_t i) const;

@@ -13,9 +13,12 @@ namespace {
 
 // The most cells one region looks at; past it, the cells still waiting are kept whole.
 constexpr int32_t kMostCells = 1 << 14;
-// A cell whose picture is at most this many pixels across is not cut further: walking its part
-// off the area costs less than cutting it.
+// A cell whose picture is at most this many pixels across, or whose walk takes at most about
+// this many points, is not cut further: walking its part off the area costs less than cutting
+// it. (Where the surface folds, cells of one pixel's area can be many pixels long, and cutting
+// them makes more cells, each walked at least along its length.)
 constexpr double kCellPixels = 16;
+constexpr double kCellPoints = 512;
 // A cell narrower than this in a parameter is not cut along it.
 constexpr double kNarrowestCell = 0x1p-52;
 // Pixels of margin around the drawing area: a point a hair off its edge may round onto it.
@@ -91,8 +94,10 @@ Reach ForDrawing(const ViewBox &box, bool cutsBody, double &pixels) {
             reach = Reach::kPart;
         }
     }
-    // Part of the box lies where no point is drawn: a smaller cell may leave it out.
-    if (reach == Reach::kAll && (box.hi.z > top || top > eye))
+    // Part of the box lies where no point is drawn, more than a hair in front of the drawing
+    // plane (a surface on the plane has its box reach a little into it) or behind the eye: a
+    // smaller cell may leave it out.
+    if (reach == Reach::kAll && (box.hi.z > top + mmpsd || top > eye))
         reach = Reach::kPart;
     return reach;
 }
@@ -116,17 +121,76 @@ Reach ForNearest(const ViewBox &box, const WalkPurpose &purpose, double &pixels)
     return Norm(far) < purpose.reach ? Reach::kAll : Reach::kPart;
 }
 
-} // namespace
+// The rows of a cell as its corners show them: their mean length on the screen, and at each of
+// the cell's two ends in rac the line across the rows, split into its parts along and across
+// the rows; in pixels.
+struct CellShape {
+    double rowLength = 0;
+    double along[2] = {0, 0}, across[2] = {0, 0};
+};
 
-WalkRegion::WalkRegion(const SurfaceWalk &walk, const WalkPurpose &purpose) {
-    std::deque<Cell> waiting{{0, 1, 0, 1}};
-    bool leftOut = false;
+CellShape ShapeOf(const SurfaceWalk &walk, const ParameterCell &cell) {
+    const Vec3 p00 = walk.PointAt(cell.r0, cell.b0), p10 = walk.PointAt(cell.r1, cell.b0);
+    const Vec3 p01 = walk.PointAt(cell.r0, cell.b1), p11 = walk.PointAt(cell.r1, cell.b1);
+    const Vec3 rows = ((p10 - p00) + (p11 - p01)) / (2 * mmpsd);
+    CellShape shape;
+    shape.rowLength = std::sqrt(rows.x * rows.x + rows.y * rows.y);
+    const Vec3 ends[2] = {(p01 - p00) / mmpsd, (p11 - p10) / mmpsd};
+    for (int i = 0; i < 2; ++i) {
+        const Vec3 &d = ends[i];
+        if (shape.rowLength > 0) {
+            shape.along[i] = std::abs(d.x * rows.x + d.y * rows.y) / shape.rowLength;
+            shape.across[i] = std::abs(d.x * rows.y - d.y * rows.x) / shape.rowLength;
+        } else {
+            shape.across[i] = std::sqrt(d.x * d.x + d.y * d.y);
+        }
+    }
+    return shape;
+}
+
+// How far, in pixels along the rows, the rows of a cell shift from one to the next, about, with
+// room to spare: rows some half a pixel apart across shift by half a pixel times the ratio of the
+// parts along and across. Never less than a few pixels, never more than a quarter of a row; a
+// cell whose rows would shift farther has them walked closer.
+constexpr double kLeastReachPixels = 2;
+constexpr double kMostReachPart = 0.25;
+
+double ReachPixels(const CellShape &shape) {
+    double pixels = kLeastReachPixels;
+    for (int i = 0; i < 2; ++i)
+        if (shape.across[i] > 0)
+            pixels = std::max(pixels, kLeastReachPixels + shape.along[i] / shape.across[i]);
+        else if (shape.along[i] > 0)
+            pixels = kEverything;
+    return std::min(pixels, kMostReachPart * shape.rowLength);
+}
+
+// About how many rows a walk of the cell takes at each of its two ends in rac: rows some half
+// a pixel apart across their direction, and as many as to shift each along the rows by at most
+// the cell's reach.
+double RowsAtEnd(const CellShape &shape, int end, double reach) {
+    return std::max(2 * shape.across[end], reach > 0 ? shape.along[end] / reach : 0.0);
+}
+
+// About how many points a walk of the cell takes.
+double WalkCost(const CellShape &shape) {
+    const double reach = ReachPixels(shape);
+    const double rows = std::max(RowsAtEnd(shape, 0, reach), RowsAtEnd(shape, 1, reach)) + 2;
+    return rows * (1.5 * (shape.rowLength + 2 * reach) + 2);
+}
+
+// The cells of the part of the square the walk needs, at most about kMostCells of them.
+std::vector<ParameterCell> NeededCells(const SurfaceWalk &walk, const WalkPurpose &purpose,
+                                       bool &leftOut) {
+    std::vector<ParameterCell> needed;
+    std::deque<ParameterCell> waiting{{0, 1, 0, 1}};
+    leftOut = false;
     int32_t looked = 0;
     while (!waiting.empty()) {
-        const Cell cell = waiting.front();
+        const ParameterCell cell = waiting.front();
         waiting.pop_front();
         if (looked++ >= kMostCells) {
-            cells_.push_back(cell);
+            needed.push_back(cell);
             continue;
         }
         const ViewBox box = walk.Bound(cell.r0, cell.r1, cell.b0, cell.b1);
@@ -139,8 +203,9 @@ WalkRegion::WalkRegion(const SurfaceWalk &walk, const WalkPurpose &purpose) {
         }
         const bool acrossRac = cell.r1 - cell.r0 > kNarrowestCell;
         const bool acrossRbd = cell.b1 - cell.b0 > kNarrowestCell;
-        if (reach == Reach::kAll || pixels <= kCellPixels || (!acrossRac && !acrossRbd)) {
-            cells_.push_back(cell);
+        if (reach == Reach::kAll || pixels <= kCellPixels || (!acrossRac && !acrossRbd) ||
+            WalkCost(ShapeOf(walk, cell)) <= kCellPoints) {
+            needed.push_back(cell);
             continue;
         }
         // Cut across the parameter along which the cell spreads more on the screen; both when
@@ -157,33 +222,60 @@ WalkRegion::WalkRegion(const SurfaceWalk &walk, const WalkPurpose &purpose) {
         if (cutRac && cutRbd)
             waiting.push_back({rm, cell.r1, bm, cell.b1});
     }
-    whole_ = !leftOut;
-    if (whole_)
-        cells_ = {{0, 1, 0, 1}};
-    std::sort(cells_.begin(), cells_.end(),
-              [](const Cell &a, const Cell &b) { return a.b0 < b.b0; });
+    return needed;
 }
 
-bool WalkRegion::Row(double &rbd, std::vector<RacSpan> &spans) {
-    spans.clear();
-    while (true) {
-        while (next_ < cells_.size() && cells_[next_].b0 <= rbd)
-            met_.push_back(cells_[next_++]);
-        std::erase_if(met_, [&](const Cell &c) { return c.b1 < rbd; });
-        if (!met_.empty())
-            break;
-        if (next_ == cells_.size())
-            return false;
-        rbd = cells_[next_].b0;
+// Cuts the cells across rac until the rows each end of a cell needs differ by at most a factor
+// kEvenRows, or by a few rows in all: the rows' spacing follows the end that needs most.
+constexpr double kEvenRows = 2;
+constexpr double kEvenRowsSlack = 4;
+
+void EvenRows(const SurfaceWalk &walk, std::vector<ParameterCell> &cells) {
+    std::vector<ParameterCell> waiting;
+    waiting.swap(cells);
+    int32_t looked = 0;
+    while (!waiting.empty()) {
+        const ParameterCell cell = waiting.back();
+        waiting.pop_back();
+        if (looked++ >= kMostCells || !(cell.r1 - cell.r0 > kNarrowestCell)) {
+            cells.push_back(cell);
+            continue;
+        }
+        const CellShape shape = ShapeOf(walk, cell);
+        const double reach = ReachPixels(shape);
+        const double first = RowsAtEnd(shape, 0, reach), last = RowsAtEnd(shape, 1, reach);
+        const double less = std::min(first, last), more = std::max(first, last);
+        if (!(more > kEvenRows * less + kEvenRowsSlack)) {
+            cells.push_back(cell);
+            continue;
+        }
+        const double rm = (cell.r0 + cell.r1) / 2;
+        waiting.push_back({cell.r0, rm, cell.b0, cell.b1});
+        waiting.push_back({rm, cell.r1, cell.b0, cell.b1});
     }
-    std::sort(met_.begin(), met_.end(), [](const Cell &a, const Cell &b) { return a.r0 < b.r0; });
-    for (const Cell &c : met_) {
-        if (!spans.empty() && c.r0 <= spans.back().to)
-            spans.back().to = std::max(spans.back().to, c.r1);
-        else
-            spans.push_back({c.r0, c.r1});
+}
+
+} // namespace
+
+WalkRegion::WalkRegion(const SurfaceWalk &walk, const WalkPurpose &purpose) {
+    bool leftOut = false;
+    cells_ = NeededCells(walk, purpose, leftOut);
+    whole_ = !leftOut;
+    if (whole_) {
+        cells_ = {ParameterCell{}};
+        return;
     }
-    return true;
+    EvenRows(walk, cells_);
+    for (ParameterCell &cell : cells_) {
+        const CellShape shape = ShapeOf(walk, cell);
+        const double part = shape.rowLength > 0 && std::isfinite(shape.rowLength)
+                                ? ReachPixels(shape) / shape.rowLength
+                                : kMostReachPart;
+        cell.reach = std::min(part, kMostReachPart) * (cell.r1 - cell.r0);
+    }
+    std::sort(cells_.begin(), cells_.end(), [](const ParameterCell &a, const ParameterCell &b) {
+        return a.b0 < b.b0 || (a.b0 == b.b0 && a.r0 < b.r0);
+    });
 }
 
 } // namespace orvex

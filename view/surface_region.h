@@ -26,31 +26,28 @@ struct WalkPurpose {
     double reach = 0;
 };
 
-// A closed interval of rac.
-struct RacSpan {
-    double from = 0, to = 1;
+// A closed part of the parameter square, and how far in rac its rows may shift along
+// themselves from one to the next (see the walk).
+struct ParameterCell {
+    double r0 = 0, r1 = 1, b0 = 0, b1 = 1;
+    double reach = 0;
 };
 
+// The cells a walk covers, each walked as a square of its own: its rows from b0 to b1, each
+// row from r0 to r1. Where nothing is left out this is the whole square, walked as it always
+// is. Otherwise a cell is also cut across rac where the rows' spacing, which follows the
+// fastest part of a row, would be much finer than one end of the row needs.
 class WalkRegion {
   public:
     WalkRegion(const SurfaceWalk &walk, const WalkPurpose &purpose);
 
-    // True when no part of the square is left out.
     bool Whole() const { return whole_; }
-
-    // The first row at or after `rbd` (at most 1) that meets the region: `rbd` is moved there and
-    // `spans` takes the region's rac intervals on that row, in order. False when no row from
-    // `rbd` on meets it. Rows are asked for in growing rbd.
-    bool Row(double &rbd, std::vector<RacSpan> &spans);
+    // By growing rbd, then rac.
+    const std::vector<ParameterCell> &Cells() const { return cells_; }
 
   private:
-    struct Cell {
-        double r0, r1, b0, b1;
-    };
     bool whole_ = false;
-    std::vector<Cell> cells_; // by growing b0
-    size_t next_ = 0;         // the first cell not yet met by a row
-    std::vector<Cell> met_;   // the cells the last row met
+    std::vector<ParameterCell> cells_;
 };
 
 } // namespace orvex
