@@ -27,7 +27,8 @@ struct WalkPurpose {
 };
 
 // A closed part of the parameter square, and how far in rac its rows may shift along
-// themselves from one to the next (see the walk).
+// themselves from one to the next where they are spaced across their own direction (see the
+// walk); 0 where they are spaced as on the whole square.
 struct ParameterCell {
     double r0 = 0, r1 = 1, b0 = 0, b1 = 1;
     double reach = 0;

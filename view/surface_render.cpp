@@ -389,14 +389,14 @@ double AcrossRows(double c, double e) {
     return pmqsfrbd >= 1.0 && std::isfinite(pmqsfrbd) ? pmqsfrbd : 2.0;
 }
 
-// Within a cell of the region the rows are spaced by how far apart they lie across their own
-// direction. Where the surface folds, its rows and its lines of constant rac run alike, and a
-// spacing along dS/drbd would put hundreds of rows over a pixel. Rows kCellRowsApart pixels
-// apart across, each shifted along the rows by at most the cell's reach in rac, and walked on
-// past both ends of the cell by as much, leave every point of the cell between two of them
-// within kCellRowsApart / 2 of both, at places the rows cover; with steps of kCellRowStep along
-// the rows every point is then nearer a walked point than half a pixel, whatever the directions
-// on the screen.
+// Within a cell of the region whose rows shear along themselves, they are spaced by how far apart
+// they lie across their own direction. Where the surface folds, its rows and its lines of constant
+// rac run alike, and a spacing along dS/drbd would put hundreds of rows over a pixel. Rows
+// kCellRowsApart pixels apart across, each shifted along the rows by at most the cell's reach in
+// rac, and walked on past both ends of the cell by as much, leave every point of the cell between
+// two of them within kCellRowsApart / 2 of both, at places the rows cover; with steps of
+// kCellRowStep along the rows every point is then nearer a walked point than half a pixel, whatever
+// the directions on the screen.
 constexpr double kCellRowStep = 0.7;
 constexpr double kCellRowsApart = 0.6;
 
@@ -417,8 +417,8 @@ double AcrossRowsInCell(const SurfacePointAt &p, double pmqsfrbd, double reach) 
 // Rows of constant rbd, each from rac = 0 to 1 in steps of about a pixel on the screen, the
 // rows at most two thirds of a pixel apart; a step that lands more than a pixel from the point
 // before it is halved, up to four times. Where the region leaves part of the square out, each
-// of its cells is walked so, as a square of its own, in the shorter steps and with the rows
-// spaced across their direction as cells are.
+// of its cells is walked so, as a square of its own; in a cell whose rows run much along the
+// lines across them, in the shorter steps and with the rows spaced across their direction.
 void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, Look *look, Bitmap *target,
               Nearest *nearest) {
     const WalkRegion region(walk, purpose);
@@ -426,11 +426,12 @@ void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, Look *look, Bitmap 
                           static_cast<uint64_t>(std::max(maxU - minU + 1, 1));
     const uint64_t last = surfacePointsEvaluated + kWalkBudgetPerPixel * area;
     double pmqsfrac = 2 * mmpsd;
-    const double step = region.Whole() ? kRowStep : kCellRowStep;
     for (const ParameterCell &cell : region.Cells()) {
         const double reach = cell.reach;
-        const double from = region.Whole() ? cell.r0 : std::max(0.0, cell.r0 - reach);
-        const double to = region.Whole() ? cell.r1 : std::min(1.0, cell.r1 + reach);
+        const bool across = reach > 0;
+        const double step = across ? kCellRowStep : kRowStep;
+        const double from = across ? std::max(0.0, cell.r0 - reach) : cell.r0;
+        const double to = across ? std::min(1.0, cell.r1 + reach) : cell.r1;
         double rbd = cell.b0;
         while (true) {
             double pmqsfrbdmax = 0;
@@ -459,7 +460,7 @@ void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, Look *look, Bitmap 
                 if (!(pmqsfrac >= mmpsd) || !std::isfinite(pmqsfrac))
                     pmqsfrac = 2 * mmpsd;
                 double pmqsfrbd = AcrossRows(std::abs(p.dRbd.x), std::abs(p.dRbd.y));
-                if (!region.Whole())
+                if (across)
                     pmqsfrbd = AcrossRowsInCell(p, pmqsfrbd, reach);
                 pmqsfrbdmax = std::max(pmqsfrbdmax, pmqsfrbd);
 
