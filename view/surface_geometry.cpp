@@ -300,8 +300,8 @@ SurfacePointAt SurfaceWalk::Regular(double rac, double rbd, const SidePoint (&e)
     return r;
 }
 
-SurfacePointAt SurfaceWalk::ConstantDeviated(double rac, double rbd,
-                                             const SidePoint (&e)[4]) const {
+SurfacePointAt SurfaceWalk::ConstantDeviated(double rac, double rbd, const SidePoint (&e)[4],
+                                             bool derivatives) const {
     const Vec3 a = corner_[0], b = corner_[1], c = corner_[2], d = corner_[3];
     const auto la = [&](double x) { return a + x * (b - a); };
     const auto lc = [&](double x) { return d + x * (c - d); };
@@ -316,6 +316,8 @@ SurfacePointAt SurfaceWalk::ConstantDeviated(double rac, double rbd,
     SurfacePointAt r;
     r.s =
         ((1 - rbd) * la(rac) + rbd * lc(rac) + (1 - rac) * ld(rbd) + rac * lb(rbd)) / 2 + sac + sbd;
+    if (!derivatives)
+        return r;
 
     // The deviation part by a forward difference, the sides continued along their tangents. The
     // deviations there drop their small components as those above do: a straight side's noise
@@ -429,7 +431,8 @@ Vec3 SurfaceWalk::PointAt(double rac, double rbd) const {
                             {SidePointOnly(1, rbd * seraEL[1]), {}},
                             {SidePointOnly(2, rac * seraEL[2]), {}},
                             {SidePointOnly(3, rbd * seraEL[3]), {}}};
-    return AtSides(rac, rbd, e).s;
+    return type_ == kSurfaceConstantDeviated ? ConstantDeviated(rac, rbd, e, false).s
+                                             : Regular(rac, rbd, e).s;
 }
 
 ViewBox SurfaceWalk::Bound(double r0, double r1, double b0, double b1) const {
