@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "state/frame.h"
+#include "store/records.h"
 
 namespace orvex {
 
@@ -297,6 +298,27 @@ WalkRegion::WalkRegion(const SurfaceWalk &walk, const WalkPurpose &purpose) {
     std::sort(cells_.begin(), cells_.end(), [](const ParameterCell &a, const ParameterCell &b) {
         return a.b0 < b.b0 || (a.b0 == b.b0 && a.r0 < b.r0);
     });
+}
+
+bool SurfaceMayShow(uint32_t surface) {
+    // Measuring writes the lengths of lines not measured yet; a look at the view leaves the
+    // design as it was.
+    const Surface sf{surface};
+    std::vector<uint32_t> unmeasured;
+    for (int32_t i = 0; i < sf.Count(); ++i) {
+        const uint32_t margin = sf.Margin(i);
+        if (Record{margin}.Tag() == kTagLinecurve && Linecurve{margin}.ArcLength() == 0)
+            unmeasured.push_back(margin);
+    }
+    bool shows = false;
+    {
+        const SurfaceWalk walk(surface);
+        double pixels = 0;
+        shows = ForDrawing(walk.Bound(0, 1, 0, 1), sf.Body() != 0, pixels) != Reach::kNone;
+    }
+    for (const uint32_t line : unmeasured)
+        Linecurve{line}.SetArcLength(0);
+    return shows;
 }
 
 } // namespace orvex

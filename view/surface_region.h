@@ -51,4 +51,9 @@ class WalkRegion {
     std::vector<ParameterCell> cells_;
 };
 
+// Whether any point of the surface can land on the drawing area, on or behind the drawing plane
+// (or in front of it, for a surface of a body), judged by the box of the whole square; the
+// arc lengths of its margin lines are left as they were.
+bool SurfaceMayShow(uint32_t surface);
+
 } // namespace orvex

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "state/frame.h"
+#include "store/inview.h"
 #include "surfgeom_fixture.h"
 #include "view/surface_region.h"
 
@@ -187,6 +188,34 @@ TEST_F(SurfaceGeometryTest, RegionOfTheProbeKeepsEveryPointWithinReachOfTheTarge
         }
     }
     EXPECT_GT(seen, 10000);
+}
+
+// The Top view at 10 mm per pixel shows about 12 by 9 m of the drawing plane.
+TEST_F(SurfaceGeometryTest, SurfaceLargerThanTheViewIsInViewThoughNoMarginLineIs) {
+    struct Case {
+        const char *what;
+        Vec3 origin;
+        double size;
+        int8_t flag;
+    };
+    const Case cases[] = {
+        {"around the view", {-50000, -50000, -10}, 100000, 1},
+        {"beside the view", {20000, -50000, -10}, 100000, 0},
+        {"around the view but in front of the plane", {-50000, -50000, 10}, 100000, 0},
+        {"inside the view", {0, 0, -10}, 100, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        InitArena();
+        const Surface s{FlatSquare(kSurfaceRegular, c.origin, c.size)};
+        s.SetInView(static_cast<int8_t>(1 - c.flag));
+        FIV();
+        EXPECT_EQ(s.InView(), c.flag);
+        // The look at the surface's shape leaves its lines unmeasured.
+        for (int32_t i = 0; i < s.Count(); ++i)
+            EXPECT_EQ(Linecurve{s.Margin(i)}.ArcLength(), 0);
+        EXPECT_EQ(CheckInvariants(), "");
+    }
 }
 
 } // namespace
