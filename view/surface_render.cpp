@@ -400,7 +400,7 @@ double AcrossRows(double c, double e) {
 constexpr double kCellRowStep = 0.7;
 constexpr double kCellRowsApart = 0.6;
 
-// The walk's measure `pmqsfrbd` at a point of a cell, at most as fine as the whole square's.
+// The walk's measure `pmqsfrbd` at a point of a cell, never finer than the whole square's.
 double AcrossRowsInCell(const SurfacePointAt &p, double pmqsfrbd, double reach) {
     const double row = std::sqrt(p.dRac.x * p.dRac.x + p.dRac.y * p.dRac.y);
     if (!(row > 0) || !std::isfinite(row))
@@ -409,9 +409,11 @@ double AcrossRowsInCell(const SurfacePointAt &p, double pmqsfrbd, double reach) 
     const double acrossT = p.dRbd.x - along * p.dRac.x / row;
     const double acrossU = p.dRbd.y - along * p.dRac.y / row;
     const double across = std::sqrt(acrossT * acrossT + acrossU * acrossU);
-    const double measure = std::max(std::min(pmqsfrbd, across / kCellRowsApart),
-                                    mmpsd * std::abs(along) / (reach * row));
-    return measure >= 1.0 && std::isfinite(measure) ? measure : 2.0;
+    // Where the rows shrink to nothing on the screen, a shift along them of a fraction of a pixel
+    // is a long way in rac; the whole square's spacing holds there as everywhere.
+    const double measure =
+        std::max(across / kCellRowsApart, mmpsd * std::abs(along) / (reach * row));
+    return measure >= 1.0 && measure < pmqsfrbd ? measure : pmqsfrbd;
 }
 
 // Rows of constant rbd, each from rac = 0 to 1 in steps of about a pixel on the screen, the
