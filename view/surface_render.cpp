@@ -400,20 +400,52 @@ double AcrossRows(double c, double e) {
 constexpr double kCellRowStep = 0.7;
 constexpr double kCellRowsApart = 0.6;
 
+// The screen-plane rates of a point's two derivatives, in millimetres of the drawing plane per
+// unit of the parameter: as they are, or, `projected` in perspective, at the rate the picture
+// moves behind the drawing plane, where it shrinks toward the centre.
+struct Rates {
+    double racT, racU, rbdT, rbdU;
+};
+
+Rates ScreenRates(const SurfacePointAt &p, bool projected) {
+    const Rates flat{p.dRac.x, p.dRac.y, p.dRbd.x, p.dRbd.y};
+    if (!projected)
+        return flat;
+    // T = t / (mmpsd d), d = 1 - k v: its rate is (t' d + t k v') / d², in pixels of mmpsd.
+    const double k = 0.001 / mmpsd;
+    const double d = 1 - k * p.s.z;
+    if (!(d >= 1) || !std::isfinite(d))
+        return flat;
+    const auto rate = [&](double c, double at, double depth) {
+        return (c * d + at * k * depth) / (d * d);
+    };
+    return {rate(p.dRac.x, p.s.x, p.dRac.z), rate(p.dRac.y, p.s.y, p.dRac.z),
+            rate(p.dRbd.x, p.s.x, p.dRbd.z), rate(p.dRbd.y, p.s.y, p.dRbd.z)};
+}
+
 // The walk's measure `pmqsfrbd` at a point of a cell, never finer than the whole square's.
-double AcrossRowsInCell(const SurfacePointAt &p, double pmqsfrbd, double reach) {
-    const double row = std::sqrt(p.dRac.x * p.dRac.x + p.dRac.y * p.dRac.y);
+double AcrossRowsInCell(const Rates &r, double pmqsfrbd, double reach) {
+    const double row = std::sqrt(r.racT * r.racT + r.racU * r.racU);
     if (!(row > 0) || !std::isfinite(row))
         return pmqsfrbd;
-    const double along = (p.dRbd.x * p.dRac.x + p.dRbd.y * p.dRac.y) / row;
-    const double acrossT = p.dRbd.x - along * p.dRac.x / row;
-    const double acrossU = p.dRbd.y - along * p.dRac.y / row;
+    const double along = (r.rbdT * r.racT + r.rbdU * r.racU) / row;
+    const double acrossT = r.rbdT - along * r.racT / row;
+    const double acrossU = r.rbdU - along * r.racU / row;
     const double across = std::sqrt(acrossT * acrossT + acrossU * acrossU);
     // Where the rows shrink to nothing on the screen, a shift along them of a fraction of a pixel
     // is a long way in rac; the whole square's spacing holds there as everywhere.
     const double measure =
         std::max(across / kCellRowsApart, mmpsd * std::abs(along) / (reach * row));
     return measure >= 1.0 && measure < pmqsfrbd ? measure : pmqsfrbd;
+}
+
+// Whether a step lands more than a pixel from the point before it on the screen: in perspective,
+// as the points are projected.
+bool Jumps(const Vec3 &from, const Vec3 &to, bool projected) {
+    if (!projected)
+        return std::abs(to.x - from.x) > mmpsd || std::abs(to.y - from.y) > mmpsd;
+    const ScreenPoint a = ProjectToScreen(from), b = ProjectToScreen(to);
+    return !(std::abs(b.T - a.T) <= 1 && std::abs(b.U - a.U) <= 1);
 }
 
 // Rows of constant rbd, each from rac = 0 to 1 in steps of about a pixel on the screen, the
@@ -428,6 +460,10 @@ void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, Look *look, Bitmap 
                           static_cast<uint64_t>(std::max(maxU - minU + 1, 1));
     const uint64_t last = surfacePointsEvaluated + kWalkBudgetPerPixel * area;
     double pmqsfrac = 2 * mmpsd;
+    // Seen in perspective, the parts deep behind the drawing plane shrink on the screen, and the
+    // steps, their gap control and the rows' spacing follow the picture: steps of a pixel of the
+    // drawing plane would put thousands of points on a pixel of a surface a kilometre behind it.
+    const bool projected = prsp == 1;
     for (const ParameterCell &cell : region.Cells()) {
         const double reach = cell.reach;
         const bool across = reach > 0;
@@ -445,9 +481,7 @@ void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, Look *look, Bitmap 
                     return;
                 ++surfacePointsEvaluated;
                 const SurfacePointAt p = walk.At(rac, rbd);
-                if (retries <= 3 && rac > from && rac < to &&
-                    (std::abs(p.s.x - previous.x) > mmpsd ||
-                     std::abs(p.s.y - previous.y) > mmpsd)) {
+                if (retries <= 3 && rac > from && rac < to && Jumps(previous, p.s, projected)) {
                     pmqsfrac *= 2;
                     rac = racBefore + step * mmpsd / pmqsfrac;
                     ++retries;
@@ -458,12 +492,13 @@ void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, Look *look, Bitmap 
                 if (nearest != nullptr)
                     Consider(*nearest, p);
 
-                pmqsfrac = std::sqrt(p.dRac.x * p.dRac.x + p.dRac.y * p.dRac.y);
+                const Rates rates = ScreenRates(p, projected);
+                pmqsfrac = std::sqrt(rates.racT * rates.racT + rates.racU * rates.racU);
                 if (!(pmqsfrac >= mmpsd) || !std::isfinite(pmqsfrac))
                     pmqsfrac = 2 * mmpsd;
-                double pmqsfrbd = AcrossRows(std::abs(p.dRbd.x), std::abs(p.dRbd.y));
+                double pmqsfrbd = AcrossRows(std::abs(rates.rbdT), std::abs(rates.rbdU));
                 if (across)
-                    pmqsfrbd = AcrossRowsInCell(p, pmqsfrbd, reach);
+                    pmqsfrbd = AcrossRowsInCell(rates, pmqsfrbd, reach);
                 pmqsfrbdmax = std::max(pmqsfrbdmax, pmqsfrbd);
 
                 if (look != nullptr)

@@ -867,6 +867,24 @@ TEST_F(SurfaceRenderTest, SurfaceWithASideSeenEndOnIsWalkedOnlyWhereItShows) {
     EXPECT_EQ(Holes(hbm1), 0);
 }
 
+// In perspective a square 100 m wide a kilometre behind the drawing plane shows some 100 pixels
+// wide, and one of 10 km reaches far beyond the view; the walks follow the picture, with no holes
+// and some points per pixel shown.
+TEST_F(SurfaceRenderTest, SurfaceDeepBehindThePlaneInPerspectiveIsWalkedAsItShows) {
+    prsp = 1;
+    for (const double size : {1e5, 1e7}) {
+        SCOPED_TRACE(size);
+        NewPicture();
+        const uint32_t s = CentredSquare(-1e6, size);
+        const uint64_t before = surfacePointsEvaluated;
+        DrawS(s, kSurfaceFull, &hbm1);
+        const auto painted = Painted(hbm1);
+        EXPECT_GT(painted.size(), 9000u);
+        EXPECT_LT(surfacePointsEvaluated - before, 20 * painted.size());
+        EXPECT_EQ(Holes(hbm1), 0);
+    }
+}
+
 // A surface a hundred metres wide seen at the finest scale would take some 250 million
 // points; the walk stops after a bounded number and the window stays usable.
 TEST_F(SurfaceRenderTest, WalkOfAHugeSurfaceIsBounded) {
