@@ -755,6 +755,21 @@ TEST_F(NearestPointTest, LeavesTheResultsWhenNoPointIsNearOrTheSurfaceIsOutOfVie
     EXPECT_TRUE(Near(Result(12), {7, 7, 7}, 0));
 }
 
+// The probe walks only where points can lie within its reach: on a square of 100 m seen at
+// 0.2 mm per pixel the target in the middle of the view is found, as it is on a small one.
+TEST_F(NearestPointTest, FindsTheNearestPointOnASurfaceFarLargerThanTheView) {
+    mmpsd = 0.2;
+    ComputeViewBounds();
+    const Surface huge{CentredSquare(-10, 100000)};
+    Target({3, 4, -10});
+    const uint64_t before = surfacePointsEvaluated;
+    DrawS(huge.off, kSurfaceNearest, nullptr);
+    EXPECT_TRUE(Near(Result(11), WorldToViewDirection({100000, 0, 0}), 1e-3));
+    EXPECT_TRUE(Near(Result(12), WorldToViewDirection({0, 100000, 0}), 1e-3));
+    // The reach is 100 pixels: the points walked are those of some 200 by 200 pixels.
+    EXPECT_LT(surfacePointsEvaluated - before, 400000u);
+}
+
 // Surfaces of every shape the margins allow, crumpled, folded, nearly flat or seen edge-on, in
 // random views and scales: drawing them in every mode changes nothing in the design once their
 // lines are measured (the probe's result dots aside), touches no pixel outside the drawing area
@@ -826,6 +841,120 @@ TEST_F(SurfaceRenderTest, AnySurfaceInAnyViewDrawsSafely) {
             const Dot r{pcsdt[slot]};
             ASSERT_TRUE(std::isfinite(r.X()) && std::isfinite(r.Y()) && std::isfinite(r.Z()));
         }
+    }
+}
+
+// A surface 100 m long with one side seen end-on (its ends differ only in depth), reaching far
+// below the view: its rows shrink to nothing toward that side, and the walk of what is in view
+// still ends after some points per pixel shown, with no holes.
+TEST_F(SurfaceRenderTest, SurfaceWithASideSeenEndOnIsWalkedOnlyWhereItShows) {
+    Handle a, b, c, d, line[4];
+    a = NewEndDot({0, -100000, -10});
+    b = NewEndDot({1, 0, -10});
+    c = NewEndDot({21, 0, -10});
+    d = NewEndDot({21, 0, -200});
+    line[0] = NewLineBetween(a, b);
+    line[1] = NewLineBetween(c, b);
+    line[2] = NewLineBetween(d, c);
+    line[3] = NewLineBetween(a, d);
+    const uint32_t s = Unselected(
+        NewSurfaceOver({{{line[0]}}, {{line[1]}}, {{line[2]}}, {{line[3]}}}, kSurfaceRegular));
+    const uint64_t before = surfacePointsEvaluated;
+    DrawS(s, kSurfaceFull, &hbm1);
+    const auto painted = Painted(hbm1);
+    EXPECT_GT(painted.size(), 4000u);
+    EXPECT_LT(surfacePointsEvaluated - before, 20 * painted.size());
+    EXPECT_EQ(Holes(hbm1), 0);
+}
+
+// In perspective a square 100 m wide a kilometre behind the drawing plane shows some 100 pixels
+// wide, and one of 10 km reaches far beyond the view; the walks follow the picture, with no holes
+// and some points per pixel shown.
+TEST_F(SurfaceRenderTest, SurfaceDeepBehindThePlaneInPerspectiveIsWalkedAsItShows) {
+    prsp = 1;
+    for (const double size : {1e5, 1e7}) {
+        SCOPED_TRACE(size);
+        NewPicture();
+        const uint32_t s = CentredSquare(-1e6, size);
+        const uint64_t before = surfacePointsEvaluated;
+        DrawS(s, kSurfaceFull, &hbm1);
+        const auto painted = Painted(hbm1);
+        EXPECT_GT(painted.size(), 9000u);
+        EXPECT_LT(surfacePointsEvaluated - before, 20 * painted.size());
+        EXPECT_EQ(Holes(hbm1), 0);
+    }
+}
+
+// Surfaces of random shape, from a few pixels to thousands of views across, bent or straight,
+// parts of bodies or not, in random views in perspective, some reaching behind the eye: every
+// mode draws within the drawing area, writes finite depths, leaves the design as it was and
+// ends within the walk's budget. (A small drawing area keeps the budget small: surfaces that
+// reach behind the eye or fold through the view many times still use all of it.)
+TEST_F(SurfaceRenderTest, AnySurfaceInPerspectiveDrawsSafely) {
+    SetDrawingArea({180, 75, 381, 226});
+    uint32_t seed = 99;
+    const auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / 16777216.0;
+    };
+    const auto around = [&](double r) {
+        return Vec3{(2 * next() - 1) * r, (2 * next() - 1) * r, (2 * next() - 1) * r};
+    };
+    const PixelRect area = DrawingAreaPixels();
+    const uint64_t budget = 32 * static_cast<uint64_t>(maxT - minT + 1) * (maxU - minU + 1);
+    for (int trial = 0; trial < 16; ++trial) {
+        SCOPED_TRACE(trial);
+        NewPicture();
+        prsp = 1;
+        mmpsd = kScales[static_cast<size_t>(next() * 9) % 9];
+        ComputeViewBounds();
+        const double reach = (trial % 3 == 0 ? 5 : trial % 3 == 1 ? 500 : 50000) * mmpsd;
+        Handle a, b, c, d, line[4];
+        a = NewEndDot(around(reach));
+        b = NewEndDot(around(reach));
+        c = NewEndDot(around(reach));
+        d = NewEndDot(around(reach));
+        line[0] = NewLineBetween(a, b);
+        line[1] = NewLineBetween(c, b);
+        line[2] = NewLineBetween(d, c);
+        line[3] = NewLineBetween(a, d);
+        for (int i = 0; i < 4; ++i)
+            if (next() < 0.5)
+                BendLine(line[i], around(reach), around(reach));
+        const uint8_t type = next() < 0.5 ? kSurfaceRegular : kSurfaceConstantDeviated;
+        const uint32_t s =
+            NewSurfaceOver({{{line[0]}}, {{line[1]}}, {{line[2]}}, {{line[3]}}}, type);
+        const Surface sf{s};
+        sf.SetSel(0);
+        sf.SetDisp(1);
+        if (trial % 2 == 0) {
+            const uint32_t body = NewBody().off;
+            AppendEntryToLast(body, s);
+            Surface{s}.SetBody(body);
+            Body{body}.SetInView(1);
+        }
+        const Vec3 t = Unit(around(1) + Vec3{0, 0, 1});
+        const Vec3 v = Unit(Cross(t, Unit(around(1) + Vec3{0.5, 0.5, 1})));
+        SetViewFrame({t, Cross(v, t), v, around(reach / 2)});
+        pcsdt[10] = NewDot(kKindPlanePoint, 0, 0, -100).off;
+        pcsdt[11] = NewDot(kKindPlanePoint, 0, 0, 0).off;
+        pcsdt[12] = NewDot(kKindPlanePoint, 0, 0, 0).off;
+        DrawS(s, kSurfaceFull, &hbm1);
+        const std::vector<uint8_t> design(mem + pf, mem + pw);
+        for (const uint8_t mode : {kSurfaceFull, kSurfaceNearest}) {
+            const uint64_t before = surfacePointsEvaluated;
+            DrawS(s, mode, mode == kSurfaceNearest ? nullptr : &hbm1);
+            ASSERT_LE(surfacePointsEvaluated - before, budget);
+        }
+        for (const int slot : {11, 12})
+            Dot{pcsdt[slot]}.SetX(0), Dot{pcsdt[slot]}.SetY(0), Dot{pcsdt[slot]}.SetZ(0);
+        ASSERT_EQ(std::vector<uint8_t>(mem + pf, mem + pw), design);
+        ASSERT_EQ(CheckInvariants(), "");
+        for (const auto &[x, y] : Painted(hbm1))
+            ASSERT_TRUE(x >= area.left && x < area.right && y >= area.top && y < area.bottom)
+                << x << " " << y;
+        for (size_t cell = 0; cell < svoo.size(); ++cell)
+            ASSERT_TRUE(svoo[cell] == 0 || std::isfinite(svov[cell])) << cell;
     }
 }
 
