@@ -9,6 +9,8 @@
 #include "curves/polyline.h"
 #include "platform/cp1254.h"
 #include "platform/platform.h"
+#include "shapes/living.h"
+#include "shapes/regular.h"
 #include "shell/colour.h"
 #include "shell/coordentry.h"
 #include "shell/docdialogs.h"
@@ -71,6 +73,51 @@ void ShowAngle(const std::string &text) {
         request.align = TextAlign::Centre;
         DrawFitted(*b, request, text.substr(0, 4), TextFit::Number);
     }
+}
+
+bool IsShape(int32_t function) { return function >= kCmdQuadrangle && function <= kCmdHelix; }
+
+// A Coordinate Menu field of a living shape, in both layers, cleared first; only while the
+// field is shown.
+void WriteShapeField(int32_t field, const std::string &text) {
+    if (as[field] == kHidden)
+        return;
+    const ElementRect &r = ar[field];
+    for (Bitmap *b : {&hbm1, &hbm2}) {
+        b->FillRect({r.left + 1, r.top + 1, r.right, r.bottom}, hbrdisp);
+        TextRequest request;
+        request.colour = 0; // black
+        request.origin = {r.left, r.top};
+        request.clip = r;
+        request.align = TextAlign::Centre;
+        DrawFitted(*b, request, text, TextFit::Number);
+    }
+}
+
+// The living shape's measures after a drag: lengths in the unit of the scale, angles in
+// degrees by their first four characters.
+void WriteShapeReadouts() {
+    const ShapeReadouts r = CurrentShapeReadouts();
+    WriteShapeField(kLengthField, CoordinateText(r.length, mmpsd));
+    WriteShapeField(kWidthField, CoordinateText(r.width, mmpsd));
+    WriteShapeField(kHeightField, CoordinateText(r.height, mmpsd));
+    WriteShapeField(kAngleField, r.angleShown ? std::to_string(r.angle).substr(0, 4) : "");
+}
+
+// A press of a shape function: the dynamic layer's dot under the pointer, if any, may be one
+// of the living shape's to drag.
+void PressShape(int32_t x, int32_t y) {
+    const int32_t T = x - voxd;
+    const int32_t U = voyd - y;
+    uint32_t dot = 0;
+    const PixelPoint cell =
+        RasterCell({static_cast<double>(T), static_cast<double>(U)}, PixelRounding::Floor);
+    if (const size_t i = CellIndex(cell.x, cell.y); i != kNoCell) {
+        const uint32_t id = static_cast<uint32_t>(dvoo[i]);
+        if (dvoo[i] > 0 && id >= floc && id < pw && Record{id}.Tag() == kTagDot)
+            dot = id;
+    }
+    PressCS(T, U, dot);
 }
 
 bool IsSelection(int32_t function) {
@@ -163,10 +210,12 @@ AreaPress PressDrawingArea(int32_t x, int32_t y) {
         return AreaPress::Refused;
     }
     if (af == kCmdLine) {
+        CloseLC();
         PressPL(x, y, TypedCoordinates());
         return AreaPress::Handled;
     }
     if (af == kCmdLinePartition) {
+        CloseLC();
         trfu();
         if (PCSLC(x - voxd, voyd - y) == 1) {
             rfu();
@@ -178,6 +227,7 @@ AreaPress PressDrawingArea(int32_t x, int32_t y) {
         return AreaPress::Handled;
     }
     if (af == kCmdPointIntegration) {
+        CloseLC();
         int32_t changed = 0;
         WithRollback([&] { changed = PCPC(x - voxd, voyd - y); });
         // Each integration or separation is one step of undo.
@@ -190,8 +240,13 @@ AreaPress PressDrawingArea(int32_t x, int32_t y) {
         return AreaPress::Handled;
     }
     if (af == kCmdSlopeContinuity) {
+        CloseLC();
         WithRollback([&] { PCpartner(x - voxd, voyd - y); });
         dv2 = 1;
+        return AreaPress::Handled;
+    }
+    if (IsShape(af)) {
+        PressShape(x, y);
         return AreaPress::Handled;
     }
     if (af == kCmdThreePointPlane) {
@@ -364,6 +419,10 @@ void ProcessWMLBU(int32_t, int32_t) {
     }
     if (drag > 1 && IsMoving(af))
         FinishMoveDrag();
+    if (drag > 1 && IsShape(af)) {
+        drag = 0;
+        dv2 = 1;
+    }
     EndButtonEvent();
 }
 
@@ -404,6 +463,12 @@ void ProcessPointerMove(int32_t x, int32_t y) {
             StepViewDrag();
         if (drag > 1 && IsCurveSetting(af)) {
             MoveCF((mx - voxd) * mmpsd, (voyd - my) * mmpsd);
+            dv3 = 1;
+        }
+        if (drag > 1 && IsShape(af)) {
+            AdjustCS(static_cast<int32_t>((mx - voxd) * mmpsd),
+                     static_cast<int32_t>((voyd - my) * mmpsd));
+            WriteShapeReadouts();
             dv3 = 1;
         }
         if (drag > 1 && IsMoving(af)) {

@@ -6,6 +6,8 @@
 #include "document/document.h"
 #include "platform/cp1254.h"
 #include "platform/platform.h"
+#include "shapes/living.h"
+#include "shapes/regular.h"
 #include "shell/colour.h"
 #include "shell/coordentry.h"
 #include "shell/cornerdialog.h"
@@ -18,6 +20,7 @@
 #include "state/redraw.h"
 #include "store/arena.h"
 #include "store/clipboard.h"
+#include "store/groups.h"
 #include "store/move.h"
 #include "store/pick.h"
 #include "store/selection.h"
@@ -161,6 +164,7 @@ void EndMove() {
 void UndoRedo(int32_t) {
     if (ppl != 0)
         EndPL();
+    CloseLC();
     // The exchange changes the drawing as much as the step it takes back.
     if (undoable != 0)
         changed = 1;
@@ -187,6 +191,7 @@ void UndoRedo(int32_t) {
 void EditSelection(int32_t mode) {
     if (ppl != 0)
         EndPL();
+    CloseLC();
     EndMove();
     if (af == kCmdCurveSetting || af == kCmdSurfaceCurveSetting) {
         WithRollback([] { PrepareCF(-1); });
@@ -227,13 +232,17 @@ void FinishLine(int32_t) {
 }
 
 // The corner dialog it may open is drawn over the picture by the end of the press.
-void StartSurface(int32_t) { FormSurface(); }
+void StartSurface(int32_t) {
+    CloseLC();
+    FormSurface();
+}
 
 // Bodies are not made yet: the button only finishes a chain still being entered, as every
 // operation on the selection does first.
 void FinishLineForBody(int32_t) {
     if (ppl != 0)
         EndPL();
+    CloseLC();
 }
 
 void StepScaleCoarser(int32_t) {
@@ -305,8 +314,10 @@ void ChooseDepthOfClick(int32_t code) {
         OpenCoordinateEntry();
 }
 
+// A living shape keeps the plane it was drawn in: it is finalized first.
 void ChooseShapePlane(int32_t code) {
     ChooseMode(acsm, code);
+    CloseLC();
     RequestBothLayers();
 }
 
@@ -453,10 +464,48 @@ void LeavePointIntegration() {
     dv2 = 1;
 }
 
+bool IsLivingShape(int32_t code) { return lcst != 0 && code == lcst; }
+
+// The submenu opens with the Quadrangle function; a new shape is one step of undo from here.
 void OpenRegularShapes(int32_t) {
     af = kCmdQuadrangle;
     afg = kCmdRegularShapes;
+    if (IsLivingShape(kCmdQuadrangle))
+        PrepareCS(kShapeShow, 0, 0);
+    if (lcst == 0)
+        trfu();
     dv2 = 1;
+}
+
+// A living shape of this kind shows its control points again; a polygon not yet drawn starts
+// with six sides.
+void ChooseShape(int32_t code) {
+    af = code;
+    afg = kCmdRegularShapes;
+    if (IsLivingShape(code))
+        PrepareCS(kShapeShow, 0, 0);
+    if (lcst == 0 && code == kCmdPolygon)
+        ngon = 6;
+    dv2 = 1;
+}
+
+// The control points of a living shape hide while another function is used.
+void LeaveShape() {
+    if (lcst >= kCmdQuadrangle && lcst <= kCmdCylindrical)
+        PrepareCS(kShapeHide, 0, 0);
+    dv2 = 1;
+}
+
+// The living shape becomes ordinary lines: one step of undo with its drawing.
+void FinalizeShape(int32_t) {
+    if (lcst != 0) {
+        CloseLC();
+        WithRollback([] { CCG(); });
+        rfu();
+        trfu();
+    }
+    RequestBothLayers();
+    blt = 1;
 }
 
 // ---- the table -------------------------------------------------------------------------------
@@ -511,8 +560,9 @@ constexpr Command kCommands[] = {
     {kCmdPointIntegration, kCmdPointIntegration, Function, 0, ChoosePointIntegration,
      LeavePointIntegration},
     {kCmdRegularShapes, kCmdRegularShapes, Submenu, 0, OpenRegularShapes, nullptr},
-    {kCmdFinalizeShape, kCmdFinalizeShape, NoAction, kCmdRegularShapes, nullptr, nullptr},
-    {kCmdQuadrangle, kCmdCylindrical, Function, kCmdRegularShapes, Activate, nullptr},
+    {kCmdFinalizeShape, kCmdFinalizeShape, Immediate, kCmdRegularShapes, FinalizeShape, nullptr},
+    {kCmdQuadrangle, kCmdHelix, Function, kCmdRegularShapes, ChooseShape, LeaveShape},
+    {kCmdConic, kCmdCylindrical, Function, kCmdRegularShapes, Activate, nullptr},
     {kCmdSymmetry, kCmdSymmetry, NoAction, kCmdRegularShapes, nullptr, nullptr},
     {kCmdSurfaceNormal, kCmdTangentPlane, Function, kCmdRegularShapes, Activate, nullptr},
     {kCmdWriting, kCmdWriting, Function, 0, Activate, nullptr},
@@ -569,6 +619,7 @@ std::span<const Command> CommandTable() { return kCommands; }
 void FinishWork() {
     LeaveFunction();
     af = afg = 0;
+    CloseLC();
     if (ppl != 0) {
         EndPL();
         rfu();
