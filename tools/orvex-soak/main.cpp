@@ -12,6 +12,7 @@
 // is. --check runs one such script with the same checks. The exit status is 1 when any script
 // failed, 2 for a command line not understood.
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <filesystem>
@@ -117,13 +118,18 @@ std::string Milliseconds(int64_t micros) {
     return s.str();
 }
 
-// The fault and the line it happened on; `first` is the number of the first script line (2 in
-// the files written, whose first line is the reason).
-std::string Headline(const Outcome &o, int32_t first) {
+// The fault and the line it happened on, `number` in its file; a child that could not start
+// failed on no line.
+std::string Headline(const Outcome &o, size_t number) {
+    const std::string fault = std::string(FaultName(o.kind)) + ": " + o.reason;
+    if (o.failedAt < 0)
+        return fault;
     const std::string &line = o.lines[static_cast<size_t>(o.failedAt)];
-    return "line " + std::to_string(o.failedAt + first) + " (" + line +
-           "): " + std::string(FaultName(o.kind)) + ": " + o.reason;
+    return "line " + std::to_string(number) + " (" + line + "): " + fault;
 }
+
+// The number of the failing line in the files the soak writes, whose first line is the reason.
+size_t WrittenLine(const Outcome &o) { return static_cast<size_t>(o.failedAt + 2); }
 
 int Check(const Options &options) {
     std::ifstream file(options.check, std::ios::binary);
@@ -132,20 +138,32 @@ int Check(const Options &options) {
         return 2;
     }
     Job job;
+    // The number in the file of each line run: comments and blank lines are not run.
+    std::vector<size_t> numbers;
+    size_t number = 0;
     for (std::string line; std::getline(file, line);) {
+        ++number;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         const size_t first = line.find_first_not_of(" \t");
-        if (first != std::string::npos && line[first] != '#')
+        if (first != std::string::npos && line[first] != '#') {
             job.lines.push_back(line);
+            numbers.push_back(number);
+        }
     }
     const Outcome o = RunIsolated(job, options.limits);
     if (o.kind == FaultKind::None) {
-        std::cout << options.check << ": " << o.lines.size() << " events, no fault\n";
+        std::cout << options.check << ": " << o.lines.size() << " events, no fault";
+        if (!o.micros.empty()) {
+            const auto slowest = std::max_element(o.micros.begin(), o.micros.end());
+            const size_t i = static_cast<size_t>(slowest - o.micros.begin());
+            std::cout << ", slowest " << Milliseconds(*slowest) << " (" << o.lines[i] << ")";
+        }
+        std::cout << '\n';
         return 0;
     }
-    // Counted as in a file the soak writes, whose first line is its reason.
-    std::cout << options.check << ": " << Headline(o, 2) << '\n';
+    std::cout << options.check << ": "
+              << Headline(o, o.failedAt < 0 ? 0 : numbers[static_cast<size_t>(o.failedAt)]) << '\n';
     return 1;
 }
 
@@ -182,13 +200,13 @@ int Soak(const Options &options) {
             continue;
         }
         ++failures;
-        std::cout << "seed " << seed << ": FAILED at " << Headline(o, 2) << std::endl;
+        std::cout << "seed " << seed << ": FAILED at " << Headline(o, WrittenLine(o)) << std::endl;
         const Outcome m = Minimise(o, options.limits, options.budgetSeconds);
         std::error_code ec;
         std::filesystem::create_directories(options.out, ec);
         const std::filesystem::path path = options.out / ("seed-" + std::to_string(seed) + ".txt");
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file << "# orvex-soak seed " << seed << ", " << Headline(m, 2) << '\n';
+        file << "# orvex-soak seed " << seed << ", " << Headline(m, WrittenLine(m)) << '\n';
         for (const std::string &line : m.lines)
             file << line << '\n';
         file.close();
