@@ -262,6 +262,37 @@ PixelPoint ChoosePixel(ScreenPoint p, ScreenPoint n) {
     return FloorOf(n);
 }
 
+// How fast a walk at `at` crosses the screen, in millimetres of the drawing plane per unit r
+// (a pixel is mmpsd of them): through the perspective where it is on and the point is drawn.
+double ScreenSpeed(const CurvePoint &at) {
+    if (prsp != 1 || at.x.z > 0)
+        return std::sqrt(at.dx.x * at.dx.x + at.dx.y * at.dx.y);
+    const double k = 1 - 0.001 * at.x.z / mmpsd;
+    const double dk = -0.001 * at.dx.z / mmpsd;
+    const double dt = (at.dx.x * k - at.x.x * dk) / (k * k);
+    const double du = (at.dx.y * k - at.x.y * dk) / (k * k);
+    return std::sqrt(dt * dt + du * du);
+}
+
+// The step from `at` where the curve runs nearly along the line of sight, `speed` its screen
+// speed and `deep` its speed in space: as long as the walk can be sure to cross at most a pixel.
+// In space a pixel's worth of length never crosses more; in perspective, behind the drawing
+// plane, depth shrinks a length by the perspective's factor, and moving in depth shifts a point
+// toward the centre by at most its distance from it over the eye's. In parallel projection the
+// screen speed can only grow as fast as the curve's acceleration across the screen allows, so
+// a line seen end-on is one step however long it is.
+double StepAlongSight(const CurvePoint &at, double speed, double deep, double acceleration) {
+    const double inSpace = mmpsd / deep;
+    if (prsp == 1) {
+        const double shrink = std::max(1 - 0.001 * at.x.z / mmpsd, 1.0);
+        const double reach = 1 + 0.001 * std::hypot(std::max(-minT, maxT), std::max(-minU, maxU));
+        return inSpace * shrink / reach;
+    }
+    // s δ + a δ² / 2 = mmpsd, solved for δ without dividing by a, which may be 0.
+    const double across = speed + std::sqrt(speed * speed + 2 * acceleration * mmpsd);
+    return across > 0 ? std::max(inSpace, 2 * mmpsd / across) : 1.0;
+}
+
 // The walk of a plain curve in view coordinates: steps of one pixel of screen length, halved
 // until the new point lies within a pixel of the previous one. Far outside the picture it
 // strides instead: at its greatest speed the curve cannot come back within the distance it lies
@@ -270,6 +301,7 @@ void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
     // A line shorter than a millimetre still gets its few steps.
     const double stepLimit = 50 * std::max(Maxadim(c), 1.0) / mmpsd;
     const double speedBound = SpeedBound(c);
+    const double acceleration = ScreenAccelerationBound(c);
     // A stride leaves the curve at least this many pixels' worth of millimetres outside, and is
     // taken only from farther out than twice that.
     const double strideMargin = 2 * mmpsd;
@@ -287,15 +319,18 @@ void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
     double steps = 0;
     while (r < 1 && steps < stepLimit) {
         const double speed3 = Norm(at.dx);
-        double speed = std::sqrt(at.dx.x * at.dx.x + at.dx.y * at.dx.y);
-        // Nearly along the line of sight the screen speed says nothing: step by the length in
-        // space, shorter where the speed has just jumped.
-        if (speed < 1.01)
-            speed = previousSpeed > 0 && speed3 > 1.5 * previousSpeed ? 2 * speed3 : speed3;
-        previousSpeed = speed3;
-        if (!(speed > 0))
-            break;
+        const double speed = ScreenSpeed(at);
         double step = mmpsd / speed;
+        // Nearly along the line of sight the screen speed says nothing of the next step: it is
+        // bounded through the speed in space instead, taken twice where it has just jumped.
+        if (!(speed >= 1.01)) {
+            const double deep =
+                previousSpeed > 0 && speed3 > 1.5 * previousSpeed ? 2 * speed3 : speed3;
+            if (!(deep > 0))
+                break;
+            step = StepAlongSight(at, speed, deep, acceleration);
+        }
+        previousSpeed = speed3;
         if (const double out = DistanceOutsideView(at.x); out > 2 * strideMargin) {
             const double stride = (out - strideMargin) / speedBound;
             if (stride > step) {
