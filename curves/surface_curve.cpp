@@ -93,8 +93,13 @@ SurfaceCurveWalk::SurfaceCurveWalk(const SurfaceCurveShape &shape, bool drawing)
     }
     ResetSides();
     const double span = std::max(Maxadim(base_), sides) + 1;
-    const double step = drawing ? mmpsd / 2 : 0.5;
-    stepLimit_ = 20 * span / step;
+    // Where nothing is drawn a curve metres across is walked as one of a metre at a scale as
+    // much larger: every length of the walk, its look-ahead on the base curve and its steps,
+    // grows with it, so that it takes as many steps as a metre's, and one that cannot reach its
+    // end gives up as soon.
+    reach_ = drawing ? 1 : std::max(1.0, span / kFineSpan);
+    scale_ = drawing ? mmpsd : reach_;
+    stepLimit_ = 20 * span / (scale_ / 2);
 }
 
 void SurfaceCurveWalk::Evaluate(Side &side) {
@@ -156,12 +161,12 @@ Vec3 SurfaceCurveWalk::Target(const SurfacePoint &at, double rNext) const {
     return x + n * (DotProduct(normal / size, at.s - x) / across);
 }
 
-// The divisor that makes the correction half a millimetre long, or a pixel (half a pixel near
-// the ends) while drawing.
+// The divisor that makes the correction half a millimetre long (half the scale of a long
+// curve), or a pixel (half a pixel near the ends) while drawing.
 double SurfaceCurveWalk::StepDivisor(double distance) const {
     if (!drawing_)
-        return 2 * distance;
-    return (r_ >= 0.3 && r_ <= 0.7 ? distance : 2 * distance) / mmpsd;
+        return 2 * distance / scale_;
+    return (r_ >= 0.3 && r_ <= 0.7 ? distance : 2 * distance) / scale_;
 }
 
 bool SurfaceCurveWalk::Next() {
@@ -189,21 +194,21 @@ bool SurfaceCurveWalk::StartStep() {
         phase_ = Phase::Done; // a base curve that does not move: its start is all there is
         return true;
     }
-    const Vec3 toward = Target(probe, 1 / speed) - base_.a;
-    derivative_ = toward * speed;
+    const Vec3 toward = Target(probe, reach_ / speed) - base_.a;
+    derivative_ = toward * (speed / reach_);
     alpha_ = 0;
     beta_ = 0;
     ResetSides();
     const double distance = Norm(toward);
     if (distance > 0) {
-        const double d = drawing_ ? 2 * distance / mmpsd : 2 * distance;
+        const double d = 2 * distance / scale_;
         const Pair start = SolveInSurface(toward / d, side_[0].slope, side_[3].slope);
         beta_ = start.first;
         alpha_ = start.second;
         BringSidesAlong();
-        r_ += 1 / (speed * d);
+        r_ += reach_ / (speed * d);
     } else {
-        r_ += 1 / speed;
+        r_ += reach_ / speed;
     }
     phase_ = Phase::Walking;
     return true;
@@ -229,8 +234,8 @@ bool SurfaceCurveWalk::WalkStep() {
         phase_ = Phase::Done; // the base curve stands still: the walk stops at this point
         return true;
     }
-    const Vec3 toward = Target(at, r_ + 1 / speed) - at.s;
-    derivative_ = toward * speed;
+    const Vec3 toward = Target(at, r_ + reach_ / speed) - at.s;
+    derivative_ = toward * (speed / reach_);
     const double distance = Norm(toward);
     if (distance > 0) {
         const double d = StepDivisor(distance);
@@ -238,9 +243,9 @@ bool SurfaceCurveWalk::WalkStep() {
         beta_ += change.first;
         alpha_ += change.second;
         BringSidesAlong();
-        r_ += 1 / (speed * d);
+        r_ += reach_ / (speed * d);
     } else {
-        r_ += 1 / speed;
+        r_ += reach_ / speed;
     }
     return true;
 }

@@ -32,14 +32,18 @@ int32_t MeasureSide(const CurveShape &side);
 
 // The walk along a surface curve, one point at a time. The points are S(alpha, beta) of the
 // adjustable surface, from the start end to the far end; `drawing` makes the steps about a
-// pixel (`mmpsd`) long instead of half a millimetre. Where the walk must solve for the change
-// of alpha and beta it solves the x-y components of the surface's derivatives; where those are
-// singular (the surface stands edge-on to the x-y plane) it takes the least-squares solution
-// in space, and where the derivatives are parallel the minimum-norm one, so the point still
-// moves toward its target. A walk that does not reach its far end stops after twenty times
+// pixel (`mmpsd`) long instead of half a millimetre (half a thousandth of the span for a curve
+// spanning more than a metre, so that sampling it costs what a metre's does). Where the walk must
+// solve for the change of alpha and beta it solves the x-y components of the surface's derivatives;
+// where those are singular (the surface stands edge-on to the x-y plane) it takes the least-squares
+// solution in space, and where the derivatives are parallel the minimum-norm one, so the point
+// still moves toward its target. A walk that does not reach its far end stops after twenty times
 // the steps of a curve as long as the surface's sides and the line's span.
 class SurfaceCurveWalk {
   public:
+    // The span up to which a walk that draws nothing takes half-millimetre steps.
+    static constexpr double kFineSpan = 1000;
+
     SurfaceCurveWalk(const SurfaceCurveShape &shape, bool drawing);
 
     // Moves to the next point; false once the walk has ended. The first point is the start
@@ -82,6 +86,8 @@ class SurfaceCurveWalk {
     Side side_[4];
     bool drawing_;
     double alpha_ = 0, beta_ = 0, r_ = 0;
+    double reach_ = 1; // how far ahead on the base curve the target lies, in millimetres
+    double scale_ = 1; // the length of a step, doubled: the pixel while drawing
     double stepLimit_ = 0;
     double steps_ = 0;
     Phase phase_ = Phase::Start;

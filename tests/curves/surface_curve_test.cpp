@@ -226,6 +226,33 @@ TEST_F(SurfaceCurveTest, DegenerateSurfaceStillGivesAFiniteCurve) {
     EXPECT_TRUE(Near(SamplePoint(0, seracount - 1), {30, 0, 0}, 0));
 }
 
+// A surface curve tens of metres across is walked in steps as much longer as it is larger than a
+// metre: as few as a metre's, along the same shape scaled up, to its end B.
+TEST_F(SurfaceCurveTest, WalkOfACurveMetresAcrossTakesAsManyStepsAsOneOfAMetre) {
+    const auto arched = [](double k) {
+        const Linecurve l{NewLine({0, 0, 0}, {30 * k, 0, 0})};
+        ShapeLine(l.off, {0, 20 * k, 0}, {30 * k, 20 * k, 0}, kModeSurfaceOverCurve);
+        SetDotPoint(l.SurfacePoint(6), {10 * k, 0, 8 * k});
+        SetDotPoint(l.SurfacePoint(7), {20 * k, 0, 8 * k});
+        return l;
+    };
+    const auto walked = [](const Linecurve &l) {
+        SurfaceCurveWalk walk(SurfaceCurveShapeOf(l, false), false);
+        std::vector<Vec3> points;
+        while (walk.Next())
+            points.push_back(walk.Point());
+        EXPECT_TRUE(walk.Completed());
+        return points;
+    };
+    const std::vector<Vec3> metre = walked(arched(10));
+    const std::vector<Vec3> large = walked(arched(1000));
+    EXPECT_TRUE(Near(large.back(), {30000, 0, 0}, 0));
+    EXPECT_LT(large.size(), 2 * metre.size());
+    for (size_t i = 0; i < large.size(); ++i)
+        EXPECT_LT(DistanceToPolyline(large[i] / 100, metre), 1) << "point " << i;
+    EXPECT_EQ(CheckInvariants(), "");
+}
+
 // While drawing the walk steps about a pixel (half a pixel near the ends) and ends on B.
 TEST_F(SurfaceCurveTest, DrawingWalkStepsAPixel) {
     for (const double scale : {0.5, 1.0, 2.0}) {
