@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -335,6 +336,156 @@ SurfacePointAt SurfaceWalk::ConstantDeviated(double rac, double rbd,
     r.dRbd = ((1 - rac) * (d - a) + rac * (c - b) + (lc(rac) - la(rac))) / 2 + (sacRbd - sac) / h +
              (sbdRbd - sbd) / h;
     return r;
+}
+
+namespace {
+
+void Widen(Vec3 &lo, Vec3 &hi, const Vec3 &p) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+}
+
+// The length of a view vector's part in the screen plane.
+double AcrossScreen(const Vec3 &d) { return std::sqrt(d.x * d.x + d.y * d.y); }
+
+// The box of (1 - k) x + k y for x and y in their boxes and k in [k0, k1]: for a fixed k it
+// grows with x and y, and it is linear in k, so its extremes lie at k0 or k1.
+void BlendBoxes(const Vec3 &xLo, const Vec3 &xHi, const Vec3 &yLo, const Vec3 &yHi, double k0,
+                double k1, Vec3 &lo, Vec3 &hi) {
+    const Vec3 lo0 = (1 - k0) * xLo + k0 * yLo, lo1 = (1 - k1) * xLo + k1 * yLo;
+    const Vec3 hi0 = (1 - k0) * xHi + k0 * yHi, hi1 = (1 - k1) * xHi + k1 * yHi;
+    lo = {std::min(lo0.x, lo1.x), std::min(lo0.y, lo1.y), std::min(lo0.z, lo1.z)};
+    hi = {std::max(hi0.x, hi1.x), std::max(hi0.y, hi1.y), std::max(hi0.z, hi1.z)};
+}
+
+bool Finite(const Vec3 &p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+} // namespace
+
+Vec3 SurfaceWalk::SeriesViewPoint(int k, int32_t i) const {
+    const Vec3 p = SeriesPoint(k, i);
+    return seriesInWorld_ ? WorldToView(p) : p;
+}
+
+// The point of side k at arc length s, as Side finds it, without its tangent and without
+// moving the cursors of the walk.
+Vec3 SurfaceWalk::SidePointOnly(int k, double s) const {
+    if (pointShaped_[k])
+        return dot_[k];
+    const int32_t last = seralast[k];
+    if (last < 1)
+        return SeriesViewPoint(k, 0);
+    const double *const L = seraL[k];
+    const int32_t n = static_cast<int32_t>(std::lower_bound(L + 1, L + last, s) - L);
+    const double span = L[n] - L[n - 1];
+    const double w1 = span > 0 ? (s - L[n - 1]) / span : 1;
+    const Vec3 q0 = SeriesPoint(k, n - 1), q1 = SeriesPoint(k, n);
+    const Vec3 q = (1 - w1) * q0 + w1 * q1;
+    return seriesInWorld_ ? WorldToView(q) : q;
+}
+
+// The deviations of side k from its chord for the side's parameter (rac on sides 0 and 2, rbd
+// on 1 and 3) from `from` to `to`: their box and their greatest length. Between two samples the
+// side runs straight and so does its chord, so every deviation lies between those at the two
+// ends and at the samples in between.
+void SurfaceWalk::DeviationsOver(int k, double from, double to, Vec3 &lo, Vec3 &hi,
+                                 double &most) const {
+    const Vec3 a = corner_[0], b = corner_[1], c = corner_[2], d = corner_[3];
+    const auto chord = [&](double p) {
+        switch (k) {
+        case 0:
+            return a + p * (b - a);
+        case 1:
+            return b + p * (c - b);
+        case 2:
+            return d + p * (c - d);
+        default:
+            return a + p * (d - a);
+        }
+    };
+    const double length = seraEL[k];
+    const Vec3 first = SidePointOnly(k, from * length) - chord(from);
+    lo = hi = first;
+    most = Norm(first);
+    const auto take = [&](const Vec3 &dev) {
+        Widen(lo, hi, dev);
+        most = std::max(most, Norm(dev));
+    };
+    take(SidePointOnly(k, to * length) - chord(to));
+    const int32_t last = seralast[k];
+    if (pointShaped_[k] || last < 1 || !(length > 0))
+        return;
+    const double *const L = seraL[k];
+    const double sFrom = from * length, sTo = to * length;
+    for (int32_t i = static_cast<int32_t>(std::lower_bound(L, L + last + 1, sFrom) - L);
+         i <= last && L[i] <= sTo; ++i)
+        take(SeriesViewPoint(k, i) - chord(L[i] / length));
+}
+
+Vec3 SurfaceWalk::PointAt(double rac, double rbd) const {
+    const SidePoint e[4] = {{SidePointOnly(0, rac * seraEL[0]), {}},
+                            {SidePointOnly(1, rbd * seraEL[1]), {}},
+                            {SidePointOnly(2, rac * seraEL[2]), {}},
+                            {SidePointOnly(3, rbd * seraEL[3]), {}}};
+    return AtSides(rac, rbd, e).s;
+}
+
+ViewBox SurfaceWalk::Bound(double r0, double r1, double b0, double b1) const {
+    const Vec3 a = corner_[0], b = corner_[1], c = corner_[2], d = corner_[3];
+    // The bilinear point of the corners lies within the corners' points of the cell.
+    const auto bilinear = [&](double r, double q) {
+        return (1 - q) * (a + r * (b - a)) + q * (d + r * (c - d));
+    };
+    const Vec3 p00 = bilinear(r0, b0), p10 = bilinear(r1, b0);
+    const Vec3 p11 = bilinear(r1, b1), p01 = bilinear(r0, b1);
+    Vec3 lo = p00, hi = p00;
+    for (const Vec3 &p : {p10, p11, p01})
+        Widen(lo, hi, p);
+
+    Vec3 devLo[4], devHi[4];
+    double most[4];
+    DeviationsOver(0, r0, r1, devLo[0], devHi[0], most[0]);
+    DeviationsOver(2, r0, r1, devLo[2], devHi[2], most[2]);
+    DeviationsOver(1, b0, b1, devLo[1], devHi[1], most[1]);
+    DeviationsOver(3, b0, b1, devLo[3], devHi[3], most[3]);
+
+    ViewBox box;
+    if (type_ == kSurfaceConstantDeviated) {
+        // Each blended deviation is as long as the blend of its two sides' lengths, in any
+        // direction.
+        const double across =
+            std::max((1 - b0) * most[0] + b0 * most[2], (1 - b1) * most[0] + b1 * most[2]) +
+            std::max((1 - r0) * most[3] + r0 * most[1], (1 - r1) * most[3] + r1 * most[1]);
+        lo = lo - Vec3{across, across, across};
+        hi = hi + Vec3{across, across, across};
+    } else {
+        // S is the bilinear point plus (1 - rbd) da + rbd dc + (1 - rac) dd + rac db.
+        Vec3 acLo, acHi, bdLo, bdHi;
+        BlendBoxes(devLo[0], devHi[0], devLo[2], devHi[2], b0, b1, acLo, acHi);
+        BlendBoxes(devLo[3], devHi[3], devLo[1], devHi[1], r0, r1, bdLo, bdHi);
+        lo = lo + acLo + bdLo;
+        hi = hi + acHi + bdHi;
+    }
+    // The points are evaluated in another order than the box: allow for their rounding.
+    const double size =
+        std::max({std::abs(a.x), std::abs(a.y), std::abs(a.z), std::abs(b.x), std::abs(b.y),
+                  std::abs(b.z), std::abs(c.x), std::abs(c.y), std::abs(c.z), std::abs(d.x),
+                  std::abs(d.y), std::abs(d.z), std::abs(lo.x), std::abs(lo.y), std::abs(lo.z),
+                  std::abs(hi.x), std::abs(hi.y), std::abs(hi.z)});
+    const double slack = 1e-12 * size;
+    box.lo = lo - Vec3{slack, slack, slack};
+    box.hi = hi + Vec3{slack, slack, slack};
+    if (!Finite(box.lo) || !Finite(box.hi) || !std::isfinite(slack)) {
+        constexpr double kAll = std::numeric_limits<double>::infinity();
+        return {{-kAll, -kAll, -kAll}, {kAll, kAll, kAll}, kAll, kAll};
+    }
+    box.alongRac = std::max(AcrossScreen(p10 - p00), AcrossScreen(p11 - p01)) +
+                   AcrossScreen(devHi[0] - devLo[0]) + AcrossScreen(devHi[2] - devLo[2]);
+    box.alongRbd = std::max(AcrossScreen(p01 - p00), AcrossScreen(p11 - p10)) +
+                   AcrossScreen(devHi[1] - devLo[1]) + AcrossScreen(devHi[3] - devLo[3]);
+    return box;
 }
 
 } // namespace orvex

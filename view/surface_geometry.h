@@ -37,6 +37,14 @@ struct SurfacePointAt {
     Vec3 dRbd;
 };
 
+// A box of view space: every coordinate between lo's and hi's. `alongRac` and `alongRbd` say how
+// far, on the screen plane in millimetres, the box's points spread as rac alone or rbd alone
+// runs over its part of the parameter square.
+struct ViewBox {
+    Vec3 lo, hi;
+    double alongRac = 0, alongRbd = 0;
+};
+
 struct SideChains;
 
 class SurfaceWalk {
@@ -61,8 +69,17 @@ class SurfaceWalk {
     SurfacePointAt At(double rac, double rbd);
     // The same from the side points already looked up: sides 0 and 2 at rac, 1 and 3 at rbd.
     SurfacePointAt AtSides(double rac, double rbd, const SidePoint (&e)[4]) const;
+    // A box holding S(rac, rbd) for every rac in [r0, r1] and rbd in [b0, b1], up to the
+    // rounding of a few units in the last place of the points' coordinates; all of space
+    // where the surface has points that are not numbers.
+    ViewBox Bound(double r0, double r1, double b0, double b1) const;
+    // S(rac, rbd) alone, leaving the walk's cursors where they are.
+    Vec3 PointAt(double rac, double rbd) const;
 
   private:
+    Vec3 SeriesViewPoint(int k, int32_t i) const;
+    Vec3 SidePointOnly(int k, double s) const;
+    void DeviationsOver(int k, double from, double to, Vec3 &lo, Vec3 &hi, double &most) const;
     void SampleKeptInWorld(uint32_t surface, const SideChains &chains);
     SidePoint Interpolate(int k, double s);
     SurfacePointAt Regular(double rac, double rbd, const SidePoint (&e)[4]) const;

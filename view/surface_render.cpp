@@ -11,6 +11,7 @@
 #include "store/selection.h"
 #include "view/layers.h"
 #include "view/surface_geometry.h"
+#include "view/surface_region.h"
 
 namespace orvex {
 
@@ -379,55 +380,100 @@ constexpr uint64_t kWalkBudgetPerPixel = 32;
 // halve nearly every second step; a hundredth less lets it act only where a step really jumps.
 constexpr double kRowStep = 0.99;
 
+// The walk's step measure across rows at a point whose derivative along rbd has the screen
+// components c and e: their length, made larger where they run diagonally on the screen.
+double AcrossRows(double c, double e) {
+    const double most = std::max(c, e);
+    const double x = most > 0 ? std::min(c, e) / most : 0;
+    const double pmqsfrbd = std::sqrt(c * c + e * e) * (x + 1.5);
+    return pmqsfrbd >= 1.0 && std::isfinite(pmqsfrbd) ? pmqsfrbd : 2.0;
+}
+
+// Within a cell of the region the rows are spaced by how far apart they lie across their own
+// direction. Where the surface folds, its rows and its lines of constant rac run alike, and a
+// spacing along dS/drbd would put hundreds of rows over a pixel. Rows kCellRowsApart pixels
+// apart across, each shifted along the rows by at most the cell's reach in rac, and walked on
+// past both ends of the cell by as much, leave every point of the cell between two of them
+// within kCellRowsApart / 2 of both, at places the rows cover; with steps of kCellRowStep along
+// the rows every point is then nearer a walked point than half a pixel, whatever the directions
+// on the screen.
+constexpr double kCellRowStep = 0.7;
+constexpr double kCellRowsApart = 0.6;
+
+// The walk's measure `pmqsfrbd` at a point of a cell, at most as fine as the whole square's.
+double AcrossRowsInCell(const SurfacePointAt &p, double pmqsfrbd, double reach) {
+    const double row = std::sqrt(p.dRac.x * p.dRac.x + p.dRac.y * p.dRac.y);
+    if (!(row > 0) || !std::isfinite(row))
+        return pmqsfrbd;
+    const double along = (p.dRbd.x * p.dRac.x + p.dRbd.y * p.dRac.y) / row;
+    const double acrossT = p.dRbd.x - along * p.dRac.x / row;
+    const double acrossU = p.dRbd.y - along * p.dRac.y / row;
+    const double across = std::sqrt(acrossT * acrossT + acrossU * acrossU);
+    const double measure = std::max(std::min(pmqsfrbd, across / kCellRowsApart),
+                                    mmpsd * std::abs(along) / (reach * row));
+    return measure >= 1.0 && std::isfinite(measure) ? measure : 2.0;
+}
+
 // Rows of constant rbd, each from rac = 0 to 1 in steps of about a pixel on the screen, the
 // rows at most two thirds of a pixel apart; a step that lands more than a pixel from the point
-// before it is halved, up to four times.
-void FullWalk(SurfaceWalk &walk, Look *look, Bitmap *target, Nearest *nearest) {
+// before it is halved, up to four times. Where the region leaves part of the square out, each
+// of its cells is walked so, as a square of its own, in the shorter steps and with the rows
+// spaced across their direction as cells are.
+void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, Look *look, Bitmap *target,
+              Nearest *nearest) {
+    const WalkRegion region(walk, purpose);
     const uint64_t area = static_cast<uint64_t>(std::max(maxT - minT + 1, 1)) *
                           static_cast<uint64_t>(std::max(maxU - minU + 1, 1));
     const uint64_t last = surfacePointsEvaluated + kWalkBudgetPerPixel * area;
-    double rac = 0, rbd = 0, racBefore = 0;
-    double pmqsfrac = 2 * mmpsd, pmqsfrbdmax = 0;
-    int retries = 0;
-    Vec3 previous;
-    while (surfacePointsEvaluated < last) {
-        ++surfacePointsEvaluated;
-        const SurfacePointAt p = walk.At(rac, rbd);
-        if (retries <= 3 && rac > 0 && rac < 1 &&
-            (std::abs(p.s.x - previous.x) > mmpsd || std::abs(p.s.y - previous.y) > mmpsd)) {
-            pmqsfrac *= 2;
-            rac = racBefore + kRowStep * mmpsd / pmqsfrac;
-            ++retries;
-            continue;
-        }
-        previous = p.s;
-        retries = 0;
-        if (nearest != nullptr)
-            Consider(*nearest, p);
+    double pmqsfrac = 2 * mmpsd;
+    const double step = region.Whole() ? kRowStep : kCellRowStep;
+    for (const ParameterCell &cell : region.Cells()) {
+        const double reach = cell.reach;
+        const double from = region.Whole() ? cell.r0 : std::max(0.0, cell.r0 - reach);
+        const double to = region.Whole() ? cell.r1 : std::min(1.0, cell.r1 + reach);
+        double rbd = cell.b0;
+        while (true) {
+            double pmqsfrbdmax = 0;
+            double rac = from, racBefore = from;
+            int retries = 0;
+            Vec3 previous;
+            while (true) {
+                if (surfacePointsEvaluated >= last)
+                    return;
+                ++surfacePointsEvaluated;
+                const SurfacePointAt p = walk.At(rac, rbd);
+                if (retries <= 3 && rac > from && rac < to &&
+                    (std::abs(p.s.x - previous.x) > mmpsd ||
+                     std::abs(p.s.y - previous.y) > mmpsd)) {
+                    pmqsfrac *= 2;
+                    rac = racBefore + step * mmpsd / pmqsfrac;
+                    ++retries;
+                    continue;
+                }
+                previous = p.s;
+                retries = 0;
+                if (nearest != nullptr)
+                    Consider(*nearest, p);
 
-        pmqsfrac = std::sqrt(p.dRac.x * p.dRac.x + p.dRac.y * p.dRac.y);
-        if (!(pmqsfrac >= mmpsd) || !std::isfinite(pmqsfrac))
-            pmqsfrac = 2 * mmpsd;
-        const double c = std::abs(p.dRbd.x), e = std::abs(p.dRbd.y);
-        const double most = std::max(c, e);
-        const double x = most > 0 ? std::min(c, e) / most : 0;
-        double pmqsfrbd = std::sqrt(c * c + e * e) * (x + 1.5);
-        if (!(pmqsfrbd >= 1.0) || !std::isfinite(pmqsfrbd))
-            pmqsfrbd = 2.0;
-        pmqsfrbdmax = std::max(pmqsfrbdmax, pmqsfrbd);
+                pmqsfrac = std::sqrt(p.dRac.x * p.dRac.x + p.dRac.y * p.dRac.y);
+                if (!(pmqsfrac >= mmpsd) || !std::isfinite(pmqsfrac))
+                    pmqsfrac = 2 * mmpsd;
+                double pmqsfrbd = AcrossRows(std::abs(p.dRbd.x), std::abs(p.dRbd.y));
+                if (!region.Whole())
+                    pmqsfrbd = AcrossRowsInCell(p, pmqsfrbd, reach);
+                pmqsfrbdmax = std::max(pmqsfrbdmax, pmqsfrbd);
 
-        if (look != nullptr)
-            Plot(*look, *target, p, PlaceOnScreen(p));
+                if (look != nullptr)
+                    Plot(*look, *target, p, PlaceOnScreen(p));
 
-        if (rac < 1) {
-            racBefore = rac;
-            rac = std::min(1.0, rac + kRowStep * mmpsd / pmqsfrac);
-        } else if (rbd < 1) {
-            rac = 0;
-            rbd = std::min(1.0, rbd + mmpsd / pmqsfrbdmax);
-            pmqsfrbdmax = 0;
-        } else {
-            return;
+                if (!(rac < to))
+                    break;
+                racBefore = rac;
+                rac = std::min(to, rac + step * mmpsd / pmqsfrac);
+            }
+            if (!(rbd < cell.b1))
+                break;
+            rbd = std::min(cell.b1, rbd + mmpsd / pmqsfrbdmax);
         }
     }
 }
@@ -453,7 +499,11 @@ void DrawS(uint32_t surface, uint8_t mode, Bitmap *bitmap) {
         nearest.target = {Dot{target}.X(), Dot{target}.Y(), Dot{target}.Z()};
         nearest.least = 100 * mmpsd;
         SurfaceWalk walk(surface);
-        FullWalk(walk, nullptr, nullptr, &nearest);
+        WalkPurpose purpose;
+        purpose.nearest = true;
+        purpose.target = nearest.target;
+        purpose.reach = nearest.least;
+        FullWalk(walk, purpose, nullptr, nullptr, &nearest);
         return;
     }
     if ((mode != kSurfaceFull && mode != kSurfaceQuick) || bitmap == nullptr)
@@ -466,7 +516,9 @@ void DrawS(uint32_t surface, uint8_t mode, Bitmap *bitmap) {
         QuickWalk(walk, look, *bitmap, sf.Type());
     } else {
         SurfaceWalk walk(surface);
-        FullWalk(walk, &look, bitmap, nullptr);
+        WalkPurpose purpose;
+        purpose.cutsBody = look.body != 0;
+        FullWalk(walk, purpose, &look, bitmap, nullptr);
     }
 }
 
