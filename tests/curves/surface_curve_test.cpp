@@ -253,6 +253,24 @@ TEST_F(SurfaceCurveTest, WalkOfACurveMetresAcrossTakesAsManyStepsAsOneOfAMetre) 
     EXPECT_EQ(CheckInvariants(), "");
 }
 
+// A surface curve running 2500 km into the depth, seen in the Top view almost end-on: its sides
+// are counted to within a step of their lengths, and the drawing walk steps a pixel of the screen
+// rather than of space, to the far end.
+TEST_F(SurfaceCurveTest, CurveFarIntoTheDepthIsCountedAndDrawnInWhatItShows) {
+    const Vec3 far = {2000, 0, -2.5e9};
+    const Linecurve l{NewLine({0, 0, 0}, far)};
+    ShapeLine(l.off, {0, 2000, -1e9}, {2000, 2000, -1.5e9}, kModeSurfaceOverCurve);
+    const SurfaceCurveShape shape = SurfaceCurveShapeOf(l, false);
+    EXPECT_NEAR(MeasureSide(shape.side[3]), Norm(far), 1e-3 * Norm(far));
+    SurfaceCurveWalk walk(shape, true);
+    int32_t steps = 0;
+    while (walk.Next() && steps < 1'000'000)
+        ++steps;
+    EXPECT_TRUE(walk.Completed());
+    EXPECT_LT(steps, 100'000);
+    EXPECT_EQ(CheckInvariants(), "");
+}
+
 // While drawing the walk steps about a pixel (half a pixel near the ends) and ends on B.
 TEST_F(SurfaceCurveTest, DrawingWalkStepsAPixel) {
     for (const double scale : {0.5, 1.0, 2.0}) {
