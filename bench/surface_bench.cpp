@@ -4,12 +4,16 @@
 //    plain fill of the same pixels in the same run;
 //  - quick frames over 100 surfaces next to the floor of the dynamic layer (the copy of the
 //    static layer and the clearing of its rasters): a view drag (target: ratio at most 3), and
-//    a drag that reshapes every surface at once, so that all their sides are sampled again.
+//    a drag that reshapes every surface at once, so that all their sides are sampled again;
+//  - a surface with one corner typed far away and three clicked in the view at 10 mm per pixel,
+//    its frame with that corner 100 m away next to the same frame with it 10 m away (target:
+//    ratio at most 2): the walk covers what is visible, however far the surface reaches.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +21,8 @@
 #include "curves/linecurve.h"
 #include "curves/sampling.h"
 #include "platform/headless/headless.h"
+#include "shell/layout.h"
+#include "shell/window.h"
 #include "state/elements.h"
 #include "state/modes.h"
 #include "state/raster.h"
@@ -181,6 +187,84 @@ void BM_ReshapingFrameOfHundredSurfaces(benchmark::State &state) {
     SetPlatform(nullptr);
 }
 BENCHMARK(BM_ReshapingFrameOfHundredSurfaces)->Unit(benchmark::kMillisecond);
+
+// A window of 1600 x 1000 in which the user enters a chain of three lines, its first point typed
+// at (far, far, 0) and the other three clicked at 10 mm per pixel, and forms a surface on it.
+class FarSurface {
+  public:
+    explicit FarSurface(double far) {
+        headless_.clientRect = {0, 0, 1600, 1000};
+        SetPlatform(&headless_);
+        window_.OnCreate();
+        window_.OnSize(1600, 1000);
+        window_.OnPaint();
+        grid = 0;
+        axises = 0;
+        Press(kCmdLines);
+        Press(kClickKeyboard);
+        Type(std::to_string(static_cast<int64_t>(far)));
+        window_.OnKeyDown(kKeyDown);
+        window_.OnKeyUp(kKeyDown);
+        Type(std::to_string(static_cast<int64_t>(far)));
+        Press(kCoordinateOk);
+        for (const PixelPoint &p : {PixelPoint{1000, 700}, {600, 700}, {600, 300}})
+            Click(p);
+        Press(kCmdFinishLine);
+        Press(kCmdSurfaceMenu);
+        Press(kCmdFormSurface);
+    }
+    ~FarSurface() { SetPlatform(nullptr); }
+    FarSurface(const FarSurface &) = delete;
+    FarSurface &operator=(const FarSurface &) = delete;
+
+    // A redraw of both layers, as after a change of the view.
+    static void Frame() {
+        DrawV(1);
+        DrawV(2);
+    }
+
+  private:
+    void Click(PixelPoint p) {
+        headless_.pointer = p;
+        window_.OnPointerMove(p.x, p.y);
+        window_.OnLeftDown(p.x, p.y);
+        window_.OnLeftUp(p.x, p.y);
+    }
+    void Press(int32_t element) {
+        Click({(ar[element].left + ar[element].right) / 2,
+               (ar[element].top + ar[element].bottom) / 2});
+    }
+    void Type(const std::string &text) {
+        for (const char c : text)
+            window_.OnChar(static_cast<uint8_t>(c));
+    }
+
+    HeadlessPlatform headless_;
+    WndProc window_;
+};
+
+// Target: ratio at most 2.
+void BM_FarSurfaceFrame(benchmark::State &state) {
+    constexpr int kFrames = 3;
+    Clock::duration far{}, near{};
+    for (auto _ : state) {
+        for (const double distance : {100000.0, 10000.0}) {
+            const FarSurface surface(distance);
+            const auto t0 = Clock::now();
+            for (int i = 0; i < kFrames; ++i)
+                FarSurface::Frame();
+            benchmark::ClobberMemory();
+            (distance > 50000 ? far : near) += Clock::now() - t0;
+        }
+    }
+    const double n = static_cast<double>(state.iterations()) * kFrames;
+    const double f = std::chrono::duration<double, std::milli>(far).count() / n;
+    const double g = std::chrono::duration<double, std::milli>(near).count() / n;
+    state.counters["frame_100m_ms"] = f;
+    state.counters["frame_10m_ms"] = g;
+    state.counters["ratio"] = f / g;
+}
+BENCHMARK(BM_FarSurfaceFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace orvex

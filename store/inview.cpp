@@ -8,6 +8,8 @@ namespace orvex {
 
 namespace {
 
+SurfaceReach surfaceReach = nullptr;
+
 bool DotInView(uint32_t dot) {
     const Dot d{dot};
     const Vec3 p = WorldToView({d.X(), d.Y(), d.Z()});
@@ -20,6 +22,15 @@ bool LineInView(const Linecurve &line) {
            DotInView(line.EndB());
 }
 
+// Whether the side counts of a surface share out its whole margin list, as they do in every
+// surface formed: only then has it a shape to judge.
+bool HasSides(const Surface &surface) {
+    int32_t entries = 0;
+    for (int k = 0; k < 4; ++k)
+        entries += surface.SideCount(k);
+    return entries > 0 && entries == surface.Count();
+}
+
 // Point-shaped sides are dots in the margin list and do not count.
 bool SurfaceInView(const Surface &surface) {
     for (int32_t i = 0; i < surface.Count(); ++i) {
@@ -27,7 +38,7 @@ bool SurfaceInView(const Surface &surface) {
         if (Record{margin}.Tag() == kTagLinecurve && Linecurve{margin}.InView() == 1)
             return true;
     }
-    return false;
+    return surfaceReach != nullptr && HasSides(surface) && surfaceReach(surface.off);
 }
 
 bool BodyInView(const Body &body) {
@@ -38,6 +49,8 @@ bool BodyInView(const Body &body) {
 }
 
 } // namespace
+
+void SetSurfaceReach(SurfaceReach reach) { surfaceReach = reach; }
 
 void FIV() {
     WalkRecords([](uint32_t off) {

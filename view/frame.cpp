@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "store/inview.h"
+#include "view/surface_region.h"
 
 namespace orvex {
 
@@ -35,6 +36,7 @@ void SetScale(double scale) {
 } // namespace
 
 void InitView() {
+    SetSurfaceReach(&SurfaceMayShow);
     prsp = 0;
     Ax = 0.3;
     Ay = -0.3;

@@ -300,8 +300,8 @@ SurfacePointAt SurfaceWalk::Regular(double rac, double rbd, const SidePoint (&e)
     return r;
 }
 
-SurfacePointAt SurfaceWalk::ConstantDeviated(double rac, double rbd,
-                                             const SidePoint (&e)[4]) const {
+SurfacePointAt SurfaceWalk::ConstantDeviated(double rac, double rbd, const SidePoint (&e)[4],
+                                             bool derivatives) const {
     const Vec3 a = corner_[0], b = corner_[1], c = corner_[2], d = corner_[3];
     const auto la = [&](double x) { return a + x * (b - a); };
     const auto lc = [&](double x) { return d + x * (c - d); };
@@ -316,6 +316,8 @@ SurfacePointAt SurfaceWalk::ConstantDeviated(double rac, double rbd,
     SurfacePointAt r;
     r.s =
         ((1 - rbd) * la(rac) + rbd * lc(rac) + (1 - rac) * ld(rbd) + rac * lb(rbd)) / 2 + sac + sbd;
+    if (!derivatives)
+        return r;
 
     // The deviation part by a forward difference, the sides continued along their tangents. The
     // deviations there drop their small components as those above do: a straight side's noise
@@ -429,7 +431,8 @@ Vec3 SurfaceWalk::PointAt(double rac, double rbd) const {
                             {SidePointOnly(1, rbd * seraEL[1]), {}},
                             {SidePointOnly(2, rac * seraEL[2]), {}},
                             {SidePointOnly(3, rbd * seraEL[3]), {}}};
-    return AtSides(rac, rbd, e).s;
+    return type_ == kSurfaceConstantDeviated ? ConstantDeviated(rac, rbd, e, false).s
+                                             : Regular(rac, rbd, e).s;
 }
 
 ViewBox SurfaceWalk::Bound(double r0, double r1, double b0, double b1) const {
@@ -481,10 +484,19 @@ ViewBox SurfaceWalk::Bound(double r0, double r1, double b0, double b1) const {
         constexpr double kAll = std::numeric_limits<double>::infinity();
         return {{-kAll, -kAll, -kAll}, {kAll, kAll, kAll}, kAll, kAll};
     }
+    // Each parameter moves the points by the chords of the corners' points, by the deviations of
+    // the two sides it runs along, and by the shift of the blend between the other two sides'
+    // deviations (sides far apart make a cell thin in one parameter reach far in the other).
+    const auto apart = [](const Vec3 &aLo, const Vec3 &aHi, const Vec3 &bLo, const Vec3 &bHi) {
+        return AcrossScreen({std::max(std::abs(bHi.x - aLo.x), std::abs(aHi.x - bLo.x)),
+                             std::max(std::abs(bHi.y - aLo.y), std::abs(aHi.y - bLo.y)), 0});
+    };
     box.alongRac = std::max(AcrossScreen(p10 - p00), AcrossScreen(p11 - p01)) +
-                   AcrossScreen(devHi[0] - devLo[0]) + AcrossScreen(devHi[2] - devLo[2]);
+                   AcrossScreen(devHi[0] - devLo[0]) + AcrossScreen(devHi[2] - devLo[2]) +
+                   (r1 - r0) * apart(devLo[3], devHi[3], devLo[1], devHi[1]);
     box.alongRbd = std::max(AcrossScreen(p01 - p00), AcrossScreen(p11 - p10)) +
-                   AcrossScreen(devHi[1] - devLo[1]) + AcrossScreen(devHi[3] - devLo[3]);
+                   AcrossScreen(devHi[1] - devLo[1]) + AcrossScreen(devHi[3] - devLo[3]) +
+                   (b1 - b0) * apart(devLo[0], devHi[0], devLo[2], devHi[2]);
     return box;
 }
 

@@ -82,8 +82,10 @@ class SurfaceWalk {
     void DeviationsOver(int k, double from, double to, Vec3 &lo, Vec3 &hi, double &most) const;
     void SampleKeptInWorld(uint32_t surface, const SideChains &chains);
     SidePoint Interpolate(int k, double s);
+    // The point, and its derivatives unless `derivatives` is false.
     SurfacePointAt Regular(double rac, double rbd, const SidePoint (&e)[4]) const;
-    SurfacePointAt ConstantDeviated(double rac, double rbd, const SidePoint (&e)[4]) const;
+    SurfacePointAt ConstantDeviated(double rac, double rbd, const SidePoint (&e)[4],
+                                    bool derivatives = true) const;
 
     uint8_t type_ = kSurfaceRegular;
     Vec3 corner_[4];

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "state/frame.h"
+#include "store/records.h"
 
 namespace orvex {
 
@@ -122,10 +123,12 @@ Reach ForNearest(const ViewBox &box, const WalkPurpose &purpose, double &pixels)
 }
 
 // The rows of a cell as its corners show them: their mean length on the screen, and at each of
-// the cell's two ends in rac the line across the rows, split into its parts along and across
-// the rows; in pixels.
+// the cell's two ends in rac the line across the rows: its length, how diagonally it runs (the
+// lesser of its screen components over the greater) and its parts along and across the rows;
+// in pixels.
 struct CellShape {
     double rowLength = 0;
+    double length[2] = {0, 0}, diagonal[2] = {0, 0};
     double along[2] = {0, 0}, across[2] = {0, 0};
 };
 
@@ -138,20 +141,24 @@ CellShape ShapeOf(const SurfaceWalk &walk, const ParameterCell &cell) {
     const Vec3 ends[2] = {(p01 - p00) / mmpsd, (p11 - p10) / mmpsd};
     for (int i = 0; i < 2; ++i) {
         const Vec3 &d = ends[i];
+        shape.length[i] = std::sqrt(d.x * d.x + d.y * d.y);
+        const double most = std::max(std::abs(d.x), std::abs(d.y));
+        shape.diagonal[i] = most > 0 ? std::min(std::abs(d.x), std::abs(d.y)) / most : 0;
         if (shape.rowLength > 0) {
             shape.along[i] = std::abs(d.x * rows.x + d.y * rows.y) / shape.rowLength;
             shape.across[i] = std::abs(d.x * rows.y - d.y * rows.x) / shape.rowLength;
         } else {
-            shape.across[i] = std::sqrt(d.x * d.x + d.y * d.y);
+            shape.across[i] = shape.length[i];
         }
     }
     return shape;
 }
 
-// How far, in pixels along the rows, the rows of a cell shift from one to the next, about, with
-// room to spare: rows some half a pixel apart across shift by half a pixel times the ratio of the
-// parts along and across. Never less than a few pixels, never more than a quarter of a row; a
-// cell whose rows would shift farther has them walked closer.
+// How far, in pixels along the rows, the rows of a cell shift from one to the next when they
+// are spaced across their direction, about, with room to spare: rows some half a pixel apart
+// across shift by half a pixel times the ratio of the parts along and across. Never less than a
+// few pixels, never more than a quarter of a row; a cell whose rows would shift farther has
+// them walked closer.
 constexpr double kLeastReachPixels = 2;
 constexpr double kMostReachPart = 0.25;
 
@@ -165,18 +172,31 @@ double ReachPixels(const CellShape &shape) {
     return std::min(pixels, kMostReachPart * shape.rowLength);
 }
 
-// About how many rows a walk of the cell takes at each of its two ends in rac: rows some half
-// a pixel apart across their direction, and as many as to shift each along the rows by at most
-// the cell's reach.
+// About how many rows a walk of the cell takes at each of its two ends in rac: spaced as on the
+// whole square, by the length of the line across the rows; or spaced across their direction and
+// as many as to shift each along the rows by at most the reach.
 double RowsAtEnd(const CellShape &shape, int end, double reach) {
-    return std::max(2 * shape.across[end], reach > 0 ? shape.along[end] / reach : 0.0);
+    if (reach == 0)
+        return shape.length[end] * (shape.diagonal[end] + 1.5);
+    return std::max(shape.across[end] / 0.6, shape.along[end] / reach);
 }
 
-// About how many points a walk of the cell takes.
-double WalkCost(const CellShape &shape) {
-    const double reach = ReachPixels(shape);
+// About how many points a walk of the cell takes, its rows spaced either way.
+double WalkCost(const CellShape &shape, double reach) {
     const double rows = std::max(RowsAtEnd(shape, 0, reach), RowsAtEnd(shape, 1, reach)) + 2;
-    return rows * (1.5 * (shape.rowLength + 2 * reach) + 2);
+    const double step = reach == 0 ? 0.99 : 0.7;
+    return rows * ((shape.rowLength + 2 * reach) / step + 2);
+}
+
+// Whether the cell's rows are better spaced across their direction than as on the whole square:
+// where the lines across them run much along them, the whole square's spacing, by those lines'
+// length, puts them much closer than they need to be.
+bool Sheared(const CellShape &shape) {
+    return WalkCost(shape, ReachPixels(shape)) < WalkCost(shape, 0);
+}
+
+double WalkCost(const CellShape &shape) {
+    return std::min(WalkCost(shape, ReachPixels(shape)), WalkCost(shape, 0));
 }
 
 // The cells of the part of the square the walk needs, at most about kMostCells of them.
@@ -227,7 +247,7 @@ std::vector<ParameterCell> NeededCells(const SurfaceWalk &walk, const WalkPurpos
 
 // Cuts the cells across rac until the rows each end of a cell needs differ by at most a factor
 // kEvenRows, or by a few rows in all: the rows' spacing follows the end that needs most.
-constexpr double kEvenRows = 2;
+constexpr double kEvenRows = 1.4;
 constexpr double kEvenRowsSlack = 4;
 
 void EvenRows(const SurfaceWalk &walk, std::vector<ParameterCell> &cells) {
@@ -242,7 +262,7 @@ void EvenRows(const SurfaceWalk &walk, std::vector<ParameterCell> &cells) {
             continue;
         }
         const CellShape shape = ShapeOf(walk, cell);
-        const double reach = ReachPixels(shape);
+        const double reach = Sheared(shape) ? ReachPixels(shape) : 0;
         const double first = RowsAtEnd(shape, 0, reach), last = RowsAtEnd(shape, 1, reach);
         const double less = std::min(first, last), more = std::max(first, last);
         if (!(more > kEvenRows * less + kEvenRowsSlack)) {
@@ -268,6 +288,8 @@ WalkRegion::WalkRegion(const SurfaceWalk &walk, const WalkPurpose &purpose) {
     EvenRows(walk, cells_);
     for (ParameterCell &cell : cells_) {
         const CellShape shape = ShapeOf(walk, cell);
+        if (!Sheared(shape))
+            continue;
         const double part = shape.rowLength > 0 && std::isfinite(shape.rowLength)
                                 ? ReachPixels(shape) / shape.rowLength
                                 : kMostReachPart;
@@ -276,6 +298,27 @@ WalkRegion::WalkRegion(const SurfaceWalk &walk, const WalkPurpose &purpose) {
     std::sort(cells_.begin(), cells_.end(), [](const ParameterCell &a, const ParameterCell &b) {
         return a.b0 < b.b0 || (a.b0 == b.b0 && a.r0 < b.r0);
     });
+}
+
+bool SurfaceMayShow(uint32_t surface) {
+    // Measuring writes the lengths of lines not measured yet; a look at the view leaves the
+    // design as it was.
+    const Surface sf{surface};
+    std::vector<uint32_t> unmeasured;
+    for (int32_t i = 0; i < sf.Count(); ++i) {
+        const uint32_t margin = sf.Margin(i);
+        if (Record{margin}.Tag() == kTagLinecurve && Linecurve{margin}.ArcLength() == 0)
+            unmeasured.push_back(margin);
+    }
+    bool shows = false;
+    {
+        const SurfaceWalk walk(surface);
+        double pixels = 0;
+        shows = ForDrawing(walk.Bound(0, 1, 0, 1), sf.Body() != 0, pixels) != Reach::kNone;
+    }
+    for (const uint32_t line : unmeasured)
+        Linecurve{line}.SetArcLength(0);
+    return shows;
 }
 
 } // namespace orvex

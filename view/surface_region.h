@@ -27,7 +27,8 @@ struct WalkPurpose {
 };
 
 // A closed part of the parameter square, and how far in rac its rows may shift along
-// themselves from one to the next (see the walk).
+// themselves from one to the next where they are spaced across their own direction (see the
+// walk); 0 where they are spaced as on the whole square.
 struct ParameterCell {
     double r0 = 0, r1 = 1, b0 = 0, b1 = 1;
     double reach = 0;
@@ -49,5 +50,10 @@ class WalkRegion {
     bool whole_ = false;
     std::vector<ParameterCell> cells_;
 };
+
+// Whether any point of the surface can land on the drawing area, on or behind the drawing plane
+// (or in front of it, for a surface of a body), judged by the box of the whole square; the
+// arc lengths of its margin lines are left as they were.
+bool SurfaceMayShow(uint32_t surface);
 
 } // namespace orvex

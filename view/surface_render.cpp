@@ -389,36 +389,70 @@ double AcrossRows(double c, double e) {
     return pmqsfrbd >= 1.0 && std::isfinite(pmqsfrbd) ? pmqsfrbd : 2.0;
 }
 
-// Within a cell of the region the rows are spaced by how far apart they lie across their own
-// direction. Where the surface folds, its rows and its lines of constant rac run alike, and a
-// spacing along dS/drbd would put hundreds of rows over a pixel. Rows kCellRowsApart pixels
-// apart across, each shifted along the rows by at most the cell's reach in rac, and walked on
-// past both ends of the cell by as much, leave every point of the cell between two of them
-// within kCellRowsApart / 2 of both, at places the rows cover; with steps of kCellRowStep along
-// the rows every point is then nearer a walked point than half a pixel, whatever the directions
-// on the screen.
+// Within a cell of the region whose rows shear along themselves, they are spaced by how far apart
+// they lie across their own direction. Where the surface folds, its rows and its lines of constant
+// rac run alike, and a spacing along dS/drbd would put hundreds of rows over a pixel. Rows
+// kCellRowsApart pixels apart across, each shifted along the rows by at most the cell's reach in
+// rac, and walked on past both ends of the cell by as much, leave every point of the cell between
+// two of them within kCellRowsApart / 2 of both, at places the rows cover; with steps of
+// kCellRowStep along the rows every point is then nearer a walked point than half a pixel, whatever
+// the directions on the screen.
 constexpr double kCellRowStep = 0.7;
 constexpr double kCellRowsApart = 0.6;
 
-// The walk's measure `pmqsfrbd` at a point of a cell, at most as fine as the whole square's.
-double AcrossRowsInCell(const SurfacePointAt &p, double pmqsfrbd, double reach) {
-    const double row = std::sqrt(p.dRac.x * p.dRac.x + p.dRac.y * p.dRac.y);
+// The screen-plane rates of a point's two derivatives, in millimetres of the drawing plane per
+// unit of the parameter: as they are, or, `projected` in perspective, at the rate the picture
+// moves behind the drawing plane, where it shrinks toward the centre.
+struct Rates {
+    double racT, racU, rbdT, rbdU;
+};
+
+Rates ScreenRates(const SurfacePointAt &p, bool projected) {
+    const Rates flat{p.dRac.x, p.dRac.y, p.dRbd.x, p.dRbd.y};
+    if (!projected)
+        return flat;
+    // T = t / (mmpsd d), d = 1 - k v: its rate is (t' d + t k v') / d², in pixels of mmpsd.
+    const double k = 0.001 / mmpsd;
+    const double d = 1 - k * p.s.z;
+    if (!(d >= 1) || !std::isfinite(d))
+        return flat;
+    const auto rate = [&](double c, double at, double depth) {
+        return (c * d + at * k * depth) / (d * d);
+    };
+    return {rate(p.dRac.x, p.s.x, p.dRac.z), rate(p.dRac.y, p.s.y, p.dRac.z),
+            rate(p.dRbd.x, p.s.x, p.dRbd.z), rate(p.dRbd.y, p.s.y, p.dRbd.z)};
+}
+
+// The walk's measure `pmqsfrbd` at a point of a cell, never finer than the whole square's.
+double AcrossRowsInCell(const Rates &r, double pmqsfrbd, double reach) {
+    const double row = std::sqrt(r.racT * r.racT + r.racU * r.racU);
     if (!(row > 0) || !std::isfinite(row))
         return pmqsfrbd;
-    const double along = (p.dRbd.x * p.dRac.x + p.dRbd.y * p.dRac.y) / row;
-    const double acrossT = p.dRbd.x - along * p.dRac.x / row;
-    const double acrossU = p.dRbd.y - along * p.dRac.y / row;
+    const double along = (r.rbdT * r.racT + r.rbdU * r.racU) / row;
+    const double acrossT = r.rbdT - along * r.racT / row;
+    const double acrossU = r.rbdU - along * r.racU / row;
     const double across = std::sqrt(acrossT * acrossT + acrossU * acrossU);
-    const double measure = std::max(std::min(pmqsfrbd, across / kCellRowsApart),
-                                    mmpsd * std::abs(along) / (reach * row));
-    return measure >= 1.0 && std::isfinite(measure) ? measure : 2.0;
+    // Where the rows shrink to nothing on the screen, a shift along them of a fraction of a pixel
+    // is a long way in rac; the whole square's spacing holds there as everywhere.
+    const double measure =
+        std::max(across / kCellRowsApart, mmpsd * std::abs(along) / (reach * row));
+    return measure >= 1.0 && measure < pmqsfrbd ? measure : pmqsfrbd;
+}
+
+// Whether a step lands more than a pixel from the point before it on the screen: in perspective,
+// as the points are projected.
+bool Jumps(const Vec3 &from, const Vec3 &to, bool projected) {
+    if (!projected)
+        return std::abs(to.x - from.x) > mmpsd || std::abs(to.y - from.y) > mmpsd;
+    const ScreenPoint a = ProjectToScreen(from), b = ProjectToScreen(to);
+    return !(std::abs(b.T - a.T) <= 1 && std::abs(b.U - a.U) <= 1);
 }
 
 // Rows of constant rbd, each from rac = 0 to 1 in steps of about a pixel on the screen, the
 // rows at most two thirds of a pixel apart; a step that lands more than a pixel from the point
 // before it is halved, up to four times. Where the region leaves part of the square out, each
-// of its cells is walked so, as a square of its own, in the shorter steps and with the rows
-// spaced across their direction as cells are.
+// of its cells is walked so, as a square of its own; in a cell whose rows run much along the
+// lines across them, in the shorter steps and with the rows spaced across their direction.
 void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, Look *look, Bitmap *target,
               Nearest *nearest) {
     const WalkRegion region(walk, purpose);
@@ -426,11 +460,16 @@ void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, Look *look, Bitmap 
                           static_cast<uint64_t>(std::max(maxU - minU + 1, 1));
     const uint64_t last = surfacePointsEvaluated + kWalkBudgetPerPixel * area;
     double pmqsfrac = 2 * mmpsd;
-    const double step = region.Whole() ? kRowStep : kCellRowStep;
+    // Seen in perspective, the parts deep behind the drawing plane shrink on the screen, and the
+    // steps, their gap control and the rows' spacing follow the picture: steps of a pixel of the
+    // drawing plane would put thousands of points on a pixel of a surface a kilometre behind it.
+    const bool projected = prsp == 1;
     for (const ParameterCell &cell : region.Cells()) {
         const double reach = cell.reach;
-        const double from = region.Whole() ? cell.r0 : std::max(0.0, cell.r0 - reach);
-        const double to = region.Whole() ? cell.r1 : std::min(1.0, cell.r1 + reach);
+        const bool across = reach > 0;
+        const double step = across ? kCellRowStep : kRowStep;
+        const double from = across ? std::max(0.0, cell.r0 - reach) : cell.r0;
+        const double to = across ? std::min(1.0, cell.r1 + reach) : cell.r1;
         double rbd = cell.b0;
         while (true) {
             double pmqsfrbdmax = 0;
@@ -442,9 +481,7 @@ void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, Look *look, Bitmap 
                     return;
                 ++surfacePointsEvaluated;
                 const SurfacePointAt p = walk.At(rac, rbd);
-                if (retries <= 3 && rac > from && rac < to &&
-                    (std::abs(p.s.x - previous.x) > mmpsd ||
-                     std::abs(p.s.y - previous.y) > mmpsd)) {
+                if (retries <= 3 && rac > from && rac < to && Jumps(previous, p.s, projected)) {
                     pmqsfrac *= 2;
                     rac = racBefore + step * mmpsd / pmqsfrac;
                     ++retries;
@@ -455,12 +492,13 @@ void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, Look *look, Bitmap 
                 if (nearest != nullptr)
                     Consider(*nearest, p);
 
-                pmqsfrac = std::sqrt(p.dRac.x * p.dRac.x + p.dRac.y * p.dRac.y);
+                const Rates rates = ScreenRates(p, projected);
+                pmqsfrac = std::sqrt(rates.racT * rates.racT + rates.racU * rates.racU);
                 if (!(pmqsfrac >= mmpsd) || !std::isfinite(pmqsfrac))
                     pmqsfrac = 2 * mmpsd;
-                double pmqsfrbd = AcrossRows(std::abs(p.dRbd.x), std::abs(p.dRbd.y));
-                if (!region.Whole())
-                    pmqsfrbd = AcrossRowsInCell(p, pmqsfrbd, reach);
+                double pmqsfrbd = AcrossRows(std::abs(rates.rbdT), std::abs(rates.rbdU));
+                if (across)
+                    pmqsfrbd = AcrossRowsInCell(rates, pmqsfrbd, reach);
                 pmqsfrbdmax = std::max(pmqsfrbdmax, pmqsfrbd);
 
                 if (look != nullptr)

@@ -755,6 +755,21 @@ TEST_F(NearestPointTest, LeavesTheResultsWhenNoPointIsNearOrTheSurfaceIsOutOfVie
     EXPECT_TRUE(Near(Result(12), {7, 7, 7}, 0));
 }
 
+// The probe walks only where points can lie within its reach: on a square of 100 m seen at
+// 0.2 mm per pixel the target in the middle of the view is found, as it is on a small one.
+TEST_F(NearestPointTest, FindsTheNearestPointOnASurfaceFarLargerThanTheView) {
+    mmpsd = 0.2;
+    ComputeViewBounds();
+    const Surface huge{CentredSquare(-10, 100000)};
+    Target({3, 4, -10});
+    const uint64_t before = surfacePointsEvaluated;
+    DrawS(huge.off, kSurfaceNearest, nullptr);
+    EXPECT_TRUE(Near(Result(11), WorldToViewDirection({100000, 0, 0}), 1e-3));
+    EXPECT_TRUE(Near(Result(12), WorldToViewDirection({0, 100000, 0}), 1e-3));
+    // The reach is 100 pixels: the points walked are those of some 200 by 200 pixels.
+    EXPECT_LT(surfacePointsEvaluated - before, 400000u);
+}
+
 // Surfaces of every shape the margins allow, crumpled, folded, nearly flat or seen edge-on, in
 // random views and scales: drawing them in every mode changes nothing in the design once their
 // lines are measured (the probe's result dots aside), touches no pixel outside the drawing area
@@ -826,6 +841,47 @@ TEST_F(SurfaceRenderTest, AnySurfaceInAnyViewDrawsSafely) {
             const Dot r{pcsdt[slot]};
             ASSERT_TRUE(std::isfinite(r.X()) && std::isfinite(r.Y()) && std::isfinite(r.Z()));
         }
+    }
+}
+
+// A surface 100 m long with one side seen end-on (its ends differ only in depth), reaching far
+// below the view: its rows shrink to nothing toward that side, and the walk of what is in view
+// still ends after some points per pixel shown, with no holes.
+TEST_F(SurfaceRenderTest, SurfaceWithASideSeenEndOnIsWalkedOnlyWhereItShows) {
+    Handle a, b, c, d, line[4];
+    a = NewEndDot({0, -100000, -10});
+    b = NewEndDot({1, 0, -10});
+    c = NewEndDot({21, 0, -10});
+    d = NewEndDot({21, 0, -200});
+    line[0] = NewLineBetween(a, b);
+    line[1] = NewLineBetween(c, b);
+    line[2] = NewLineBetween(d, c);
+    line[3] = NewLineBetween(a, d);
+    const uint32_t s = Unselected(
+        NewSurfaceOver({{{line[0]}}, {{line[1]}}, {{line[2]}}, {{line[3]}}}, kSurfaceRegular));
+    const uint64_t before = surfacePointsEvaluated;
+    DrawS(s, kSurfaceFull, &hbm1);
+    const auto painted = Painted(hbm1);
+    EXPECT_GT(painted.size(), 4000u);
+    EXPECT_LT(surfacePointsEvaluated - before, 20 * painted.size());
+    EXPECT_EQ(Holes(hbm1), 0);
+}
+
+// In perspective a square 100 m wide a kilometre behind the drawing plane shows some 100 pixels
+// wide, and one of 10 km reaches far beyond the view; the walks follow the picture, with no holes
+// and some points per pixel shown.
+TEST_F(SurfaceRenderTest, SurfaceDeepBehindThePlaneInPerspectiveIsWalkedAsItShows) {
+    prsp = 1;
+    for (const double size : {1e5, 1e7}) {
+        SCOPED_TRACE(size);
+        NewPicture();
+        const uint32_t s = CentredSquare(-1e6, size);
+        const uint64_t before = surfacePointsEvaluated;
+        DrawS(s, kSurfaceFull, &hbm1);
+        const auto painted = Painted(hbm1);
+        EXPECT_GT(painted.size(), 9000u);
+        EXPECT_LT(surfacePointsEvaluated - before, 20 * painted.size());
+        EXPECT_EQ(Holes(hbm1), 0);
     }
 }
 
