@@ -1,6 +1,6 @@
 // orvex-soak [--seeds FIRST..LAST] [--events N] [--event-limit-ms MS] [--out DIR]
 //            [--budget-seconds S]
-// orvex-soak --check SCRIPT [--event-limit-ms MS]
+// orvex-soak --check SCRIPT [--event-limit-ms MS] [--cut FILE [--budget-seconds S]]
 //
 // The seeds are a range, one seed, or a comma-separated list of both (default 1..10); N is 500,
 // MS 1000, DIR soak-findings, S 60 unless given.
@@ -9,8 +9,9 @@
 // records checked after every event, refused steps held to leaving the design as it was and
 // every event held to the time limit. A failing script is cut down within S seconds and
 // written to DIR/seed-SEED.txt, its first line the reason; ./build/orvex-replay runs it as it
-// is. --check runs one such script with the same checks. The exit status is 1 when any script
-// failed, 2 for a command line not understood.
+// is. --check runs one such script with the same checks, and with --cut writes it cut down to
+// FILE when it fails. The exit status is 1 when any script failed, 2 for a command line not
+// understood.
 
 #include <algorithm>
 #include <charconv>
@@ -32,7 +33,7 @@ using namespace orvex::soak;
 constexpr std::string_view kUsage =
     "usage: orvex-soak [--seeds FIRST..LAST[,...]] [--events N] [--event-limit-ms MS] [--out DIR] "
     "[--budget-seconds S]\n"
-    "       orvex-soak --check SCRIPT [--event-limit-ms MS]\n";
+    "       orvex-soak --check SCRIPT [--event-limit-ms MS] [--cut FILE [--budget-seconds S]]\n";
 
 struct Options {
     std::vector<uint64_t> seeds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -41,6 +42,7 @@ struct Options {
     std::filesystem::path out = "soak-findings";
     double budgetSeconds = 60;
     std::string check;
+    std::filesystem::path cut;
 };
 
 template <typename T> bool ReadNumber(std::string_view text, T &value) {
@@ -103,6 +105,8 @@ bool ReadOptions(int argc, char **argv, Options &o) {
             o.budgetSeconds = static_cast<double>(s);
         } else if (arg == "--check") {
             o.check = value;
+        } else if (arg == "--cut") {
+            o.cut = value;
         } else {
             return false;
         }
@@ -130,6 +134,19 @@ std::string Headline(const Outcome &o, size_t number) {
 
 // The number of the failing line in the files the soak writes, whose first line is the reason.
 size_t WrittenLine(const Outcome &o) { return static_cast<size_t>(o.failedAt + 2); }
+
+// Writes a cut-down script, its first line `title` and the fault; false if it could not.
+bool WriteCutDown(const std::filesystem::path &path, const std::string &title, const Outcome &m) {
+    std::error_code ec;
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), ec);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << "# " << title << ", " << Headline(m, WrittenLine(m)) << '\n';
+    for (const std::string &line : m.lines)
+        file << line << '\n';
+    file.close();
+    return static_cast<bool>(file);
+}
 
 int Check(const Options &options) {
     std::ifstream file(options.check, std::ios::binary);
@@ -164,6 +181,13 @@ int Check(const Options &options) {
     }
     std::cout << options.check << ": "
               << Headline(o, o.failedAt < 0 ? 0 : numbers[static_cast<size_t>(o.failedAt)]) << '\n';
+    if (!options.cut.empty()) {
+        const Outcome m = Minimise(o, options.limits, options.budgetSeconds);
+        const bool written = WriteCutDown(options.cut, "orvex-soak --check " + options.check, m);
+        std::cout << options.check << ": cut down to " << m.lines.size() << " of " << o.failedAt + 1
+                  << " events: " << options.cut.string()
+                  << (written ? "" : " (could not be written)") << '\n';
+    }
     return 1;
 }
 
@@ -202,17 +226,11 @@ int Soak(const Options &options) {
         ++failures;
         std::cout << "seed " << seed << ": FAILED at " << Headline(o, WrittenLine(o)) << std::endl;
         const Outcome m = Minimise(o, options.limits, options.budgetSeconds);
-        std::error_code ec;
-        std::filesystem::create_directories(options.out, ec);
         const std::filesystem::path path = options.out / ("seed-" + std::to_string(seed) + ".txt");
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file << "# orvex-soak seed " << seed << ", " << Headline(m, WrittenLine(m)) << '\n';
-        for (const std::string &line : m.lines)
-            file << line << '\n';
-        file.close();
+        const bool written = WriteCutDown(path, "orvex-soak seed " + std::to_string(seed), m);
         std::cout << "seed " << seed << ": cut down to " << m.lines.size() << " of "
                   << o.failedAt + 1 << " events: " << path.string()
-                  << (file ? "" : " (could not be written)") << std::endl;
+                  << (written ? "" : " (could not be written)") << std::endl;
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
