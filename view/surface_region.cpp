@@ -199,15 +199,27 @@ double WalkCost(const CellShape &shape) {
     return std::min(WalkCost(shape, ReachPixels(shape)), WalkCost(shape, 0));
 }
 
-// The cells of the part of the square the walk needs, at most about kMostCells of them.
+// The cells of the part of the square the walk needs, at most about kMostCells of them. A cell
+// whose box has not shrunk over kMostStalls cuts in a row is kept as it is: its box is not
+// bounded by its size (the deviations of a constant deviated surface are bounded by their
+// length alone), and cutting it further would only use up cells.
+constexpr int32_t kMostStalls = 3;
+constexpr double kShrunk = 0.8;
+
 std::vector<ParameterCell> NeededCells(const SurfaceWalk &walk, const WalkPurpose &purpose,
                                        bool &leftOut) {
+    struct Waiting {
+        ParameterCell cell;
+        double parentPixels = kEverything;
+        int32_t stalls = 0;
+    };
     std::vector<ParameterCell> needed;
-    std::deque<ParameterCell> waiting{{0, 1, 0, 1}};
+    std::deque<Waiting> waiting{{ParameterCell{}}};
     leftOut = false;
     int32_t looked = 0;
     while (!waiting.empty()) {
-        const ParameterCell cell = waiting.front();
+        const Waiting next = waiting.front();
+        const ParameterCell &cell = next.cell;
         waiting.pop_front();
         if (looked++ >= kMostCells) {
             needed.push_back(cell);
@@ -221,10 +233,11 @@ std::vector<ParameterCell> NeededCells(const SurfaceWalk &walk, const WalkPurpos
             leftOut = true;
             continue;
         }
+        const int32_t stalls = pixels >= kShrunk * next.parentPixels ? next.stalls + 1 : 0;
         const bool acrossRac = cell.r1 - cell.r0 > kNarrowestCell;
         const bool acrossRbd = cell.b1 - cell.b0 > kNarrowestCell;
         if (reach == Reach::kAll || pixels <= kCellPixels || (!acrossRac && !acrossRbd) ||
-            WalkCost(ShapeOf(walk, cell)) <= kCellPoints) {
+            stalls >= kMostStalls || WalkCost(ShapeOf(walk, cell)) <= kCellPoints) {
             needed.push_back(cell);
             continue;
         }
@@ -234,13 +247,16 @@ std::vector<ParameterCell> NeededCells(const SurfaceWalk &walk, const WalkPurpos
         const bool cutRbd = acrossRbd && !(box.alongRac > 2 * box.alongRbd && acrossRac);
         const double rm = cutRac ? (cell.r0 + cell.r1) / 2 : cell.r1;
         const double bm = cutRbd ? (cell.b0 + cell.b1) / 2 : cell.b1;
-        waiting.push_back({cell.r0, rm, cell.b0, bm});
+        const auto cut = [&](double r0, double r1, double b0, double b1) {
+            waiting.push_back({{r0, r1, b0, b1}, pixels, stalls});
+        };
+        cut(cell.r0, rm, cell.b0, bm);
         if (cutRac)
-            waiting.push_back({rm, cell.r1, cell.b0, bm});
+            cut(rm, cell.r1, cell.b0, bm);
         if (cutRbd)
-            waiting.push_back({cell.r0, rm, bm, cell.b1});
+            cut(cell.r0, rm, bm, cell.b1);
         if (cutRac && cutRbd)
-            waiting.push_back({rm, cell.r1, bm, cell.b1});
+            cut(rm, cell.r1, bm, cell.b1);
     }
     return needed;
 }

@@ -4,9 +4,8 @@
 // and walking them all at a pixel's spacing would hold the window for seconds or minutes. The
 // square is cut into cells, each bounded in view space by its margins; a cell whose box cannot
 // reach what the walk is for is left out, one that can is cut further until it is a few pixels
-// across. What is left out never holds a point the walk would use.
+// across or cheap to walk. What is left out never holds a point the walk would use.
 
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +41,7 @@ class WalkRegion {
   public:
     WalkRegion(const SurfaceWalk &walk, const WalkPurpose &purpose);
 
+    // Whether nothing of the square is left out.
     bool Whole() const { return whole_; }
     // By growing rbd, then rac.
     const std::vector<ParameterCell> &Cells() const { return cells_; }

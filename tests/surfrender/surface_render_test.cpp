@@ -885,6 +885,79 @@ TEST_F(SurfaceRenderTest, SurfaceDeepBehindThePlaneInPerspectiveIsWalkedAsItShow
     }
 }
 
+// Surfaces of random shape, from a few pixels to thousands of views across, bent or straight,
+// parts of bodies or not, in random views in perspective, some reaching behind the eye: every
+// mode draws within the drawing area, writes finite depths, leaves the design as it was and
+// ends within the walk's budget. (A small drawing area keeps the budget small: surfaces that
+// reach behind the eye or fold through the view many times still use all of it.)
+TEST_F(SurfaceRenderTest, AnySurfaceInPerspectiveDrawsSafely) {
+    SetDrawingArea({180, 75, 381, 226});
+    uint32_t seed = 99;
+    const auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / 16777216.0;
+    };
+    const auto around = [&](double r) {
+        return Vec3{(2 * next() - 1) * r, (2 * next() - 1) * r, (2 * next() - 1) * r};
+    };
+    const PixelRect area = DrawingAreaPixels();
+    const uint64_t budget = 32 * static_cast<uint64_t>(maxT - minT + 1) * (maxU - minU + 1);
+    for (int trial = 0; trial < 16; ++trial) {
+        SCOPED_TRACE(trial);
+        NewPicture();
+        prsp = 1;
+        mmpsd = kScales[static_cast<size_t>(next() * 9) % 9];
+        ComputeViewBounds();
+        const double reach = (trial % 3 == 0 ? 5 : trial % 3 == 1 ? 500 : 50000) * mmpsd;
+        Handle a, b, c, d, line[4];
+        a = NewEndDot(around(reach));
+        b = NewEndDot(around(reach));
+        c = NewEndDot(around(reach));
+        d = NewEndDot(around(reach));
+        line[0] = NewLineBetween(a, b);
+        line[1] = NewLineBetween(c, b);
+        line[2] = NewLineBetween(d, c);
+        line[3] = NewLineBetween(a, d);
+        for (int i = 0; i < 4; ++i)
+            if (next() < 0.5)
+                BendLine(line[i], around(reach), around(reach));
+        const uint8_t type = next() < 0.5 ? kSurfaceRegular : kSurfaceConstantDeviated;
+        const uint32_t s =
+            NewSurfaceOver({{{line[0]}}, {{line[1]}}, {{line[2]}}, {{line[3]}}}, type);
+        const Surface sf{s};
+        sf.SetSel(0);
+        sf.SetDisp(1);
+        if (trial % 2 == 0) {
+            const uint32_t body = NewBody().off;
+            AppendEntryToLast(body, s);
+            Surface{s}.SetBody(body);
+            Body{body}.SetInView(1);
+        }
+        const Vec3 t = Unit(around(1) + Vec3{0, 0, 1});
+        const Vec3 v = Unit(Cross(t, Unit(around(1) + Vec3{0.5, 0.5, 1})));
+        SetViewFrame({t, Cross(v, t), v, around(reach / 2)});
+        pcsdt[10] = NewDot(kKindPlanePoint, 0, 0, -100).off;
+        pcsdt[11] = NewDot(kKindPlanePoint, 0, 0, 0).off;
+        pcsdt[12] = NewDot(kKindPlanePoint, 0, 0, 0).off;
+        DrawS(s, kSurfaceFull, &hbm1);
+        const std::vector<uint8_t> design(mem + pf, mem + pw);
+        for (const uint8_t mode : {kSurfaceFull, kSurfaceNearest}) {
+            const uint64_t before = surfacePointsEvaluated;
+            DrawS(s, mode, mode == kSurfaceNearest ? nullptr : &hbm1);
+            ASSERT_LE(surfacePointsEvaluated - before, budget);
+        }
+        for (const int slot : {11, 12})
+            Dot{pcsdt[slot]}.SetX(0), Dot{pcsdt[slot]}.SetY(0), Dot{pcsdt[slot]}.SetZ(0);
+        ASSERT_EQ(std::vector<uint8_t>(mem + pf, mem + pw), design);
+        ASSERT_EQ(CheckInvariants(), "");
+        for (const auto &[x, y] : Painted(hbm1))
+            ASSERT_TRUE(x >= area.left && x < area.right && y >= area.top && y < area.bottom)
+                << x << " " << y;
+        for (size_t cell = 0; cell < svoo.size(); ++cell)
+            ASSERT_TRUE(svoo[cell] == 0 || std::isfinite(svov[cell])) << cell;
+    }
+}
+
 // A surface a hundred metres wide seen at the finest scale would take some 250 million
 // points; the walk stops after a bounded number and the window stays usable.
 TEST_F(SurfaceRenderTest, WalkOfAHugeSurfaceIsBounded) {
