@@ -330,10 +330,13 @@ void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
     while (r < 1 && steps < stepLimit) {
         const double speed3 = Norm(at.dx);
         const double speed = ScreenSpeed(at);
-        double step = mmpsd / speed;
-        // Nearly along the line of sight the screen speed says nothing of the next step: it is
-        // bounded through the speed in space instead, taken twice where it has just jumped.
-        if (!(speed >= 1.01)) {
+        double step = 0;
+        if (speed >= 1.01) {
+            step = mmpsd / speed;
+        } else {
+            // Nearly along the line of sight the screen speed says nothing of the next step: it
+            // is bounded through the speed in space instead, taken twice where it has just
+            // jumped.
             const double deep =
                 previousSpeed > 0 && speed3 > 1.5 * previousSpeed ? 2 * speed3 : speed3;
             if (!(deep > 0))
