@@ -73,6 +73,18 @@ double SpeedBound(const CurveShape &c) {
     return (w.da * chord + w.a * Norm(c.p1 - c.a) + w.oneMinusA * Norm(c.b - c.p2)) * (1 + 1e-9);
 }
 
+double ScreenAccelerationBound(const CurveShape &c) {
+    // X'' = a'' (L1 - L2) + 2 a' ((P1 - A) - (B - P2)), with L1 - L2 running straight from
+    // A - P2 to P1 - B. The polynomial blend's a'' is linear on each half, from e to f and from
+    // -f to -e; the elliptic blend's stays below 3 + 2 sqrt 2.
+    const auto across = [](Vec3 d) { return std::hypot(d.x, d.y); };
+    const double f = -2 * c.e - 12;
+    const double dda = c.elliptic ? 6 : std::max(std::fabs(c.e), std::fabs(f));
+    const double chord = std::max(across(c.a - c.p2), across(c.p1 - c.b));
+    const double turn = across((c.p1 - c.a) - (c.b - c.p2));
+    return (dda * chord + 2 * BoundsOf(c).da * turn) * (1 + 1e-9);
+}
+
 double Maxadim(const CurveShape &c) {
     return std::trunc(std::max(Norm(c.p1 - c.a) + Norm(c.b - c.p2), Norm(c.b - c.a)));
 }

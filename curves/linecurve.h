@@ -49,6 +49,12 @@ CurvePoint EvaluateCurve(const CurveShape &curve, double r);
 // δ / bound.
 double SpeedBound(const CurveShape &curve);
 
+// An upper bound of |(x''(r), y''(r))| over the whole curve, for a curve in view coordinates:
+// how fast its velocity across the screen can change. A walk whose screen speed is s at r moves
+// at most s δ + bound δ² / 2 across the screen before r has grown by δ, however the curve runs
+// in depth.
+double ScreenAccelerationBound(const CurveShape &curve);
+
 // The step scale of every walk along a curve: max(|P1 - A| + |B - P2|, |B - A|) in whole
 // millimetres.
 double Maxadim(const CurveShape &curve);

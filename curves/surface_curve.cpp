@@ -10,6 +10,10 @@ namespace orvex {
 
 namespace {
 
+// A curve whose screen speed is below a fourth of its speed in space runs nearly along the line
+// of sight.
+constexpr double kEndOn = 4;
+
 CurveShape SideShape(const Linecurve &l, int side, Vec3 start, Vec3 end) {
     return {start,
             DotPoint(l.SurfacePoint(2 * side)),
@@ -69,16 +73,20 @@ SurfaceCurveShape SurfaceCurveShapeOf(const Linecurve &line, bool fromB) {
         {forward.side[2], forward.side[1].Reversed(), forward.side[0], forward.side[3].Reversed()}};
 }
 
-int32_t MeasureSide(const CurveShape &side) {
-    int32_t count = 0;
+double MeasureSide(const CurveShape &side) {
+    // A side longer than the most steps of a millimetre is counted in steps of a whole number
+    // of millimetres each, as many as it is that much longer: the count stays within a step of
+    // its length and costs no more.
+    const double stride = std::max(1.0, std::floor(SpeedBound(side) / kMostSideSteps));
+    double count = 0;
     double t = 0;
     while (t < 1) {
         const double speed = Norm(EvaluateCurve(side, t).dx);
         if (!(speed > 0))
             break; // a side that stands still ends its count there
-        t += 1 / speed;
+        t += stride / speed;
         if (t <= 1)
-            ++count;
+            count += stride;
     }
     return count;
 }
@@ -93,8 +101,14 @@ SurfaceCurveWalk::SurfaceCurveWalk(const SurfaceCurveShape &shape, bool drawing)
     }
     ResetSides();
     const double span = std::max(Maxadim(base_), sides) + 1;
-    const double step = drawing ? mmpsd / 2 : 0.5;
-    stepLimit_ = 20 * span / step;
+    // Where nothing is drawn a curve metres across is walked as one of a metre at a scale as
+    // much larger: every length of the walk, its look-ahead on the base curve and its steps,
+    // grows with it, so that it takes as many steps as a metre's, and one that cannot reach its
+    // end gives up as soon.
+    coarsest_ = std::max(1.0, span / kFineSpan);
+    reach_ = drawing ? 1 : coarsest_;
+    scale_ = drawing ? mmpsd : coarsest_;
+    stepLimit_ = 20 * span / (scale_ / 2);
 }
 
 void SurfaceCurveWalk::Evaluate(Side &side) {
@@ -156,12 +170,36 @@ Vec3 SurfaceCurveWalk::Target(const SurfacePoint &at, double rNext) const {
     return x + n * (DotProduct(normal / size, at.s - x) / across);
 }
 
-// The divisor that makes the correction half a millimetre long, or a pixel (half a pixel near
-// the ends) while drawing.
+// A drawing walk steps about a pixel of space, which is a pixel of the screen only where the
+// curve runs across it. Far outside the picture, or where the base curve (whose lift the walk
+// follows) runs nearly along the line of sight, longer steps show the same: there the walk takes
+// the form of one that draws nothing, its look-ahead as long as its steps, which keeps it on its
+// surface, at the scale the screen allows but never coarser than that walk's. Drawing then costs
+// what is seen of the curve.
+void SurfaceCurveWalk::ScaleToScreen(Vec3 s, Vec3 slope) {
+    const Vec3 v = WorldToView(s);
+    double allowed = mmpsd;
+    if (const double out = DistanceOutsideView(v); out > 4 * mmpsd) {
+        allowed = out / 2;
+    } else {
+        const Vec3 d = WorldToViewDirection(slope);
+        const double shrink = prsp == 1 ? std::max(1 - 0.001 * v.z / mmpsd, 1.0) : 1.0;
+        const double across = std::hypot(d.x, d.y) / shrink;
+        const double along = Norm(d);
+        if (along > kEndOn * across)
+            allowed = mmpsd * along / across;
+    }
+    coarse_ = allowed > mmpsd && coarsest_ > mmpsd;
+    reach_ = coarse_ ? std::min(allowed, coarsest_) : 1;
+    scale_ = coarse_ ? reach_ : mmpsd;
+}
+
+// The divisor that makes the correction half a millimetre long (half the scale of a long
+// curve), or a pixel (half a pixel near the ends) while drawing.
 double SurfaceCurveWalk::StepDivisor(double distance) const {
-    if (!drawing_)
-        return 2 * distance;
-    return (r_ >= 0.3 && r_ <= 0.7 ? distance : 2 * distance) / mmpsd;
+    if (!drawing_ || coarse_)
+        return 2 * distance / scale_;
+    return (r_ >= 0.3 && r_ <= 0.7 ? distance : 2 * distance) / scale_;
 }
 
 bool SurfaceCurveWalk::Next() {
@@ -179,8 +217,8 @@ bool SurfaceCurveWalk::Next() {
 // The first pass: a probe one step into the surface gives the tangent plane, and alpha and
 // beta are then set from A directly.
 bool SurfaceCurveWalk::StartStep() {
-    alpha_ = 1.0 / std::max(side_[1].length, 1);
-    beta_ = 1.0 / std::max(side_[0].length, 1);
+    alpha_ = 1.0 / std::max(side_[1].length, 1.0);
+    beta_ = 1.0 / std::max(side_[0].length, 1.0);
     BringSidesAlong();
     const SurfacePoint probe = Surface();
     point_ = base_.a;
@@ -189,21 +227,21 @@ bool SurfaceCurveWalk::StartStep() {
         phase_ = Phase::Done; // a base curve that does not move: its start is all there is
         return true;
     }
-    const Vec3 toward = Target(probe, 1 / speed) - base_.a;
-    derivative_ = toward * speed;
+    const Vec3 toward = Target(probe, reach_ / speed) - base_.a;
+    derivative_ = toward * (speed / reach_);
     alpha_ = 0;
     beta_ = 0;
     ResetSides();
     const double distance = Norm(toward);
     if (distance > 0) {
-        const double d = drawing_ ? 2 * distance / mmpsd : 2 * distance;
+        const double d = 2 * distance / scale_;
         const Pair start = SolveInSurface(toward / d, side_[0].slope, side_[3].slope);
         beta_ = start.first;
         alpha_ = start.second;
         BringSidesAlong();
-        r_ += 1 / (speed * d);
+        r_ += reach_ / (speed * d);
     } else {
-        r_ += 1 / speed;
+        r_ += reach_ / speed;
     }
     phase_ = Phase::Walking;
     return true;
@@ -224,13 +262,16 @@ bool SurfaceCurveWalk::WalkStep() {
     ++steps_;
     const SurfacePoint at = Surface();
     point_ = at.s;
-    const double speed = Norm(EvaluateCurve(base_, r_).dx);
+    const Vec3 baseSlope = EvaluateCurve(base_, r_).dx;
+    if (drawing_)
+        ScaleToScreen(at.s, baseSlope);
+    const double speed = Norm(baseSlope);
     if (!(speed > 0)) {
         phase_ = Phase::Done; // the base curve stands still: the walk stops at this point
         return true;
     }
-    const Vec3 toward = Target(at, r_ + 1 / speed) - at.s;
-    derivative_ = toward * speed;
+    const Vec3 toward = Target(at, r_ + reach_ / speed) - at.s;
+    derivative_ = toward * (speed / reach_);
     const double distance = Norm(toward);
     if (distance > 0) {
         const double d = StepDivisor(distance);
@@ -238,9 +279,9 @@ bool SurfaceCurveWalk::WalkStep() {
         beta_ += change.first;
         alpha_ += change.second;
         BringSidesAlong();
-        r_ += 1 / (speed * d);
+        r_ += reach_ / (speed * d);
     } else {
-        r_ += 1 / speed;
+        r_ += reach_ / speed;
     }
     return true;
 }

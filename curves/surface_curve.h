@@ -27,19 +27,26 @@ inline int LineSideOfWalk(int side, bool fromB) {
     return fromB && side != 1 && side != 3 ? 2 - side : side;
 }
 
-// The length of a side counted in steps of about one millimetre of arc.
-int32_t MeasureSide(const CurveShape &side);
+// The length of a side counted in steps of about one millimetre of arc, whole millimetres; a side
+// longer than kMostSideSteps millimetres is counted in longer steps, a whole number of
+// millimetres each.
+inline constexpr double kMostSideSteps = 20000;
+double MeasureSide(const CurveShape &side);
 
 // The walk along a surface curve, one point at a time. The points are S(alpha, beta) of the
 // adjustable surface, from the start end to the far end; `drawing` makes the steps about a
-// pixel (`mmpsd`) long instead of half a millimetre. Where the walk must solve for the change
-// of alpha and beta it solves the x-y components of the surface's derivatives; where those are
-// singular (the surface stands edge-on to the x-y plane) it takes the least-squares solution
-// in space, and where the derivatives are parallel the minimum-norm one, so the point still
-// moves toward its target. A walk that does not reach its far end stops after twenty times
+// pixel (`mmpsd`) long instead of half a millimetre (half a thousandth of the span for a curve
+// spanning more than a metre, so that sampling it costs what a metre's does). Where the walk must
+// solve for the change of alpha and beta it solves the x-y components of the surface's derivatives;
+// where those are singular (the surface stands edge-on to the x-y plane) it takes the least-squares
+// solution in space, and where the derivatives are parallel the minimum-norm one, so the point
+// still moves toward its target. A walk that does not reach its far end stops after twenty times
 // the steps of a curve as long as the surface's sides and the line's span.
 class SurfaceCurveWalk {
   public:
+    // The span up to which a walk that draws nothing takes half-millimetre steps.
+    static constexpr double kFineSpan = 1000;
+
     SurfaceCurveWalk(const SurfaceCurveShape &shape, bool drawing);
 
     // Moves to the next point; false once the walk has ended. The first point is the start
@@ -51,17 +58,17 @@ class SurfaceCurveWalk {
     // The last point has been reached: the far end.
     bool Completed() const { return phase_ == Phase::Done && completed_; }
     // Le of side i of the walk.
-    int32_t SideLength(int side) const { return side_[side].length; }
+    double SideLength(int side) const { return side_[side].length; }
 
   private:
     struct Side {
         CurveShape curve;
-        int32_t length = 0; // Le, in steps of about a millimetre
-        double t = 0;       // curve parameter
-        double arc = 0;     // the arc position t stands for
-        Vec3 point;         // E(t)
-        Vec3 slope;         // dE per arc fraction: Le times the unit tangent
-        double speed = 0;   // |E'(t)|
+        double length = 0; // Le, in steps of about a millimetre
+        double t = 0;      // curve parameter
+        double arc = 0;    // the arc position t stands for
+        Vec3 point;        // E(t)
+        Vec3 slope;        // dE per arc fraction: Le times the unit tangent
+        double speed = 0;  // |E'(t)|
     };
     struct SurfacePoint {
         Vec3 s, alongAlpha, alongBeta;
@@ -74,6 +81,7 @@ class SurfaceCurveWalk {
     void BringSidesAlong();
     SurfacePoint Surface() const;
     Vec3 Target(const SurfacePoint &at, double rNext) const;
+    void ScaleToScreen(Vec3 s, Vec3 slope);
     double StepDivisor(double distance) const;
     bool StartStep();
     bool WalkStep();
@@ -82,6 +90,10 @@ class SurfaceCurveWalk {
     Side side_[4];
     bool drawing_;
     double alpha_ = 0, beta_ = 0, r_ = 0;
+    double coarsest_ = 1; // the scale of a walk that draws nothing
+    bool coarse_ = false; // a drawing walk at a scale above the pixel
+    double reach_ = 1;    // how far ahead on the base curve the target lies, in millimetres
+    double scale_ = 1;    // the length of a step, doubled: the pixel while drawing
     double stepLimit_ = 0;
     double steps_ = 0;
     Phase phase_ = Phase::Start;

@@ -1,6 +1,7 @@
 #include "store/arena.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/cp1254.h"
@@ -60,12 +61,14 @@ Handle ptt, ptd1, ptd2;
 Handle way[64];
 int32_t nway[2] = {0, 0};
 
-// The rule for links: a value at or beyond the shifted place moves with the bytes.
-void AdjustHandles(uint32_t offset, int32_t delta) {
-    for (Handle *h : Slots())
-        if (h->off_ != 0 && h->off_ >= offset)
-            h->off_ = static_cast<uint32_t>(static_cast<int64_t>(h->off_) + delta);
-}
+// Moves every handle slot that names something by the rule of a shift.
+struct HandleMover {
+    template <typename Move> static void MoveAll(const Move &move) {
+        for (Handle *h : Slots())
+            if (h->off_ != 0)
+                h->off_ = move(h->off_);
+    }
+};
 
 // The values of every handle slot, to put back when an operation is abandoned.
 class HandleSnapshot {
@@ -133,50 +136,54 @@ void Refuse() {
         throw ArenaRefusal{};
 }
 
-// Moves a stored link by the rule for links.
-inline void AdjustLink(uint32_t at, uint32_t offset, int32_t delta) {
-    const auto v = ReadAt<int32_t>(at);
-    if (v >= static_cast<int64_t>(offset))
-        WriteAt<int32_t>(at, v + delta);
+// Moves a stored link by the rule of a shift, `move`, which maps an offset to its new place.
+template <typename Move> inline void AdjustLink(uint32_t at, const Move &move) {
+    WriteAt<uint32_t>(at, move(ReadAt<uint32_t>(at)));
 }
 
-void AdjustRange(uint32_t from, int32_t count, uint32_t offset, int32_t delta) {
+template <typename Move> void AdjustRange(uint32_t from, int32_t count, const Move &move) {
     for (int32_t i = 0; i < count; ++i)
-        AdjustLink(from + 4u * i, offset, delta);
+        AdjustLink(from + 4u * i, move);
 }
 
 // Fixes the self offset, the link fields and the list entries of one record.
-void AdjustRecordLinks(uint32_t r, uint32_t offset, int32_t delta) {
+template <typename Move> void AdjustRecordLinks(uint32_t r, const Move &move) {
     const Record rec{r};
     const uint8_t tag = rec.Tag();
     const int32_t n = std::max(rec.Count(), 0);
-    AdjustLink(r + Record::kSelf, offset, delta);
+    AdjustLink(r + Record::kSelf, move);
     switch (tag) {
     case kTagDot:
-        AdjustLink(r + Dot::kGroup, offset, delta);
-        AdjustLink(r + Dot::kOwner, offset, delta);
+        AdjustLink(r + Dot::kGroup, move);
+        AdjustLink(r + Dot::kOwner, move);
         break;
     case kTagLinecurve:
-        AdjustLink(r + Linecurve::kGroup, offset, delta);
-        AdjustRange(r + Linecurve::kEndA, 19, offset, delta);
+        AdjustLink(r + Linecurve::kGroup, move);
+        AdjustRange(r + Linecurve::kEndA, 19, move);
         break;
     case kTagSurface:
-        AdjustLink(r + Surface::kGroup, offset, delta);
-        AdjustLink(r + Surface::kBody, offset, delta);
+        AdjustLink(r + Surface::kGroup, move);
+        AdjustLink(r + Surface::kBody, move);
         break;
     case kTagBody:
-        AdjustLink(r + Body::kGroup, offset, delta);
+        AdjustLink(r + Body::kGroup, move);
         break;
     case kTagPartner:
-        AdjustLink(r + Partner::kTwin, offset, delta);
-        AdjustLink(r + Partner::kJoint, offset, delta);
+        AdjustLink(r + Partner::kTwin, move);
+        AdjustLink(r + Partner::kJoint, move);
         break;
     default:
         break;
     }
     // A writing's list holds pixel positions, not links.
     if (tag != kTagText)
-        AdjustRange(r + FixedSize(tag), n, offset, delta);
+        AdjustRange(r + FixedSize(tag), n, move);
+}
+
+// Every link, self offset and handle moved by the rule of a shift.
+template <typename Move> void MoveLinks(const Move &move) {
+    WalkRecords([&](uint32_t r) { AdjustRecordLinks(r, move); });
+    HandleMover::MoveAll(move);
 }
 
 } // namespace
@@ -192,13 +199,69 @@ void ShiftData(uint32_t offset, int32_t delta) {
     if (offset < pf || offset > pw ||
         (delta < 0 && static_cast<int64_t>(offset) + delta < static_cast<int64_t>(pf)))
         return;
-    WalkRecords([&](uint32_t r) { AdjustRecordLinks(r, offset, delta); });
-    AdjustHandles(offset, delta);
+    // The rule for links: a value at or beyond the shifted place moves with the bytes. Links
+    // are read as signed, as they always were: none of them reaches 2^31.
+    MoveLinks([offset, delta](uint32_t v) {
+        return static_cast<int32_t>(v) >= static_cast<int64_t>(offset)
+                   ? static_cast<uint32_t>(static_cast<int32_t>(v) + delta)
+                   : v;
+    });
     // The byte at pw travels with the records, so one past the last record stays defined.
     const uint32_t length = pw - offset + 1;
     std::memmove(mem + static_cast<int64_t>(offset) + delta, mem + offset, length);
     pw = static_cast<uint32_t>(static_cast<int64_t>(pw) + delta);
     ++shiftCount;
+}
+
+void CloseStretches(std::vector<Stretch> stretches) {
+    std::sort(stretches.begin(), stretches.end(), [](const Stretch &a, const Stretch &b) {
+        return a.begin != b.begin ? a.begin < b.begin : a.end > b.end;
+    });
+    // The stretches kept, the ones inside them left out.
+    std::vector<Stretch> kept;
+    for (const Stretch &s : stretches) {
+        if (s.begin < pf || s.end > pw || s.end <= s.begin)
+            return;
+        if (!kept.empty() && s.end <= kept.back().end)
+            continue;
+        if (!kept.empty() && s.begin < kept.back().end)
+            return;
+        kept.push_back(s);
+    }
+    if (kept.empty())
+        return;
+    // A link at or beyond the ends of k stretches moves down by their lengths together.
+    std::vector<uint32_t> ends;
+    std::vector<uint32_t> closed; // the length of the first k + 1 stretches
+    uint32_t total = 0;
+    for (const Stretch &s : kept) {
+        total += s.end - s.begin;
+        ends.push_back(s.end);
+        closed.push_back(total);
+    }
+    const auto move = [&](uint32_t v) {
+        if (static_cast<int32_t>(v) < 0)
+            return v;
+        const auto below = std::upper_bound(ends.begin(), ends.end(), v) - ends.begin();
+        return below == 0 ? v : v - closed[static_cast<size_t>(below - 1)];
+    };
+    MoveLinks(move);
+    // The bytes between the stretches, and the one at pw, move down in order.
+    uint32_t to = kept.front().begin;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const uint32_t from = kept[i].end;
+        const uint32_t until = i + 1 < kept.size() ? kept[i + 1].begin : pw + 1;
+        std::memmove(mem + to, mem + from, until - from);
+        to += until - from;
+    }
+    pw -= total;
+    ++shiftCount;
+    for (const Stretch &s : kept) {
+        if (s.shortened == 0)
+            continue;
+        const Record owner{move(s.shortened)};
+        owner.SetCount(owner.Count() - 1);
+    }
 }
 
 void AAEP(int8_t value) {

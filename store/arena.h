@@ -11,6 +11,7 @@
 #include <cstring>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace orvex {
 
@@ -60,7 +61,7 @@ class Handle {
     operator uint32_t() const { return off_; }
 
   private:
-    friend void AdjustHandles(uint32_t offset, int32_t delta);
+    friend struct HandleMover;
     friend class HandleSnapshot;
     uint32_t off_ = 0;
 };
@@ -100,6 +101,19 @@ void LoadArena(std::span<const uint8_t> image);
 // Opens (delta > 0) or closes (delta < 0) room at `offset` and fixes every link, self offset
 // and handle. For delta < 0, `offset` is the end of the removed stretch.
 void ShiftData(uint32_t offset, int32_t delta);
+
+// A stretch of bytes to close: a whole record (`shortened` 0) or one entry of the list of the
+// record `shortened`, whose count goes down with it.
+struct Stretch {
+    uint32_t begin = 0, end = 0;
+    uint32_t shortened = 0;
+};
+// Closes every stretch, as ShiftData(end, begin - end) would for each of them from the top
+// down, in one walk over the records however many there are: links, self offsets and handles
+// follow, and each record whose list entry goes is one entry shorter. A stretch lying inside
+// another is closed with it; stretches outside the used part, or crossing another, leave
+// everything as it was.
+void CloseStretches(std::vector<Stretch> stretches);
 
 // Sets the display byte of every end-point (kind-0 dot).
 void AAEP(int8_t value);

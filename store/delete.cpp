@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -163,36 +165,125 @@ void DeleteSF() {
     });
 }
 
+namespace {
+
+// The removals of one walk of DeleteSelected, gathered and then made in one go: a design with
+// thousands of selected lines would otherwise be shifted once per line and end-point.
+class Removals {
+  public:
+    void Record(uint32_t r) { cuts_.push_back({r, NextRecord(r), 0}); }
+
+    // Entry `value` of the list of record `r`, once; returns how many entries r keeps.
+    int32_t Entry(uint32_t r, uint32_t value) {
+        const orvex::Record rec{r};
+        const auto it = left_.try_emplace(r, rec.Count()).first;
+        for (int32_t i = 0; i < rec.Count(); ++i) {
+            const uint32_t at = rec.EntryOffset(i);
+            if (rec.Entry(i) == value && taken_.insert(at).second) {
+                cuts_.push_back({at, at + 4, r});
+                --it->second;
+                break;
+            }
+        }
+        return it->second;
+    }
+
+    bool Empty() const { return cuts_.empty(); }
+    void Close() { CloseStretches(std::move(cuts_)); }
+
+  private:
+    std::vector<Stretch> cuts_;
+    std::unordered_map<uint32_t, int32_t> left_; // the entries a record keeps
+    std::unordered_set<uint32_t> taken_;         // the entries already going
+};
+
+// The selected surfaces that are in no body; returns whether the groups must be recomputed.
+bool RemoveSelectedSurfaces() {
+    Removals gone;
+    bool regroup = false;
+    WalkRecords([&](uint32_t r) {
+        const Surface s{r};
+        if (s.Tag() != kTagSurface || s.Sel() <= 0 || s.Body() != 0)
+            return;
+        regroup |= s.Group() != 0;
+        for (int32_t i = 0; i < s.N(); ++i) {
+            const uint32_t m = Surface{r}.Margin(i);
+            if (Record{m}.Tag() != kTagLinecurve)
+                continue;
+            // The line keeps its place, free again unless another surface still has it.
+            Linecurve{m}.SetSel(0);
+            if (gone.Entry(m, r) == 0)
+                regroup = true;
+        }
+        gone.Record(r);
+    });
+    gone.Close();
+    return regroup;
+}
+
+// A line's side of the slope-continuity joint at one of its ends: the joint goes when its side
+// is left empty.
+void RemovePartnerSide(Removals &gone, uint32_t line, uint32_t partner) {
+    if (partner == 0 || Record{partner}.Tag() != kTagPartner || gone.Entry(partner, line) > 0)
+        return;
+    const uint32_t twin = Partner{partner}.Twin();
+    if (twin != partner && Record{twin}.Tag() == kTagPartner) {
+        const Partner t{twin};
+        for (int32_t i = 0; i < t.N(); ++i) {
+            const Linecurve other{t.Line(i)};
+            if (other.PartnerA() == twin)
+                other.SetPartnerA(0);
+            if (other.PartnerB() == twin)
+                other.SetPartnerB(0);
+        }
+        gone.Record(twin);
+    }
+    gone.Record(partner);
+}
+
+// The selected free lines with their setting dots, their sides of joints and the end-points no
+// other line keeps; returns whether the groups must be recomputed.
+bool RemoveSelectedLines() {
+    Removals gone;
+    bool regroup = false;
+    WalkRecords([&](uint32_t r) {
+        const Linecurve l{r};
+        if (l.Tag() != kTagLinecurve || l.Sel() <= 0 || l.N() != 0)
+            return;
+        regroup |= l.Group() != 0;
+        RemovePartnerSide(gone, r, Linecurve{r}.PartnerA());
+        RemovePartnerSide(gone, r, Linecurve{r}.PartnerB());
+        for (const uint32_t end : {Linecurve{r}.EndA(), Linecurve{r}.EndB()})
+            if (end != 0 && gone.Entry(end, r) == 0)
+                gone.Record(end);
+        for (int i = 0; i < Linecurve::kOwnedDotLinks; ++i) {
+            const uint32_t d = Linecurve{r}.DotLink(i);
+            if (d != 0 && Record{d}.Tag() == kTagDot && Dot{d}.Owner() == r)
+                gone.Record(d);
+        }
+        gone.Record(r);
+    });
+    gone.Close();
+    return regroup;
+}
+
+} // namespace
+
 void DeleteSelected() {
     WithRollback([] {
-        bool regroup = false;
+        // The surfaces first: their margins, freed with state 0, survive the lines' walk.
+        bool regroup = RemoveSelectedSurfaces();
+        regroup |= RemoveSelectedLines();
         Handle at;
-        // The surfaces first: their margins, freed with state 0, survive the second walk.
         at = pf;
         while (at < pw && RecordSize(at) != 0) {
-            const Surface s{at};
-            if (s.Tag() == kTagSurface && s.Sel() > 0 && s.Body() == 0) {
-                pdelsf = s.off;
-                regroup |= RemoveSurface();
+            if (Record{at}.Tag() == kTagText && Text{at}.Sel() > 0) {
+                RemoveText(at);
                 continue; // the next record now lies here
             }
             at = NextRecord(at);
         }
-        at = pf;
-        while (at < pw && RecordSize(at) != 0) {
-            const Record r{at};
-            if (r.Tag() == kTagLinecurve && Linecurve{r.off}.Sel() > 0 &&
-                Linecurve{r.off}.N() == 0) {
-                pdellc = r.off;
-                regroup |= RemoveLine();
-                continue;
-            }
-            if (r.Tag() == kTagText && Text{r.off}.Sel() > 0) {
-                RemoveText(r.off);
-                continue;
-            }
-            at = NextRecord(at);
-        }
+        // A group a removal left keeps its members only when it is made anew.
         if (regroup)
             CCG();
     });

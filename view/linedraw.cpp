@@ -160,24 +160,63 @@ void DrawGuideSegment(Bitmap &target, Vec3 from, Vec3 to) {
     }
 }
 
+// How fast a walk at `at` crosses the screen, in millimetres of the drawing plane per unit r
+// (a pixel is mmpsd of them): through the perspective where it is on and the point is drawn.
+double ScreenSpeed(const CurvePoint &at) {
+    if (prsp != 1 || at.x.z > 0)
+        return std::sqrt(at.dx.x * at.dx.x + at.dx.y * at.dx.y);
+    const double k = 1 - 0.001 * at.x.z / mmpsd;
+    const double dk = -0.001 * at.dx.z / mmpsd;
+    const double dt = (at.dx.x * k - at.x.x * dk) / (k * k);
+    const double du = (at.dx.y * k - at.x.y * dk) / (k * k);
+    return std::sqrt(dt * dt + du * du);
+}
+
+// The step from `at` where the curve runs nearly along the line of sight, `speed` its screen
+// speed and `deep` its speed in space: as long as the walk can be sure to cross at most a pixel.
+// In space a pixel's worth of length never crosses more; in perspective, behind the drawing
+// plane, depth shrinks a length by the perspective's factor, and moving in depth shifts a point
+// toward the centre by at most its distance from it over the eye's. In parallel projection the
+// screen speed can only grow as fast as the curve's acceleration across the screen allows, so
+// a line seen end-on is one step however long it is.
+double StepAlongSight(const CurvePoint &at, double speed, double deep, double acceleration) {
+    const double inSpace = mmpsd / deep;
+    if (prsp == 1) {
+        const double shrink = std::max(1 - 0.001 * at.x.z / mmpsd, 1.0);
+        const double reach = 1 + 0.001 * std::hypot(std::max(-minT, maxT), std::max(-minU, maxU));
+        return inSpace * shrink / reach;
+    }
+    // s δ + a δ² / 2 = mmpsd, solved for δ without dividing by a, which may be 0.
+    const double across = speed + std::sqrt(speed * speed + 2 * acceleration * mmpsd);
+    return across > 0 ? std::max(inSpace, 2 * mmpsd / across) : 1.0;
+}
+
 // A side of a surface curve's adjustable surface, point by point about a millimetre of arc
-// apart; returns the number of steps, the side's length count.
-int32_t DrawSideCurve(Bitmap &target, const CurveShape &side) {
-    int32_t count = 0;
+// apart, or half a pixel of the screen where that is longer, which puts no other pixels on it.
+// Far outside the picture it strides as a plain curve does, and along the line of sight its steps
+// are bounded as theirs are: drawing it costs what is seen of it.
+void DrawSideCurve(Bitmap &target, const CurveShape &side) {
+    const CurveShape c = ToView(side);
+    const double speedBound = SpeedBound(c);
+    const double acceleration = ScreenAccelerationBound(c);
+    const double strideMargin = 2 * mmpsd;
     double t = 0;
     while (t < 1) {
-        const CurvePoint c = EvaluateCurve(side, t);
-        const Vec3 v = WorldToView(c.x);
-        if (v.z <= 0)
-            PlotGuidePoint(target, ProjectToScreen(v), kSideCurveColour);
-        const double speed = Norm(c.dx);
-        if (!(speed > 0))
+        const CurvePoint p = EvaluateCurve(c, t);
+        if (const double out = DistanceOutsideView(p.x); out > 2 * strideMargin) {
+            t += (out - strideMargin) / speedBound;
+            continue;
+        }
+        if (p.x.z <= 0)
+            PlotGuidePoint(target, ProjectToScreen(p.x), kSideCurveColour);
+        const double speed3 = Norm(p.dx);
+        if (!(speed3 > 0))
             break;
-        t += 1 / speed;
-        if (t <= 1)
-            ++count;
+        const double speed = ScreenSpeed(p);
+        const double pixel =
+            speed >= 1.01 ? mmpsd / speed : StepAlongSight(p, speed, speed3, acceleration);
+        t += std::max(1 / speed3, pixel / 2);
     }
-    return count;
 }
 
 bool CurveSettingActive() { return af == kCmdCurveSetting || af == kCmdSurfaceCurveSetting; }
@@ -212,8 +251,10 @@ void DrawSurfaceCurveGuides(const Linecurve &line, Bitmap &target) {
     for (int i = 0; i < 4; ++i) {
         const bool setting =
             i == 0 || i == 2 ? CurveSettingActive() : af == kCmdSurfaceCurveSetting;
-        if (setting)
-            line.SetSideSamples(i, DrawSideCurve(target, shape.side[i]));
+        if (setting) {
+            DrawSideCurve(target, shape.side[i]);
+            line.SetSideSamples(i, MeasureSide(shape.side[i]));
+        }
     }
     if (line.Sel() <= 0)
         return;
@@ -270,6 +311,7 @@ void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
     // A line shorter than a millimetre still gets its few steps.
     const double stepLimit = 50 * std::max(Maxadim(c), 1.0) / mmpsd;
     const double speedBound = SpeedBound(c);
+    const double acceleration = ScreenAccelerationBound(c);
     // A stride leaves the curve at least this many pixels' worth of millimetres outside, and is
     // taken only from farther out than twice that.
     const double strideMargin = 2 * mmpsd;
@@ -287,15 +329,21 @@ void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
     double steps = 0;
     while (r < 1 && steps < stepLimit) {
         const double speed3 = Norm(at.dx);
-        double speed = std::sqrt(at.dx.x * at.dx.x + at.dx.y * at.dx.y);
-        // Nearly along the line of sight the screen speed says nothing: step by the length in
-        // space, shorter where the speed has just jumped.
-        if (speed < 1.01)
-            speed = previousSpeed > 0 && speed3 > 1.5 * previousSpeed ? 2 * speed3 : speed3;
+        const double speed = ScreenSpeed(at);
+        double step = 0;
+        if (speed >= 1.01) {
+            step = mmpsd / speed;
+        } else {
+            // Nearly along the line of sight the screen speed says nothing of the next step: it
+            // is bounded through the speed in space instead, taken twice where it has just
+            // jumped.
+            const double deep =
+                previousSpeed > 0 && speed3 > 1.5 * previousSpeed ? 2 * speed3 : speed3;
+            if (!(deep > 0))
+                break;
+            step = StepAlongSight(at, speed, deep, acceleration);
+        }
         previousSpeed = speed3;
-        if (!(speed > 0))
-            break;
-        double step = mmpsd / speed;
         if (const double out = DistanceOutsideView(at.x); out > 2 * strideMargin) {
             const double stride = (out - strideMargin) / speedBound;
             if (stride > step) {

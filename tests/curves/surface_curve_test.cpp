@@ -226,6 +226,51 @@ TEST_F(SurfaceCurveTest, DegenerateSurfaceStillGivesAFiniteCurve) {
     EXPECT_TRUE(Near(SamplePoint(0, seracount - 1), {30, 0, 0}, 0));
 }
 
+// A surface curve tens of metres across is walked in steps as much longer as it is larger than a
+// metre: as few as a metre's, along the same shape scaled up, to its end B.
+TEST_F(SurfaceCurveTest, WalkOfACurveMetresAcrossTakesAsManyStepsAsOneOfAMetre) {
+    const auto arched = [](double k) {
+        const Linecurve l{NewLine({0, 0, 0}, {30 * k, 0, 0})};
+        ShapeLine(l.off, {0, 20 * k, 0}, {30 * k, 20 * k, 0}, kModeSurfaceOverCurve);
+        SetDotPoint(l.SurfacePoint(6), {10 * k, 0, 8 * k});
+        SetDotPoint(l.SurfacePoint(7), {20 * k, 0, 8 * k});
+        return l;
+    };
+    const auto walked = [](const Linecurve &l) {
+        SurfaceCurveWalk walk(SurfaceCurveShapeOf(l, false), false);
+        std::vector<Vec3> points;
+        while (walk.Next())
+            points.push_back(walk.Point());
+        EXPECT_TRUE(walk.Completed());
+        return points;
+    };
+    const std::vector<Vec3> metre = walked(arched(10));
+    const std::vector<Vec3> large = walked(arched(1000));
+    EXPECT_TRUE(Near(large.back(), {30000, 0, 0}, 0));
+    EXPECT_LT(large.size(), 2 * metre.size());
+    for (size_t i = 0; i < large.size(); ++i)
+        EXPECT_LT(DistanceToPolyline(large[i] / 100, metre), 1) << "point " << i;
+    EXPECT_EQ(CheckInvariants(), "");
+}
+
+// A surface curve running 2500 km into the depth, seen in the Top view almost end-on: its sides
+// are counted to within a step of their lengths, and the drawing walk steps a pixel of the screen
+// rather than of space, to the far end.
+TEST_F(SurfaceCurveTest, CurveFarIntoTheDepthIsCountedAndDrawnInWhatItShows) {
+    const Vec3 far = {2000, 0, -2.5e9};
+    const Linecurve l{NewLine({0, 0, 0}, far)};
+    ShapeLine(l.off, {0, 2000, -1e9}, {2000, 2000, -1.5e9}, kModeSurfaceOverCurve);
+    const SurfaceCurveShape shape = SurfaceCurveShapeOf(l, false);
+    EXPECT_NEAR(MeasureSide(shape.side[3]), Norm(far), 1e-3 * Norm(far));
+    SurfaceCurveWalk walk(shape, true);
+    int32_t steps = 0;
+    while (walk.Next() && steps < 1'000'000)
+        ++steps;
+    EXPECT_TRUE(walk.Completed());
+    EXPECT_LT(steps, 100'000);
+    EXPECT_EQ(CheckInvariants(), "");
+}
+
 // While drawing the walk steps about a pixel (half a pixel near the ends) and ends on B.
 TEST_F(SurfaceCurveTest, DrawingWalkStepsAPixel) {
     for (const double scale : {0.5, 1.0, 2.0}) {

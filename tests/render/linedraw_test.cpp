@@ -187,11 +187,44 @@ TEST_F(LineDrawTest, LinePerpendicularToTheScreenDrawsItsOnePixel) {
     ASSERT_EQ(pixels.size(), 1u);
     EXPECT_EQ(pixels[0], (PixelPoint{kCentre.x + 10, kCentre.y - 5}));
     EXPECT_EQ(svoo[CellAt(pixels[0])], static_cast<int32_t>(line));
+    // However far it runs into the depth, it is one step: 2500 km seen end-on, with the depth
+    // of its nearest end.
+    InitArena();
+    const uint32_t deep = NewLine({100, 50, -10}, {100, 50, -2.5e9});
+    SetLineColour(deep, kOwn);
+    const uint64_t before = linePointsEvaluated;
+    DrawV(1);
+    EXPECT_LT(linePointsEvaluated - before, 10u);
+    ASSERT_EQ(PixelsOf(hbm1, kOwn), pixels);
+    EXPECT_EQ(svov[CellAt(pixels[0])], -10);
     // A line of no length at all is one pixel too.
     InitArena();
     SetLineColour(NewLine({-100, 0, 0}, {-100, 0, 0}), kOwn);
     DrawV(1);
     EXPECT_EQ(PixelsOf(hbm1, kOwn), (std::vector<PixelPoint>{{kCentre.x - 10, kCentre.y}}));
+}
+
+// In perspective a line running 2500 km into the depth shrinks toward the centre: it is walked
+// a pixel of the screen a step, unbroken to the pixel of its far end.
+TEST_F(LineDrawTest, LineRecedingFarIntoTheDepthInPerspectiveCostsItsLengthOnTheScreen) {
+    prsp = 1;
+    grid = axises = 0;
+    const Vec3 far = {1.2e9, 0, -2.5e9};
+    const uint32_t line = NewLine({1000, 1200, 0}, far);
+    SetLineColour(line, kOwn);
+    const uint64_t before = linePointsEvaluated;
+    DrawV(1);
+    const std::vector<PixelPoint> drawn = PixelsOf(hbm1, kOwn);
+    const PixelPoint endPixel = PixelOf(far);
+    prsp = 0;
+    ASSERT_GT(drawn.size(), 300u);
+    EXPECT_LT(linePointsEvaluated - before, 4 * drawn.size());
+    EXPECT_TRUE(Connected(drawn));
+    EXPECT_TRUE(Thin(drawn));
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](PixelPoint p) {
+        return std::abs(p.x - endPixel.x) <= 1 && std::abs(p.y - endPixel.y) <= 1;
+    }));
+    EXPECT_EQ(CheckInvariants(), "");
 }
 
 TEST_F(LineDrawTest, LineCrossingTheDrawingPlaneIsDrawnOnlyBehindIt) {

@@ -181,6 +181,58 @@ TEST_F(DeleteTest, DeletingALineTakesOnlyItsSideOfASlopeContinuityJoint) {
     }
 }
 
+// Delete takes every selected object in one go. Whatever is selected of a chain of six lines
+// with two slope-continuity joints and a surface on three of them, the design it leaves is the
+// one deleting the surface and then the lines one by one leaves, byte for byte once the groups
+// are made anew.
+TEST_F(DeleteTest, DeletingTheSelectionAtOnceLeavesWhatDeletingItOneByOneLeaves) {
+    const auto build = [this](uint32_t chosen) {
+        InitArena();
+        MakeChain(6);
+        for (const int at : {1, 3}) {
+            Handle arriving, leaving;
+            arriving = NewPartner().off;
+            AppendEntryToLast(arriving, l[at - 1]);
+            leaving = NewPartner().off;
+            AppendEntryToLast(leaving, l[at]);
+            Partner{arriving}.SetTwin(leaving);
+            Partner{leaving}.SetTwin(arriving);
+            Partner{arriving}.SetJoint(d[at]);
+            Partner{leaving}.SetJoint(d[at]);
+            Linecurve{l[at - 1]}.SetPartnerB(arriving);
+            Linecurve{l[at]}.SetPartnerA(leaving);
+        }
+        MakeSurface(0, {{{&l[3]}}, {{&l[4]}}, {{&l[5]}}});
+        CCG();
+        for (int i = 0; i < 6; ++i)
+            Linecurve{l[i]}.SetSel((chosen >> i & 1) != 0 ? 1 : 0);
+        Surface{s[0]}.SetSel((chosen >> 6 & 1) != 0 ? 1 : 0);
+    };
+    for (uint32_t chosen = 0; chosen < 128; ++chosen) {
+        SCOPED_TRACE(chosen);
+        build(chosen);
+        ASSERT_EQ(CheckInvariants(), "");
+        DeleteSelected();
+        CCG();
+        EXPECT_EQ(CheckInvariants(), "");
+        const std::vector<uint8_t> atOnce(mem, mem + pw);
+
+        build(chosen);
+        if (Surface{s[0]}.Sel() > 0) {
+            pdelsf = s[0];
+            DeleteSF();
+        }
+        for (int i = 0; i < 6; ++i) {
+            if (Linecurve{l[i]}.Sel() > 0 && Linecurve{l[i]}.N() == 0) {
+                pdellc = l[i];
+                DeleteLC();
+            }
+        }
+        CCG();
+        EXPECT_EQ(std::vector<uint8_t>(mem, mem + pw), atOnce);
+    }
+}
+
 TEST_F(DeleteTest, BodiesTheirSurfacesAndMarginLinesAreNotDeleted) {
     MakeSquare();
     MakeQuad(0, 0, 1, 2, 3);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "platform/cp1254.h"
@@ -173,6 +175,124 @@ TEST_F(ArenaTest, ListEntriesAddAndRemoveInPlace) {
     RemoveListEntry(first.b.off, 0);
     EXPECT_EQ(Dot{first.b.off}.N(), 1);
     EXPECT_EQ(Dot{first.b.off}.Line(0), l2.off - 4);
+}
+
+// Closing many stretches at once leaves the arena, pw and every handle exactly as closing them
+// one by one with ShiftData from the top down: whole records, list entries (their records one
+// entry shorter), stretches inside others and side by side, over chains of lines whose dots
+// link them.
+TEST_F(ArenaTest, ClosingManyStretchesAtOnceIsClosingThemOneByOneFromTheTop) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 20; ++round) {
+        InitArena();
+        // A chain of lines: each line's end B is the next one's end A.
+        std::vector<uint32_t> ends, lines;
+        pd1 = NewDot(kKindEndPoint, 0, 0, 0).off;
+        for (int i = 0; i < 12; ++i) {
+            pd2 = NewDot(kKindEndPoint, 10.0 * (i + 1), 0, 0).off;
+            pl1 = NewLinecurve().off;
+            Linecurve{pl1}.SetEndA(pd1);
+            Linecurve{pl1}.SetEndB(pd2);
+            AddSettingDots(pl1);
+            AddListEntry(pd1, pl1);
+            AddListEntry(pd2, pl1);
+            pd1 = pd2;
+        }
+        WalkRecords([&](uint32_t r) {
+            if (Record{r}.Tag() == kTagLinecurve)
+                lines.push_back(r);
+            else if (Dot{r}.Kind() == kKindEndPoint)
+                ends.push_back(r);
+        });
+        // Handles on every fourth record, some of which go.
+        const std::vector<uint32_t> records = WalkAll();
+        Handle held[8];
+        for (size_t i = 0; i < 8; ++i)
+            held[i] = records[(i * 4 + static_cast<size_t>(round)) % records.size()];
+
+        std::vector<Stretch> stretches;
+        for (const uint32_t l : lines) {
+            if (rng() % 3 == 0)
+                stretches.push_back({l, NextRecord(l), 0});
+            for (const uint32_t d : SettingDotsOf(l))
+                if (rng() % 4 == 0)
+                    stretches.push_back({d, NextRecord(d), 0});
+        }
+        for (const uint32_t d : ends) {
+            const Record dot{d};
+            const uint32_t pick = rng() % 4;
+            if (pick == 0)
+                stretches.push_back({d, NextRecord(d), 0});
+            else if (pick == 1 && dot.Count() > 0)
+                stretches.push_back({dot.EntryOffset(0), dot.EntryOffset(0) + 4, d});
+            else if (pick == 2 && dot.Count() > 1)
+                stretches.push_back({dot.EntryOffset(1), dot.EntryOffset(1) + 4, d});
+        }
+        // One entry of a record that goes as a whole: it goes with it.
+        stretches.push_back(
+            {Record{ends[3]}.EntryOffset(0), Record{ends[3]}.EntryOffset(0) + 4, ends[3]});
+        stretches.push_back({ends[3], NextRecord(ends[3]), 0});
+
+        const std::vector<uint8_t> start(mem, mem + pw + 1);
+        const uint32_t startPw = pw;
+        uint32_t startHeld[8];
+        for (size_t i = 0; i < 8; ++i)
+            startHeld[i] = held[i];
+
+        // One by one from the top; an entry inside a record that goes is left to it, and a
+        // record named twice goes once.
+        std::vector<Stretch> sorted = stretches;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const Stretch &a, const Stretch &b) { return a.begin > b.begin; });
+        for (size_t k = 0; k < sorted.size(); ++k) {
+            const Stretch &st = sorted[k];
+            bool inside = false;
+            for (size_t o = 0; o < sorted.size(); ++o) {
+                const Stretch &other = sorted[o];
+                const bool covers = other.begin <= st.begin && st.end <= other.end;
+                const bool larger = other.end - other.begin > st.end - st.begin;
+                inside |= o != k && covers && (larger || o < k);
+            }
+            if (inside)
+                continue;
+            ShiftData(st.end, -static_cast<int32_t>(st.end - st.begin));
+            if (st.shortened != 0)
+                Record{st.shortened}.SetCount(Record{st.shortened}.Count() - 1);
+        }
+        const std::vector<uint8_t> expected(mem, mem + pw + 1);
+        const uint32_t expectedPw = pw;
+        uint32_t expectedHeld[8];
+        for (size_t i = 0; i < 8; ++i)
+            expectedHeld[i] = held[i];
+
+        std::memcpy(mem, start.data(), start.size());
+        pw = startPw;
+        ++shiftCount;
+        for (size_t i = 0; i < 8; ++i)
+            held[i] = startHeld[i];
+        CloseStretches(stretches);
+        ASSERT_EQ(pw, expectedPw) << "round " << round;
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), mem)) << "round " << round;
+        for (size_t i = 0; i < 8; ++i)
+            EXPECT_EQ(uint32_t{held[i]}, expectedHeld[i]) << "round " << round << " handle " << i;
+    }
+}
+
+// Stretches outside the used part, or crossing one another, close nothing.
+TEST_F(ArenaTest, StretchesThatCannotBeClosedLeaveTheArenaAsItWas) {
+    const Joined j = MakeJoined(0, 30);
+    const std::vector<uint8_t> before(mem, mem + pw + 1);
+    const uint32_t used = pw;
+    const uint32_t line = j.l.off;
+    for (const std::vector<Stretch> &bad :
+         std::vector<std::vector<Stretch>>{{{pf - 1, pf + 4, 0}},
+                                           {{line, pw + 1, 0}},
+                                           {{line, line + 20, 0}, {line + 10, line + 30, 0}},
+                                           {{line + 8, line + 8, 0}}}) {
+        CloseStretches(bad);
+        EXPECT_EQ(pw, used);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), mem));
+    }
 }
 
 TEST_F(ArenaTest, ShiftIsRefusedJustPastTheLimitWithItsMessage) {

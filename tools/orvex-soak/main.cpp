@@ -1,6 +1,6 @@
 // orvex-soak [--seeds FIRST..LAST] [--events N] [--event-limit-ms MS] [--out DIR]
 //            [--budget-seconds S]
-// orvex-soak --check SCRIPT [--event-limit-ms MS]
+// orvex-soak --check SCRIPT [--event-limit-ms MS] [--cut FILE [--budget-seconds S]]
 //
 // The seeds are a range, one seed, or a comma-separated list of both (default 1..10); N is 500,
 // MS 1000, DIR soak-findings, S 60 unless given.
@@ -9,9 +9,11 @@
 // records checked after every event, refused steps held to leaving the design as it was and
 // every event held to the time limit. A failing script is cut down within S seconds and
 // written to DIR/seed-SEED.txt, its first line the reason; ./build/orvex-replay runs it as it
-// is. --check runs one such script with the same checks. The exit status is 1 when any script
-// failed, 2 for a command line not understood.
+// is. --check runs one such script with the same checks, and with --cut writes it cut down to
+// FILE when it fails. The exit status is 1 when any script failed, 2 for a command line not
+// understood.
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <filesystem>
@@ -31,7 +33,7 @@ using namespace orvex::soak;
 constexpr std::string_view kUsage =
     "usage: orvex-soak [--seeds FIRST..LAST[,...]] [--events N] [--event-limit-ms MS] [--out DIR] "
     "[--budget-seconds S]\n"
-    "       orvex-soak --check SCRIPT [--event-limit-ms MS]\n";
+    "       orvex-soak --check SCRIPT [--event-limit-ms MS] [--cut FILE [--budget-seconds S]]\n";
 
 struct Options {
     std::vector<uint64_t> seeds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -40,6 +42,7 @@ struct Options {
     std::filesystem::path out = "soak-findings";
     double budgetSeconds = 60;
     std::string check;
+    std::filesystem::path cut;
 };
 
 template <typename T> bool ReadNumber(std::string_view text, T &value) {
@@ -102,6 +105,8 @@ bool ReadOptions(int argc, char **argv, Options &o) {
             o.budgetSeconds = static_cast<double>(s);
         } else if (arg == "--check") {
             o.check = value;
+        } else if (arg == "--cut") {
+            o.cut = value;
         } else {
             return false;
         }
@@ -117,12 +122,30 @@ std::string Milliseconds(int64_t micros) {
     return s.str();
 }
 
-// The fault and the line it happened on; `first` is the number of the first script line (2 in
-// the files written, whose first line is the reason).
-std::string Headline(const Outcome &o, int32_t first) {
+// The fault and the line it happened on, `number` in its file; a child that could not start
+// failed on no line.
+std::string Headline(const Outcome &o, size_t number) {
+    const std::string fault = std::string(FaultName(o.kind)) + ": " + o.reason;
+    if (o.failedAt < 0)
+        return fault;
     const std::string &line = o.lines[static_cast<size_t>(o.failedAt)];
-    return "line " + std::to_string(o.failedAt + first) + " (" + line +
-           "): " + std::string(FaultName(o.kind)) + ": " + o.reason;
+    return "line " + std::to_string(number) + " (" + line + "): " + fault;
+}
+
+// The number of the failing line in the files the soak writes, whose first line is the reason.
+size_t WrittenLine(const Outcome &o) { return static_cast<size_t>(o.failedAt + 2); }
+
+// Writes a cut-down script, its first line `title` and the fault; false if it could not.
+bool WriteCutDown(const std::filesystem::path &path, const std::string &title, const Outcome &m) {
+    std::error_code ec;
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), ec);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << "# " << title << ", " << Headline(m, WrittenLine(m)) << '\n';
+    for (const std::string &line : m.lines)
+        file << line << '\n';
+    file.close();
+    return static_cast<bool>(file);
 }
 
 int Check(const Options &options) {
@@ -132,20 +155,39 @@ int Check(const Options &options) {
         return 2;
     }
     Job job;
+    // The number in the file of each line run: comments and blank lines are not run.
+    std::vector<size_t> numbers;
+    size_t number = 0;
     for (std::string line; std::getline(file, line);) {
+        ++number;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         const size_t first = line.find_first_not_of(" \t");
-        if (first != std::string::npos && line[first] != '#')
+        if (first != std::string::npos && line[first] != '#') {
             job.lines.push_back(line);
+            numbers.push_back(number);
+        }
     }
     const Outcome o = RunIsolated(job, options.limits);
     if (o.kind == FaultKind::None) {
-        std::cout << options.check << ": " << o.lines.size() << " events, no fault\n";
+        std::cout << options.check << ": " << o.lines.size() << " events, no fault";
+        if (!o.micros.empty()) {
+            const auto slowest = std::max_element(o.micros.begin(), o.micros.end());
+            const size_t i = static_cast<size_t>(slowest - o.micros.begin());
+            std::cout << ", slowest " << Milliseconds(*slowest) << " (" << o.lines[i] << ")";
+        }
+        std::cout << '\n';
         return 0;
     }
-    // Counted as in a file the soak writes, whose first line is its reason.
-    std::cout << options.check << ": " << Headline(o, 2) << '\n';
+    std::cout << options.check << ": "
+              << Headline(o, o.failedAt < 0 ? 0 : numbers[static_cast<size_t>(o.failedAt)]) << '\n';
+    if (!options.cut.empty()) {
+        const Outcome m = Minimise(o, options.limits, options.budgetSeconds);
+        const bool written = WriteCutDown(options.cut, "orvex-soak --check " + options.check, m);
+        std::cout << options.check << ": cut down to " << m.lines.size() << " of " << o.failedAt + 1
+                  << " events: " << options.cut.string()
+                  << (written ? "" : " (could not be written)") << '\n';
+    }
     return 1;
 }
 
@@ -182,19 +224,13 @@ int Soak(const Options &options) {
             continue;
         }
         ++failures;
-        std::cout << "seed " << seed << ": FAILED at " << Headline(o, 2) << std::endl;
+        std::cout << "seed " << seed << ": FAILED at " << Headline(o, WrittenLine(o)) << std::endl;
         const Outcome m = Minimise(o, options.limits, options.budgetSeconds);
-        std::error_code ec;
-        std::filesystem::create_directories(options.out, ec);
         const std::filesystem::path path = options.out / ("seed-" + std::to_string(seed) + ".txt");
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file << "# orvex-soak seed " << seed << ", " << Headline(m, 2) << '\n';
-        for (const std::string &line : m.lines)
-            file << line << '\n';
-        file.close();
+        const bool written = WriteCutDown(path, "orvex-soak seed " + std::to_string(seed), m);
         std::cout << "seed " << seed << ": cut down to " << m.lines.size() << " of "
                   << o.failedAt + 1 << " events: " << path.string()
-                  << (file ? "" : " (could not be written)") << std::endl;
+                  << (written ? "" : " (could not be written)") << std::endl;
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

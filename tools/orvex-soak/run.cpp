@@ -29,6 +29,7 @@
 #include "state/modes.h"
 #include "store/arena.h"
 #include "store/check.h"
+#include "store/records.h"
 #include "store/selection.h"
 #include "tools/orvex-replay/replay.h"
 #include "tools/orvex-soak/soak.h"
@@ -128,6 +129,26 @@ bool AreaPressChangesFirst(const replay::Command &command) {
     return lcst != 0 || (af == kCmdLine && (pw > kPolylineWarning || (ppl == 0 && nso != 0)));
 }
 
+// The lines that are surface curves, waiting for the check of their quadrilateral or not.
+std::vector<uint32_t> SurfaceCurves() {
+    std::vector<uint32_t> lines;
+    for (const uint32_t off : RecordsOf(kTagLinecurve))
+        if (Linecurve{off}.Mode() >= kModeSurfaceOverCurve)
+            lines.push_back(off);
+    return lines;
+}
+
+// Whether one of these lines, still where it was, is a plain curve now: the check of a surface
+// curve's quadrilateral beeps as it turns one into a plain curve again, which is a change of
+// the design that refuses nothing.
+bool SomeFellBack(const std::vector<uint32_t> &lines) {
+    return std::any_of(lines.begin(), lines.end(), [](uint32_t off) {
+        return off >= floc && off < pw && ReadAt<uint8_t>(off) == kTagLinecurve &&
+               ReadAt<uint32_t>(off + Record::kSelf) == off &&
+               Linecurve{off}.Mode() < kModeSurfaceOverCurve;
+    });
+}
+
 // Where two designs first differ.
 std::string Difference(const std::vector<uint8_t> &before, const std::vector<uint8_t> &after) {
     const size_t common = std::min(before.size(), after.size());
@@ -163,6 +184,7 @@ std::string Difference(const std::vector<uint8_t> &before, const std::vector<uin
         host.ClearLog();
         const bool changesFirst = PressChangesFirst(command) || AreaPressChangesFirst(command);
         const std::vector<uint8_t> before = Design();
+        const std::vector<uint32_t> surfaceCurves = SurfaceCurves();
         replay::Session::Failure failure;
         const Clock::time_point start = Clock::now();
         const bool ran = session.Run(command, failure);
@@ -176,7 +198,11 @@ std::string Difference(const std::vector<uint8_t> &before, const std::vector<uin
             Fail(FaultKind::Slow, "took " + std::to_string(micros / 1000) +
                                       " ms, over the limit of " +
                                       std::to_string(limits.eventMicros / 1000) + " ms");
-        const auto refusal = std::find_if(host.events.begin(), host.events.end(), Refuses);
+        const bool fellBack = SomeFellBack(surfaceCurves);
+        const auto refusal = std::find_if(
+            host.events.begin(), host.events.end(), [fellBack](const HeadlessEvent &e) {
+                return Refuses(e) && !(fellBack && e.kind == HeadlessEvent::Kind::Beep);
+            });
         if (refusal != host.events.end() && !changesFirst) {
             const std::vector<uint8_t> after = Design();
             if (after != before)
