@@ -60,28 +60,9 @@ bool IsCurveSetting(int32_t function) {
 
 bool IsMoving(int32_t function) { return function == kCmdShifting || function == kCmdRotation; }
 
-// The rotation angle in the Coordinate Menu's angle field, its first four characters; an empty
-// text clears the field.
-void ShowAngle(const std::string &text) {
-    const ElementRect &r = ar[kAngleField];
-    for (Bitmap *b : {&hbm1, &hbm2}) {
-        b->FillRect({r.left + 1, r.top + 1, r.right, r.bottom}, hbrdisp);
-        TextRequest request;
-        request.colour = 0; // black
-        request.origin = {r.left, r.top};
-        request.clip = r;
-        request.align = TextAlign::Centre;
-        DrawFitted(*b, request, text.substr(0, 4), TextFit::Number);
-    }
-}
-
-bool IsShape(int32_t function) { return function >= kCmdQuadrangle && function <= kCmdHelix; }
-
-// A Coordinate Menu field of a living shape, in both layers, cleared first; only while the
-// field is shown.
-void WriteShapeField(int32_t field, const std::string &text) {
-    if (as[field] == kHidden)
-        return;
+// A number in a Coordinate Menu field, in both layers, the field cleared first; an empty text
+// clears it.
+void WriteNumberField(int32_t field, const std::string &text) {
     const ElementRect &r = ar[field];
     for (Bitmap *b : {&hbm1, &hbm2}) {
         b->FillRect({r.left + 1, r.top + 1, r.right, r.bottom}, hbrdisp);
@@ -92,6 +73,17 @@ void WriteShapeField(int32_t field, const std::string &text) {
         request.align = TextAlign::Centre;
         DrawFitted(*b, request, text, TextFit::Number);
     }
+}
+
+// The rotation angle in the angle field, its first four characters.
+void ShowAngle(const std::string &text) { WriteNumberField(kAngleField, text.substr(0, 4)); }
+
+bool IsShape(int32_t function) { return function >= kCmdQuadrangle && function <= kCmdHelix; }
+
+// A Coordinate Menu field of a living shape; only while the field is shown.
+void WriteShapeField(int32_t field, const std::string &text) {
+    if (as[field] != kHidden)
+        WriteNumberField(field, text);
 }
 
 // The living shape's measures after a drag: lengths in the unit of the scale, angles in
