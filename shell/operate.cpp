@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "shapes/living.h"
 #include "shapes/regular.h"
+#include "shapes/symmetry.h"
 #include "shell/colour.h"
 #include "shell/coordentry.h"
 #include "shell/cornerdialog.h"
@@ -21,10 +22,13 @@
 #include "store/arena.h"
 #include "store/clipboard.h"
 #include "store/groups.h"
+#include "store/inview.h"
 #include "store/move.h"
 #include "store/pick.h"
+#include "store/records.h"
 #include "store/selection.h"
 #include "store/undo.h"
+#include "surfaces/body.h"
 #include "view/frame.h"
 #include "view/layers.h"
 #include "view/threepoint.h"
@@ -188,15 +192,19 @@ void UndoRedo(int32_t) {
 // changed: one that did nothing (nothing selected, nothing to paste, a refused paste) keeps the
 // step before it undoable. A function working on the selection ends first: its handles,
 // tables and markers cannot outlive what they were made for, and its button starts it again.
-void EditSelection(int32_t mode) {
-    if (ppl != 0)
-        EndPL();
-    CloseLC();
+void EndFunctionOnSelection() {
     EndMove();
     if (af == kCmdCurveSetting || af == kCmdSurfaceCurveSetting) {
         WithRollback([] { PrepareCF(-1); });
         af = 0;
     }
+}
+
+void EditSelection(int32_t mode) {
+    if (ppl != 0)
+        EndPL();
+    CloseLC();
+    EndFunctionOnSelection();
     trfu();
     const uint32_t used = pw;
     EditOp(mode);
@@ -237,12 +245,43 @@ void StartSurface(int32_t) {
     FormSurface();
 }
 
-// Bodies are not made yet: the button only finishes a chain still being entered, as every
-// operation on the selection does first.
-void FinishLineForBody(int32_t) {
+// Body and Symmetrical work on the selection as it stands: a chain still being entered is
+// finished first (an open chain keeps the snapshot of its start, so undo takes it back with the
+// step), a living construction closed. A function working on the selection keeps it unless the
+// step has something to work on: then it ends first, since its handles and tables lie at the end
+// of the records and beyond them. The step is recorded when the arena changed.
+void SelectionStep(void (*operation)(), bool worksOnSomething) {
+    CloseLC();
+    if (worksOnSomething)
+        EndFunctionOnSelection();
+    trfu();
     if (ppl != 0)
         EndPL();
-    CloseLC();
+    operation();
+    FIV();
+    if (pw - pf != tempbytes)
+        rfu();
+    trfu();
+}
+
+bool SurfaceOrBodySelected() {
+    bool found = false;
+    WalkRecords([&found](uint32_t r) {
+        const uint8_t tag = Record{r}.Tag();
+        found = found || (tag == kTagSurface && Surface{r}.Sel() > 0) ||
+                (tag == kTagBody && Body{r}.Sel() > 0);
+    });
+    return found;
+}
+
+void MakeOrEmptyBody(int32_t) {
+    SelectionStep(BodyOp, SurfaceOrBodySelected());
+    dv2 = 1;
+}
+
+void MirrorSelection(int32_t) {
+    SelectionStep(CreateSym, nso != 0);
+    RequestBothLayers();
 }
 
 void StepScaleCoarser(int32_t) {
@@ -556,14 +595,14 @@ constexpr Command kCommands[] = {
     {kCmdSurfacePartition, kCmdSurfacePartition, Function, kCmdSurfaceMenu, ChooseSurfacePartition,
      nullptr},
     {kCmdIntegrateSurface, kCmdIntegrateSurface, NoAction, kCmdSurfaceMenu, nullptr, nullptr},
-    {kCmdBody, kCmdBody, Immediate, 0, FinishLineForBody, nullptr},
+    {kCmdBody, kCmdBody, Immediate, 0, MakeOrEmptyBody, nullptr},
     {kCmdPointIntegration, kCmdPointIntegration, Function, 0, ChoosePointIntegration,
      LeavePointIntegration},
     {kCmdRegularShapes, kCmdRegularShapes, Submenu, 0, OpenRegularShapes, nullptr},
     {kCmdFinalizeShape, kCmdFinalizeShape, Immediate, kCmdRegularShapes, FinalizeShape, nullptr},
     {kCmdQuadrangle, kCmdHelix, Function, kCmdRegularShapes, ChooseShape, LeaveShape},
     {kCmdConic, kCmdCylindrical, Function, kCmdRegularShapes, Activate, nullptr},
-    {kCmdSymmetry, kCmdSymmetry, NoAction, kCmdRegularShapes, nullptr, nullptr},
+    {kCmdSymmetry, kCmdSymmetry, Immediate, kCmdRegularShapes, MirrorSelection, nullptr},
     {kCmdSurfaceNormal, kCmdTangentPlane, Function, kCmdRegularShapes, Activate, nullptr},
     {kCmdWriting, kCmdWriting, Function, 0, Activate, nullptr},
     {kCmdColor, kCmdColor, Dialog, 0, OpenColour, nullptr},

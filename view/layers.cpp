@@ -12,6 +12,7 @@
 #include "state/redraw.h"
 #include "store/arena.h"
 #include "store/records.h"
+#include "view/body_render.h"
 #include "view/linedraw.h"
 #include "view/marker.h"
 #include "view/surface_render.h"
@@ -31,7 +32,7 @@ void DrawSurfaceOfLayer(uint32_t surface, uint8_t quality, Bitmap &target) {
 
 } // namespace
 
-const LayerRenderers kProgramRenderers{&DrawSurfaceOfLayer};
+const LayerRenderers kProgramRenderers{&DrawSurfaceOfLayer, nullptr, &DrawB};
 LayerRenderers layerRenderers = kProgramRenderers;
 bool (*pictureFilter)(uint32_t record) = nullptr;
 

@@ -24,10 +24,8 @@ constexpr int kTargetSlot = 10;
 constexpr int kRacResultSlot = 11;
 constexpr int kRbdResultSlot = 12;
 
-// Body marking: the depth of a cell that held nothing, and of one that held a surface of the
-// same body behind the cut.
+// Body marking: the depth of a cut cell that held nothing.
 constexpr double kEmptyCutDepth = 10.0;
-constexpr double kSameBodyCutDepth = 0.01;
 
 // One part of `fresh` to two of `existing`.
 uint32_t BlendOneToTwo(uint32_t fresh, uint32_t existing) {

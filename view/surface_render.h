@@ -12,6 +12,10 @@
 
 namespace orvex {
 
+// The depth a cut cell of a body takes when a surface of the same body lies behind the cut
+// there: the body's inside shows at that cell.
+inline constexpr double kSameBodyCutDepth = 0.01;
+
 enum SurfaceDrawMode : uint8_t {
     kSurfaceFull = 1,    // full quality into the given layer
     kSurfaceQuick = 2,   // 21 x 21 (11 x 11 for the constant deviated type) dots, colours halved
