@@ -247,11 +247,15 @@ void StartSurface(int32_t) {
 
 // Body and Symmetrical work on the selection as it stands: a chain still being entered is
 // finished first (an open chain keeps the snapshot of its start, so undo takes it back with the
-// step), a living construction closed. A function working on the selection keeps it unless the
-// step has something to work on: then it ends first, since its handles and tables lie at the end
-// of the records and beyond them. The step is recorded when the arena changed.
+// step), a living construction closed (symmetry works in its slots). A function working on the
+// selection keeps it unless the step has something to work on: then it ends first, since its
+// handles and tables lie at the end of the records and beyond them. The step is recorded when
+// the arena changed.
 void SelectionStep(void (*operation)(), bool worksOnSomething) {
     CloseLC();
+    // The arena refused to take the construction's last step: it lives on and keeps its slots.
+    if (lcst != 0)
+        return;
     if (worksOnSomething)
         EndFunctionOnSelection();
     trfu();

@@ -38,8 +38,9 @@ bool LeaveGroup(uint32_t surface, uint32_t group) {
     return false;
 }
 
-// The body goes and its surfaces stay, in no body. The group that listed the body is made
-// again from the shared end-points, its surfaces now members in their own right.
+// The body goes and its surfaces stay, in no body. The groups are made again from the shared
+// end-points: the surfaces, integrated with each other, are members in their own right now,
+// of the group that listed the body or of one of their own.
 void EmptyBody(uint32_t body) {
     Handle b, g;
     b = body;
@@ -53,8 +54,7 @@ void EmptyBody(uint32_t body) {
                 break;
             }
     RemoveRecord(b);
-    if (g != 0)
-        CCG();
+    CCG();
 }
 
 // Every margin line of every surface is a margin of another of them too.

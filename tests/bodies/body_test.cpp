@@ -172,6 +172,19 @@ TEST_F(Bodies, TwoSurfacesOnTheSameMarginsCloseABody) {
     EXPECT_EQ(Surface{other}.Body(), bodies[0]);
 }
 
+TEST_F(Bodies, EmptyingABodyOfNoGroupMakesItsSurfacesAGroup) {
+    SelectAllFaces();
+    PressBody(kMade);
+    ASSERT_TRUE(RecordsOf(kTagGroup).empty());
+    PressBody(kEmptied);
+    const std::vector<uint32_t> groups = RecordsOf(kTagGroup);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(Group{groups[0]}.N(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Surface{box.face[i]}.Group(), groups[0]);
+    EXPECT_EQ(CheckInvariants(), "");
+}
+
 TEST_F(Bodies, EmptyingGivesTheSurfacesBackAndTheGroupsAreMadeAgain) {
     // A free line from a corner joins the box's group: the body takes the faces' place in it.
     Handle line;
