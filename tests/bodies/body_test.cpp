@@ -42,7 +42,9 @@ class Bodies : public BodyTest {
   protected:
     void SetUp() override {
         BodyTest::SetUp();
-        MakeBox(box, {-1500, -1500, -1000}, {1500, 1500, 1000});
+        // Taller than wide on the screen, off the view centre: a cut drawn upside down or
+        // sideways misses it.
+        MakeBox(box, {-1500, -1500, -1000}, {1000, 800, 1000});
         host.ClearLog();
     }
     void SelectFaces(std::initializer_list<int> faces) {
@@ -315,8 +317,8 @@ class CutFace : public Bodies {
 };
 
 TEST_F(CutFace, ShowsWhereThePlaneCutsInTheColourOfItsState) {
-    const PixelPoint inside = PixelOf({1000, -700, 0});
-    const PixelPoint outside = PixelOf({1700, 300, 0});
+    const PixelPoint inside = PixelOf({-1300, -1300, 0});
+    const PixelPoint outside = PixelOf({1300, 1300, 0});
     // Selected: light blue in the dynamic layer, over the cells the body marks.
     EXPECT_EQ(hbm2.GetPixel(centre.x, centre.y), Shaded(150, 150, 255));
     EXPECT_EQ(hbm2.GetPixel(inside.x, inside.y), Shaded(150, 150, 255));
@@ -356,6 +358,17 @@ TEST_F(CutFace, ABodyWhollyBehindThePlaneShowsItsSurfacesAndNoCut) {
     ComputeViewOrigin();
     Redraw();
     EXPECT_EQ(hbm1.GetPixel(centre.x, centre.y), Shaded(200, 40, 40));
+}
+
+TEST_F(CutFace, ABodyWhollyInFrontOfThePlaneLeavesItsCellsOnThePlaneUnpainted) {
+    UnselectAll();
+    zs = -1500;
+    ComputeViewOrigin();
+    Redraw();
+    // The body marks its cells, but nothing of it lies behind the cut.
+    EXPECT_EQ(static_cast<uint32_t>(svoo[CellAt(centre)]), body);
+    EXPECT_EQ(svov[CellAt(centre)], 0.0);
+    EXPECT_EQ(hbm1.GetPixel(centre.x, centre.y), kBackground);
 }
 
 TEST_F(CutFace, ABodyNotShownOrOutOfViewIsNotPainted) {

@@ -197,6 +197,42 @@ TEST_F(Mirror, ATriangleSurfaceGetsThreeNewLinesJoinedAtThreeNewDotsAndItsPointS
     EXPECT_EQ(RecordsOf(kTagSurface).size(), 1u);
 }
 
+TEST_F(Mirror, AGroupOfASurfaceAndALineBecomesAGroupOfTheirMirrors) {
+    Handle corner[3], l[3], surface, line;
+    ASSERT_TRUE(WithRollback([&] {
+        corner[0] = At({100, 100, 0});
+        corner[1] = At({900, 200, -50});
+        corner[2] = At({400, 800, -100});
+        for (int i = 0; i < 3; ++i)
+            l[i] = NewLineBetween(corner[i], corner[(i + 1) % 3]);
+        surface = FormOn({l[0], l[1], l[2]});
+        line = NewLineBetween(corner[1], At({1500, 200, 0}));
+        CCG();
+    }));
+    // The first click on the surface selects its group.
+    SelectS(surface, kSelectMono);
+    ASSERT_GT(Linecurve{line}.Sel(), 0);
+    PressSymmetrical();
+    const uint32_t mirrorSurface = RecordsOf(kTagSurface).back();
+    const uint32_t mirrorLine = RecordsOf(kTagLinecurve).back();
+    ExpectMirrorLine(line, mirrorLine);
+    // The line's mirror starts at the mirror surface's corner, found through the surface.
+    bool joined = false;
+    for (int k = 0; k < Surface{mirrorSurface}.N(); ++k) {
+        const uint32_t margin = Surface{mirrorSurface}.Margin(k);
+        if (Record{margin}.Tag() == kTagLinecurve)
+            joined = joined || Linecurve{margin}.EndA() == Linecurve{mirrorLine}.EndA() ||
+                     Linecurve{margin}.EndB() == Linecurve{mirrorLine}.EndA();
+    }
+    EXPECT_TRUE(joined);
+    const uint32_t g = Surface{mirrorSurface}.Group();
+    ASSERT_NE(g, 0u);
+    EXPECT_NE(g, Surface{surface}.Group());
+    EXPECT_EQ(Linecurve{mirrorLine}.Group(), g);
+    EXPECT_EQ(Group{g}.N(), 2);
+    EXPECT_EQ(CheckInvariants(), "");
+}
+
 TEST_F(Mirror, ABodyBecomesTheMirrorsOfItsSurfacesClosedIntoABody) {
     Box box;
     MakeBox(box, {200, -500, -400}, {1200, 500, 400});
