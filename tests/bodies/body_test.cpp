@@ -253,6 +253,26 @@ TEST_F(BodyTest, ARefusedGrowthLeavesTheDesignAsItWas) {
     EXPECT_TRUE(RecordsOf(kTagBody).empty());
 }
 
+TEST_F(Bodies, AMoveInProgressEndsBeforeTheBodyIsMade) {
+    SelectAllFaces();
+    Redraw();
+    const std::vector<uint8_t> before = RecordBytes();
+    Press(kCmdMoveObject);
+    if (af != kCmdShifting)
+        Press(kCmdShifting);
+    ASSERT_EQ(af, kCmdShifting);
+    // The move's handles lie at the end of the records, its tables beyond them.
+    ASSERT_GT(RecordBytes().size(), before.size());
+    PressBody(kMade);
+    EXPECT_EQ(af, 0);
+    EXPECT_EQ(RecordsOf(kTagBody).size(), 1u);
+    EXPECT_EQ(CheckInvariants(), "");
+    // Undo takes back the body alone: no handle comes back with it.
+    Press(kCmdUndo);
+    EXPECT_EQ(RecordBytes().size(), before.size());
+    EXPECT_EQ(CheckInvariants(), "");
+}
+
 TEST_F(Bodies, DeleteLeavesABodyAndItsSurfaces) {
     SelectAllFaces();
     PressBody(kMade);
