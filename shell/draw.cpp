@@ -32,6 +32,7 @@ constexpr uint32_t kFrameGrey = Rgb(170, 170, 170);
 constexpr int32_t kPresetTextDrop = 5;
 constexpr int32_t kScaleTextDrop = 5;
 constexpr int32_t kDropItemTextDrop = 1;
+constexpr int32_t kHelpButtonTextDrop = 2;
 
 // Icons by element: each element of a range takes the next resource.
 struct IconRange {
@@ -153,6 +154,9 @@ constexpr Label kLabels[] = {
     {kCornerTitle, "Select corners", "Köşeleri seçiniz"},
     {kCornerOk, "OKEY", "TAMAM"},
     {kCornerCancel, "CANCEL", "İPTAL"},
+    // The help page's buttons read the same in both languages.
+    {kHelpExit, "ÇIKIŞ", "ÇIKIŞ"},
+    {kHelpTopicList, "KONU LİSTESİ", "KONU LİSTESİ"},
 };
 
 // The preset names, by -cv.
@@ -185,6 +189,8 @@ int32_t TextDrop(int32_t element) {
         return kScaleTextDrop;
     if (element >= kPresetItemTop && element <= kPresetItemPlusMinusPlus)
         return kDropItemTextDrop;
+    if (element == kHelpExit || element == kHelpTopicList)
+        return kHelpButtonTextDrop;
     return 0;
 }
 
@@ -456,6 +462,10 @@ FittedText FitText(std::string_view text, int32_t width, int32_t rows, TextFit f
     for (const std::string &line : lines)
         shortened.push_back(Shortened(line, width));
     return {Joined(shortened), false};
+}
+
+std::vector<std::string> BrokenBetweenWords(std::string_view text, int32_t width) {
+    return Rebroken(Words(SplitLines(text)), width);
 }
 
 void DrawFitted(Bitmap &context, TextRequest request, std::string_view text, TextFit fit) {

@@ -67,6 +67,10 @@ struct FittedText {
 };
 FittedText FitText(std::string_view text, int32_t width, int32_t rows, TextFit fit);
 
+// The words of `text` laid onto as few lines `width` pixels wide as they go on, each as full as
+// it can be; a word wider than that has a line of its own. No line for a text without words.
+std::vector<std::string> BrokenBetweenWords(std::string_view text, int32_t width);
+
 // The columns the preset field's arrow takes from the field's right edge, a gap included.
 inline constexpr int32_t kPresetArrowRoom = 9;
 

@@ -15,6 +15,7 @@
 #include "shell/coordentry.h"
 #include "shell/docdialogs.h"
 #include "shell/draw.h"
+#include "shell/help.h"
 #include "shell/layout.h"
 #include "shell/operate.h"
 #include "shell/overlay.h"
@@ -388,7 +389,16 @@ void FinishMoveDrag() {
 } // namespace
 
 void ProcessWMLBD(int32_t x, int32_t y) {
-    if (odfm != 0) {
+    if (hlpscr == 1) {
+        // Every press goes to the help page; the one that leaves it brings the drawing back with
+        // the Line function.
+        PCHP(x, y);
+        if (hlpscr == 1)
+            return;
+        OperateI(kCmdLines);
+        dv1 = dv2 = 1;
+        blt = 1;
+    } else if (odfm != 0) {
         PCODFM(x, y);
     } else {
         const AreaPress press =
@@ -503,6 +513,14 @@ void ProcessWheel(int32_t x, int32_t y, int32_t steps) {
 }
 
 void ProcessKeyDown(int32_t key) {
+    // The help page takes every key; Up and Down press its scroll buttons.
+    if (hlpscr == 1) {
+        if (key == kKeyUp || key == kKeyDown) {
+            const ElementRect &r = ar[key == kKeyUp ? kHelpScrollUp : kHelpScrollDown];
+            PCHP(r.left + 2, r.top + 2);
+        }
+        return;
+    }
     // Up and Down walk the colour dialog's fields.
     if (odfm == kCmdColor && (key == kKeyUp || key == kKeyDown)) {
         StepColourField(key == kKeyDown ? 1 : -1);

@@ -413,7 +413,10 @@ void LayHelpPage() {
     const int32_t a = textmetric.aveCharWidth;
     const int32_t d = kDrawingArea;
     const int32_t exit = kHelpExit;
-    PlaceDialogSized(exit, L(d) + 20, T(d) + 40, 12 * a, lb);
+    // The two buttons are as wide as the longer of their labels needs, with a little room.
+    const int32_t w =
+        std::max(12 * a, kTextRoom + WidestLabelLine(kHelpExit, kHelpTopicList) + kTextRoom);
+    PlaceDialogSized(exit, L(d) + 20, T(d) + 40, w, lb);
     PlaceDialog(kHelpTopicList, L(exit), B(exit) + lb, R(exit), B(exit) + 2 * lb);
     PlaceDialog(kHelpScrollUp, R(d) - 2 - sb, T(d) + 2, R(d) - 2, T(d) + 2 + sb);
     PlaceDialog(kHelpText, R(exit) + 20, T(d) + 1, L(kHelpScrollUp) - 2, B(d) - 1);

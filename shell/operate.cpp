@@ -14,6 +14,7 @@
 #include "shell/cornerdialog.h"
 #include "shell/draw.h"
 #include "shell/files.h"
+#include "shell/help.h"
 #include "shell/layout.h"
 #include "shell/window.h"
 #include "state/elements.h"
@@ -559,7 +560,7 @@ constexpr Command kCommands[] = {
     // Main Menu
     {kCmdFileList, kCmdFileList, Dialog, 0, OpenList, nullptr},
     {kCmdLanguage, kCmdLanguage, Immediate, 0, SwitchLanguage, nullptr},
-    {kCmdHelp, kCmdHelp, NoAction, 0, nullptr, nullptr},
+    {kCmdHelp, kCmdHelp, Function, 0, OpenHelp, LeaveHelp},
     {kCmdAbout, kCmdAbout, Immediate, 0, ShowAbout, nullptr},
     {kCmdSave, kCmdSave, Immediate, 0, SaveButton, nullptr},
     {kCmdUndo, kCmdRedo, Resetting, 0, UndoRedo, nullptr},

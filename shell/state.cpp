@@ -6,6 +6,7 @@
 #include "curves/sampling.h"
 #include "shell/docdialogs.h"
 #include "shell/draw.h"
+#include "shell/help.h"
 #include "shell/layout.h"
 #include "shell/window.h"
 #include "state/elements.h"
@@ -36,6 +37,7 @@ void InitState() {
 
     // No help, dialog, function, submenu or mode choice, nothing living.
     hlpscr = 0;
+    hpg = hsc = 0;
     odfm = af = afg = adm = acm = acsm = 0;
     lcst = 0;
 

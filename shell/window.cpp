@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "shell/files.h"
+#include "shell/help.h"
 #include "shell/input.h"
 #include "shell/layout.h"
 #include "shell/operate.h"
@@ -11,6 +12,7 @@
 #include "shell/state.h"
 #include "state/checks.h"
 #include "state/elements.h"
+#include "state/modes.h"
 #include "state/redraw.h"
 #include "store/check.h"
 #include "view/layers.h"
@@ -80,6 +82,9 @@ void WndProc::OnPaint() {
         dv1 = dv2 = 1;
         OperateI(0);
         CarryOutRedraws();
+        // The help page shown stays over the drawing, laid out anew.
+        if (hlpscr == 1)
+            DrawHP();
         wmsize = 0;
     }
     CopyToWindow();

@@ -503,6 +503,8 @@ TEST_F(Harness, StateWritesEveryNameInOrderWithTheValuesOfANewWindow) {
         "lang=1",
         "changed=0",
         "hlpscr=0",
+        "hpg=0",
+        "hsc=0",
         "drag=0",
         "mx=0",
         "my=0",

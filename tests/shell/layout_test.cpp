@@ -289,9 +289,9 @@ TEST_F(LayoutTest, DialogAndHelpRectanglesFollowTheirFormulasAndStayAbsent) {
         {401, kElemAbsent, {187, 272, 227, 285}},
         {402, kElemAbsent, {247, 272, 287, 285}},
         // Help page.
-        {410, kElemAbsent, {167, 54, 1502, 897}},
-        {411, kElemAbsent, {87, 93, 147, 118}},
-        {412, kElemAbsent, {87, 143, 147, 168}},
+        {410, kElemAbsent, {177, 54, 1502, 897}},
+        {411, kElemAbsent, {87, 93, 157, 118}},
+        {412, kElemAbsent, {87, 143, 157, 168}},
         {413, kElemAbsent, {1504, 55, 1519, 70}},
         {414, kElemAbsent, {1504, 881, 1519, 896}},
         // Bitmap.

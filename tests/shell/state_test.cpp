@@ -7,6 +7,7 @@
 
 #include "curves/sampling.h"
 #include "shell/draw.h"
+#include "shell/help.h"
 #include "shell/layout.h"
 #include "shell/operate.h"
 #include "shell/state.h"
@@ -30,6 +31,8 @@ TEST_F(StateTest, InitStateGivesEveryGlobalItsStartValue) {
     lang = kTurkish;
     wmsize = 1;
     hlpscr = 1;
+    hpg = 5;
+    hsc = 3;
     odfm = 65;
     af = 137;
     afg = 135;
@@ -66,6 +69,7 @@ TEST_F(StateTest, InitStateGivesEveryGlobalItsStartValue) {
     EXPECT_EQ(wmsize, 0);
     EXPECT_EQ(cb, kHeadlessBorderColour);
     EXPECT_EQ(hlpscr, 0);
+    EXPECT_EQ(hpg | hsc, 0);
     EXPECT_EQ(odfm | af | afg | adm | acm | acsm | lcst, 0);
     EXPECT_EQ(undoable, 0);
     EXPECT_EQ(changed, 0);

@@ -11,6 +11,7 @@
 #include "document/recovery.h"
 #include "platform/cp1254.h"
 #include "shell/files.h"
+#include "shell/help.h"
 #include "shell/layout.h"
 #include "shell/overlay.h"
 #include "state/checks.h"
@@ -91,6 +92,7 @@ constexpr Syntax kCommands[] = {
     {"drag", Op::Drag, "drag X1 Y1 X2 Y2 STEPS"},
     {"wheel", Op::Wheel, "wheel X Y STEPS"},
     {"press", Op::Press, "press N"},
+    {"topic", Op::Topic, "topic K"},
     {"key", Op::Key, "key K"},
     {"keydown", Op::KeyDown, "keydown K"},
     {"keyup", Op::KeyUp, "keyup K"},
@@ -177,6 +179,10 @@ bool ReadLine(std::string_view line, Command &c, std::string &reason) {
     case Op::Press:
     case Op::Rect: {
         constexpr Range ranges[] = {kElement};
+        return Takes(1) && ReadNumbers(words, ranges, c, reason);
+    }
+    case Op::Topic: {
+        constexpr Range ranges[] = {{1, kHelpTopics}};
         return Takes(1) && ReadNumbers(words, ranges, c, reason);
     }
     case Op::Key:
@@ -346,7 +352,7 @@ bool Written(bool written, Session::Failure &failure) {
 // centre finds, as a person clicking there would reach it.
 bool TakesPress(int32_t n) {
     if (hlpscr == 1)
-        return n >= kHelpText && n <= kHelpScrollDown;
+        return n >= kHelpText && n <= kHelpScrollDown && (n != kHelpTopicList || hpg != 0);
     if (odfm != 0)
         return ElementOfOpenDialog(n);
     const ElementRect &r = ar[n];
@@ -562,6 +568,11 @@ void Session::Deliver(const Command &c) {
         ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         break;
     }
+    case Op::Topic: {
+        const PixelPoint p = TopicPoint(n[0]);
+        ClickAt(p.x, p.y);
+        break;
+    }
     case Op::Key:
         KeyDown(n[0]);
         Event([&] { window_.OnKeyUp(n[0]); });
@@ -657,6 +668,13 @@ bool Session::Run(const Command &c, Failure &failure) {
         }
         Deliver(c);
         return true;
+    case Op::Topic:
+        if (hlpscr != 1 || hpg != 0) {
+            failure = {kCannotRead, "the help's topic list is not shown"};
+            return false;
+        }
+        Deliver(c);
+        return true;
     default:
         Deliver(c);
         return true;
@@ -680,6 +698,8 @@ void Session::WriteState() {
     Int("lang", lang);
     Int("changed", changed);
     Int("hlpscr", hlpscr);
+    Int("hpg", hpg);
+    Int("hsc", hsc);
     Int("drag", drag);
     Int("mx", mx);
     Int("my", my);

@@ -7,6 +7,8 @@
 //   move X Y | down X Y | up X Y | click X Y | drag X1 Y1 X2 Y2 STEPS | press N
 //                                 (press N clicks the centre of element N; an element that can
 //                                  take no press now is an error)
+//   topic K                       (clicks the title of help page K, 1 ... 16, on the help's
+//                                  topic list; an error while the list is not shown)
 //   wheel X Y STEPS               (the pointer moves to X Y, then the wheel turns STEPS notches:
 //                                  positive away from the user, negative toward)
 //   key K | keydown K | keyup K   (K: Left Right Up Down Enter Backspace Home; Enter and
@@ -69,6 +71,7 @@ enum class Op : uint8_t {
     Drag,
     Wheel,
     Press,
+    Topic,
     KeyDown,
     KeyUp,
     Key,

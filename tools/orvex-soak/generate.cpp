@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/help.h"
 #include "shell/layout.h"
 #include "shell/overlay.h"
 #include "state/elements.h"
@@ -90,7 +91,7 @@ bool TakesPress(int32_t n) {
     if (n <= 0 || n >= kElementRects)
         return false;
     if (hlpscr == 1)
-        return n >= kHelpText && n <= kHelpScrollDown;
+        return n >= kHelpText && n <= kHelpScrollDown && (n != kHelpTopicList || hpg != 0);
     if (odfm != 0)
         return ElementOfOpenDialog(n);
     const ElementRect &r = ar[n];
@@ -614,6 +615,19 @@ struct Generator::Impl {
             return;
         }
         const bool finish = dialogPlans > dialogLimit;
+        // The help pages: a title of the list, the scroll buttons and keys, back to the list,
+        // and out.
+        if (hlpscr == 1) {
+            if (finish)
+                Press(kHelpExit);
+            else if (hpg == 0)
+                Emit(Line("topic", {Uniform(1, kHelpTopics)}));
+            else if (Chance(0.5))
+                Emit(Chance(0.5) ? "key Up" : "key Down");
+            else
+                PressInDialog();
+            return;
+        }
         switch (odfm) {
         case kCmdFileList:
         case kCmdPresetList:
