@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -57,8 +58,10 @@ class DocumentTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // One folder per test and process: runs of the suite side by side never share one.
         dir = fs::temp_directory_path() / "orvex-document-tests" /
-              (std::string(info->test_suite_name()) + "." + info->name());
+              (std::string(info->test_suite_name()) + "." + info->name() + "." +
+               std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         state = dir / "state";

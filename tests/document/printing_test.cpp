@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -98,8 +100,8 @@ TEST_F(PrintingTest, APictureLargerThanAPageIsCutIntoPagesThatJoin) {
 }
 
 TEST_F(PrintingTest, ThePrintDialogsFileAnswerGetsThePagesAndCancelPrintsNothing) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / "orvex-printing-test";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("orvex-printing-test-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "page.bmp").string();
@@ -129,7 +131,9 @@ TEST_F(PrintingTest, ThePrintDialogsFileAnswerGetsThePagesAndCancelPrintsNothing
 
 TEST_F(PrintingTest, APrintOfTooManyPagesPrintsNothingAndSaysSo) {
     host.pageSetup = {300, 300, 100};
-    host.QueueFile((std::filesystem::temp_directory_path() / "orvex-too-many.bmp").string());
+    host.QueueFile((std::filesystem::temp_directory_path() /
+                    ("orvex-too-many-" + std::to_string(getpid()) + ".bmp"))
+                       .string());
     // At 100 times the design's size the line needs 40 pages across and 16 down.
     ScalePrint pages(PictureScope::All, 0.01);
     EXPECT_FALSE(host.Print("job", pages));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -195,7 +197,8 @@ TEST_F(DocumentDialogTest, APressBesideADialogClosesItAsItsCancelDoes) {
 // ---- the bitmap dialog
 
 TEST_F(DocumentDialogTest, TheBitmapDialogSavesTheDrawingAreaAsBmpOrPng) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orvex-bitmap-test";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("orvex-bitmap-test-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::vector<uint8_t> before = DesignBytes();
