@@ -15,6 +15,7 @@
 #include "view/linedraw.h"
 #include "view/marker.h"
 #include "view/surface_render.h"
+#include "view/textdraw.h"
 
 namespace orvex {
 
@@ -31,7 +32,7 @@ void DrawSurfaceOfLayer(uint32_t surface, uint8_t quality, Bitmap &target) {
 
 } // namespace
 
-const LayerRenderers kProgramRenderers{&DrawSurfaceOfLayer};
+const LayerRenderers kProgramRenderers{&DrawSurfaceOfLayer, &DrawT};
 LayerRenderers layerRenderers = kProgramRenderers;
 bool (*pictureFilter)(uint32_t record) = nullptr;
 
