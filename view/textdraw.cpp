@@ -219,7 +219,9 @@ void DrawEntered(Bitmap &target) {
 } // namespace
 
 void DrawT(uint32_t text, Bitmap &target) {
-    if (text != 0 && text == ptt) {
+    // A picture drawn off the window shows the writing being entered as the raster it holds:
+    // its quadrangle lives in the window's pixels, which the picture's tiles are not.
+    if (text != 0 && text == ptt && pictureFilter == nullptr) {
         DrawEntered(target);
         return;
     }

@@ -15,7 +15,7 @@ namespace orvex {
 // there). For the writing being entered (`ptt`) it draws its two handles, its frame, its
 // white quadrangle and its characters, then replaces the record's pixel list by the inked
 // pixels of the quadrangle and shows the cursor; a capture the arena refuses leaves the record
-// as it was.
+// as it was. A picture drawn off the window (`pictureFilter`) shows it as its raster.
 void DrawT(uint32_t text, Bitmap &target);
 
 } // namespace orvex

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/picture.h"
 #include "platform/headless/font.h"
 #include "platform/headless/headless.h"
 #include "shapes/text.h"
@@ -351,6 +352,21 @@ TEST_F(WritingTest, LeavingTheFunctionEndsTheWritingAndDeletingItReleasesTheFont
     EXPECT_EQ(uint32_t{ptt}, 0u);
     EXPECT_TRUE(host.fonts.empty());
     EXPECT_EQ(RecordsOf(kTagDot).size(), 0u);
+}
+
+TEST_F(WritingTest, APictureOfTheDrawingAreaShowsTheWritingBeingEnteredAsItsRaster) {
+    Press(kCmdWriting);
+    Start(500, 400);
+    Type("Orvex");
+    const std::vector<uint8_t> before = Bytes();
+    const std::vector<int32_t> ink = PixelsOf(ptt);
+    const Bitmap picture = DrawingAreaPicture(PictureScope::All);
+    EXPECT_EQ(Bytes(), before);
+    // Its ink pixels, a column left of and a row above where they stand in the quadrangle.
+    const PixelRect area = DrawingAreaPixels();
+    const int32_t x = txrt.left - area.left + ink[0], y = txrt.top - area.top + ink[1];
+    EXPECT_NE(picture.GetPixel(x, y), 0xFFFFFFu);
+    Check();
 }
 
 TEST_F(WritingTest, ARefusedCaptureAtTheArenaLimitLeavesTheDesignAsItWas) {
