@@ -20,6 +20,7 @@
 #include "store/records.h"
 #include "store/selection.h"
 #include "tests/shell/window_fixture.h"
+#include "tests/store/store_fixture.h"
 #include "view/frame.h"
 #include "view/layers.h"
 
@@ -275,6 +276,38 @@ TEST_F(ConstructionTest, OpenQuestionsBeepAndChangeNothing) {
     NSF(kDragPlane, 100, 100, 0);
     drag = 0;
     EXPECT_EQ(host.BeepCount(), beeps + 1);
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(ConstructionTest, ItsHandlesHideWhileAnotherFunctionIsUsedAndShowAgain) {
+    Square(600);
+    Choose(kCmdSurfaceNormal);
+    ClickWorld({300, 200, 0});
+    ASSERT_EQ(lcst, kCmdSurfaceNormal);
+    EXPECT_EQ(Dot{pcsdt[2]}.Disp(), 2);
+    Press(kCmdMonoSelection);
+    EXPECT_EQ(lcst, kCmdSurfaceNormal);
+    EXPECT_EQ(Dot{pcsdt[2]}.Disp(), 0);
+    Choose(kCmdSurfaceNormal);
+    EXPECT_EQ(Dot{pcsdt[2]}.Disp(), 2);
+    // A press on another surface point closes the normal and makes a new one there.
+    ClickWorld({100, 500, 0});
+    EXPECT_EQ(lcst, kCmdSurfaceNormal);
+    EXPECT_TRUE(Near(At(0), {100, 500, 0}));
+    EXPECT_EQ(Handles(), 1);
+    EXPECT_EQ(RecordsOf(kTagLinecurve).size(), 6u);
+}
+
+TEST_F(ConstructionTest, ARefusedGrowthLeavesTheDesignAsItWas) {
+    Square(600);
+    Choose(kCmdTangentPlane);
+    WithRollback([] { FillTo(kShiftLimit - 100); });
+    Check();
+    const std::vector<uint8_t> before = Bytes();
+    host.ClearLog();
+    ClickWorld({300, 300, 0});
+    EXPECT_EQ(host.Messages().size(), 1u);
+    EXPECT_EQ(lcst, 0);
     EXPECT_EQ(Bytes(), before);
 }
 

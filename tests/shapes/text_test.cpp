@@ -13,6 +13,7 @@
 #include "platform/headless/font.h"
 #include "platform/headless/headless.h"
 #include "shapes/text.h"
+#include "shell/colour.h"
 #include "state/elements.h"
 #include "state/frame.h"
 #include "state/modes.h"
@@ -218,6 +219,39 @@ TEST_F(WritingTest, MovedAndRotatedItKeepsItsPixelList) {
     Check();
     EXPECT_LT(Norm(RowOf(text) - Vec3{0, 1, 0}), 1e-9);
     EXPECT_EQ(PixelsOf(text), pixels);
+}
+
+TEST_F(WritingTest, AClickOnItsInkSelectsItAndItTakesItsColourInBlueGreenRedOrder) {
+    Press(kCmdWriting);
+    Start(500, 400);
+    Type("Orvex");
+    const WritingBox box = txrt;
+    ClickAt(900, 700);
+    const uint32_t text = LastText();
+    const std::vector<int32_t> ink = PixelsOf(text);
+    Press(kCmdMonoSelection);
+    ClickAt(1000, 100); // nothing there: nothing selected
+    EXPECT_EQ(Text{text}.Sel(), 0);
+    ClickAt(box.left + ink[0], box.top + ink[1]);
+    EXPECT_EQ(Text{text}.Sel(), 1);
+    EXPECT_EQ(uint32_t{pt1}, text);
+
+    ocr = 10;
+    ocg = 20;
+    ocb = 30;
+    ColorOp(kColourApply);
+    EXPECT_EQ(ReadAt<int32_t>(text + 91), 30);
+    EXPECT_EQ(ReadAt<int32_t>(text + 95), 20);
+    EXPECT_EQ(ReadAt<int32_t>(text + 99), 10);
+    UnselectAll();
+    DrawV(1);
+    const uint32_t drawn = hbm1.GetPixel(box.left + ink[0], box.top + ink[1]);
+    // Lit against the light of the Top view, a little darker than its own colour.
+    EXPECT_GT(RedOf(drawn), 0u);
+    EXPECT_LE(RedOf(drawn), 10u);
+    EXPECT_LT(RedOf(drawn), GreenOf(drawn));
+    EXPECT_LT(GreenOf(drawn), BlueOf(drawn));
+    Check();
 }
 
 TEST_F(WritingTest, WritingsThatInkNothingLeaveTheRecordsAsTheyWere) {
