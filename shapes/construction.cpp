@@ -351,7 +351,7 @@ void NLC(uint8_t mode, int32_t x, int32_t y, uint32_t line) {
         case kMakeTangent:
             MakeTangent(x, y, line);
             break;
-        case kDragHandle:
+        case kDragTangent:
             if (lcst == kCmdCurveTangent)
                 DragTangent(x, y);
             break;
@@ -379,7 +379,7 @@ void NSF(uint8_t mode, int32_t x, int32_t y, uint32_t surface) {
             else
                 MakePlane();
             break;
-        case kDragHandle:
+        case kDragNormal:
             if (lcst == kCmdSurfaceNormal)
                 DragNormal(x, y);
             break;
@@ -463,11 +463,11 @@ void DragConstruction(int32_t x, int32_t y) {
     const auto u = static_cast<int32_t>((voyd - y) * mmpsd);
     switch (af) {
     case kCmdCurveTangent:
-        NLC(kDragHandle, t, u, 0);
+        NLC(kDragTangent, t, u, 0);
         dv2 = 1;
         break;
     case kCmdSurfaceNormal:
-        NSF(kDragHandle, t, u, 0);
+        NSF(kDragNormal, t, u, 0);
         dv2 = 1;
         break;
     case kCmdTangentPlane:

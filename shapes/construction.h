@@ -16,15 +16,23 @@
 
 namespace orvex {
 
-enum ConstructionMode : uint8_t {
-    kMakeTangent = 1, // NLC: a tangent of the line at view point (x, y) = (t, u), whole mm
-    kMakeNormal = 1,  // NSF: a normal of the surface at pixel offsets (x, y) = (T, U)
-    kDragHandle = 2,  // the handle in `drag` follows the pointer at (x, y) = (t, u), whole mm
-    kCloseTangent = 3,
+// NLC's modes; (x, y) are the view coordinates (t, u) of the click or the pointer in whole
+// millimetres.
+enum TangentMode : uint8_t {
+    kMakeTangent = 1,  // a tangent of the line at the curve point nearest the click
+    kDragTangent = 2,  // the handle in `drag` follows the pointer
+    kCloseTangent = 3, // the living tangent becomes an ordinary line
+};
+
+// NSF's modes; making one takes (x, y) as the pixel offsets (T, U) of the click from the view
+// centre, dragging as the pointer's (t, u) in whole millimetres.
+enum SurfaceConstructionMode : uint8_t {
+    kMakeNormal = 1,
+    kDragNormal = 2,
     kCloseNormal = 3,
-    kMakePlane = 4,  // NSF: a tangent plane at pixel offsets (x, y) = (T, U)
-    kDragPlane = 5,  // NSF: a handle of the tangent plane follows the pointer
-    kClosePlane = 6, // NSF
+    kMakePlane = 4,
+    kDragPlane = 5,
+    kClosePlane = 6,
 };
 
 // The tangent of a curve. Making one needs a curve sample within 100 mm of the click in the

@@ -180,7 +180,7 @@ TEST_F(ConstructionTest, TheNormalOfAFlatSquareIsPerpendicularAndSlidesAlongItse
     drag = static_cast<int32_t>(uint32_t{pcsdt[2]});
     const Vec3 target = {300, 200, 250};
     const Vec3 v = WorldToView(target);
-    NSF(kDragHandle, static_cast<int32_t>(v.x), static_cast<int32_t>(v.y), 0);
+    NSF(kDragNormal, static_cast<int32_t>(v.x), static_cast<int32_t>(v.y), 0);
     drag = 0;
     Check();
     EXPECT_NEAR(At(1).x, 300, 1e-6);
