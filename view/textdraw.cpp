@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,53 @@ bool MayShow(Vec3 corner, Vec3 a, Vec3 b) {
     return hi[0] >= mint && lo[0] <= maxt && hi[1] >= minu && lo[1] <= maxu && lo[2] <= kFrontMost;
 }
 
+// A range of steps, both ends included; empty when first > last.
+struct StepRange {
+    int64_t first = 0, last = -1;
+};
+
+// How many steps of `step` fit before `size`: 0, step, 2·step, ... while below size.
+double Steps(double size, double step) { return std::ceil(size / step); }
+
+// Narrows `r` to the steps i for which c + i·d, give or take one step, lies in [lo, hi].
+void Clip(StepRange &r, double c, double d, double lo, double hi) {
+    if (d == 0) {
+        if (c < lo || c > hi)
+            r.last = r.first - 1;
+        return;
+    }
+    double from = (lo - c) / d, to = (hi - c) / d;
+    if (from > to)
+        std::swap(from, to);
+    if (!(to >= static_cast<double>(r.first) - 1 && from <= static_cast<double>(r.last) + 1)) {
+        r.last = r.first - 1;
+        return;
+    }
+    from = std::max(from, static_cast<double>(r.first) + 1);
+    to = std::min(to, static_cast<double>(r.last) - 1);
+    r.first = std::max(r.first, static_cast<int64_t>(std::ceil(from)) - 1);
+    r.last = std::min(r.last, static_cast<int64_t>(std::floor(to)) + 1);
+}
+
+// The steps i < count along `direction` from `start` at which some point start + i·step·direction
+// + k·other (0 <= k < otherCount) may lie in the visible extent, on or behind the drawing plane:
+// the steps the walk of a pixel has to take, however large the pixel is against the view.
+StepRange VisibleSteps(Vec3 start, Vec3 direction, double step, double count, Vec3 other,
+                       double otherCount) {
+    StepRange r;
+    r.first = 0;
+    r.last = static_cast<int64_t>(std::min(count, 9e15)) - 1;
+    const Vec3 d = direction * step;
+    const Vec3 far = other * std::max(otherCount - 1, 0.0);
+    const double lowT = std::min(0.0, far.x), highT = std::max(0.0, far.x);
+    const double lowU = std::min(0.0, far.y), highU = std::max(0.0, far.y);
+    const double lowV = std::min(0.0, far.z);
+    Clip(r, start.x, d.x, mint - highT, maxt - lowT);
+    Clip(r, start.y, d.y, minu - highU, maxu - lowU);
+    Clip(r, start.z, d.z, -std::numeric_limits<double>::infinity(), kFrontMost - lowV);
+    return r;
+}
+
 void DrawFinished(const Text &t, Bitmap &target) {
     if (t.Shown() == 0)
         return;
@@ -109,9 +157,16 @@ void DrawFinished(const Text &t, Bitmap &target) {
             continue;
         bool first = true;
         double firstT = 0, firstU = 0;
-        for (int32_t a = 0; a * stepP < s; ++a) {
-            for (int32_t b = 0; b * stepQ < s; ++b) {
-                const Vec3 w = pixelCorner + viewRow * (a * stepP) + viewColumn * (b * stepQ);
+        const StepRange across = VisibleSteps(pixelCorner, viewRow, stepP, Steps(s, stepP),
+                                              viewColumn * stepQ, Steps(s, stepQ));
+        for (int64_t a = across.first; a <= across.last && static_cast<double>(a) * stepP < s;
+             ++a) {
+            const Vec3 rowStart = pixelCorner + viewRow * (static_cast<double>(a) * stepP);
+            const StepRange along =
+                VisibleSteps(rowStart, viewColumn, stepQ, Steps(s, stepQ), Vec3{}, 1);
+            for (int64_t b = along.first; b <= along.last && static_cast<double>(b) * stepQ < s;
+                 ++b) {
+                const Vec3 w = rowStart + viewColumn * (static_cast<double>(b) * stepQ);
                 if (w.x < mint || w.x > maxt || w.y < minu || w.y > maxu || w.z > kFrontMost)
                     continue;
                 const ScreenPoint screen = ProjectToScreen(w);

@@ -476,6 +476,21 @@ TEST_F(FinishedWritingTest, AMagnifiedPixelFillsABlockAndAnEdgeOnWritingALine) {
         EXPECT_EQ(c.y, line.front().y);
 }
 
+TEST_F(FinishedWritingTest, APixelFarLargerThanTheViewIsWalkedOnlyWhereItShows) {
+    const uint32_t huge = Make({1, 0, 0}, {0, -1, 0});
+    Text{huge}.SetPixelSize(1e200);
+    for (const uint8_t perspective : {uint8_t{0}, uint8_t{1}}) {
+        prsp = perspective;
+        DrawV(1);
+        const std::vector<PixelPoint> cells = Cells(huge);
+        // The quarter of the view right of and below the world origin, which the view centre
+        // shows; in perspective the same quarter.
+        const int32_t columns = maxT + 1, rows = -minU + 1;
+        EXPECT_GE(static_cast<int64_t>(cells.size()), int64_t{columns - 2} * (rows - 2));
+        EXPECT_LE(static_cast<int64_t>(cells.size()), int64_t{columns + 2} * (rows + 2));
+    }
+}
+
 TEST_F(FinishedWritingTest, ItIsShadedLikeAPlaneByTheLight) {
     const uint32_t text = Make({1, 0, 0}, {0, -1, 0});
     struct Case {
