@@ -1,8 +1,10 @@
 #include "shapes/construction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "curves/linecurve.h"
 #include "curves/sampling.h"
