@@ -414,11 +414,20 @@ bool PressConstruction(int32_t x, int32_t y) {
         return false;
     if (IsHandleOf(code, d))
         o = d;
+    // Closing a living construction removes records: the object is followed by a handle and
+    // taken again, and a handle dot that went with the construction names nothing any more.
+    Handle object;
+    object = o;
+    const auto closeLiving = [&] {
+        const bool dot = IsOfTag(o, kTagDot);
+        CloseLC();
+        o = dot ? 0 : RecordOfIdentity(static_cast<int32_t>(uint32_t{object}));
+    };
     // The living construction of another kind closes first; the picture then changes, whatever
     // the press does.
     bool closed = false;
     if (lcst != 0 && lcst != code) {
-        CloseLC();
+        closeLiving();
         if (lcst != 0)
             return true;
         trfu();
@@ -432,7 +441,7 @@ bool PressConstruction(int32_t x, int32_t y) {
         }
         if (!IsOfTag(o, wanted))
             return closed;
-        CloseLC();
+        closeLiving();
         if (lcst != 0)
             return true;
         trfu();

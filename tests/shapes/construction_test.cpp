@@ -311,6 +311,31 @@ TEST_F(ConstructionTest, ARefusedGrowthLeavesTheDesignAsItWas) {
     EXPECT_EQ(Bytes(), before);
 }
 
+TEST_F(ConstructionTest, APressClosesTheLivingConstructionOfAnotherKindFirst) {
+    Square(600);
+    Choose(kCmdTangentPlane);
+    ClickWorld({300, 300, 0});
+    ASSERT_EQ(lcst, kCmdTangentPlane);
+    const Vec3 handle = At(4);
+    // The normal function pressed on a handle of the plane: the plane closes, taking its
+    // handles along, and the handle was no surface.
+    Choose(kCmdSurfaceNormal);
+    const int32_t beeps = host.BeepCount();
+    ClickWorld(handle);
+    EXPECT_EQ(host.BeepCount(), beeps + 1);
+    EXPECT_EQ(lcst, 0);
+    EXPECT_EQ(Handles(), 0);
+    // A living quadrangle closes when a tangent is made of one of its sides.
+    Press(kCmdQuadrangle);
+    Drag(PixelOf({-2000, -1500, 0}), PixelOf({-1000, -1000, 0}));
+    ASSERT_EQ(lcst, kCmdQuadrangle);
+    Choose(kCmdCurveTangent);
+    ClickOnLine({-1500, -1500, 0});
+    EXPECT_EQ(lcst, kCmdCurveTangent);
+    EXPECT_NEAR(At(0).y, -1500, 1e-6);
+    EXPECT_NEAR(At(1).y, -1500, 1e-6);
+}
+
 TEST_F(ConstructionTest, APressOnAnObjectOfAnotherKindBeeps) {
     Line({-1000, 0, 0}, {1000, 0, 0});
     Choose(kCmdSurfaceNormal);
