@@ -1,6 +1,7 @@
 #include "shapes/living.h"
 
 #include "platform/platform.h"
+#include "shapes/construction.h"
 #include "shapes/regular.h"
 #include "state/elements.h"
 #include "state/frame.h"
@@ -22,6 +23,12 @@ bool IsRegularShape(int32_t code) { return code >= kCmdQuadrangle && code <= kCm
 void CloseLC() {
     if (IsRegularShape(lcst))
         PrepareCS(kShapeFinalize, 0, 0);
+    else if (lcst == kCmdSurfaceNormal)
+        NSF(kCloseNormal, 0, 0, 0);
+    else if (lcst == kCmdCurveTangent)
+        NLC(kCloseTangent, 0, 0, 0);
+    else if (lcst == kCmdTangentPlane)
+        NSF(kClosePlane, 0, 0, 0);
 }
 
 void PressCS(int32_t T, int32_t U, uint32_t dot) {

@@ -1,5 +1,5 @@
 #pragma once
-// The living construction: a regular shape (and later a sweep or a tangent construction) that
+// The living construction: a regular shape, a tangent construction (and later a sweep) that
 // stays editable after it is drawn, named by `lcst`. Most operations close it first, by one
 // sequence.
 

@@ -9,8 +9,10 @@
 #include "curves/polyline.h"
 #include "platform/cp1254.h"
 #include "platform/platform.h"
+#include "shapes/construction.h"
 #include "shapes/living.h"
 #include "shapes/regular.h"
+#include "shapes/text.h"
 #include "shell/colour.h"
 #include "shell/coordentry.h"
 #include "shell/docdialogs.h"
@@ -111,6 +113,11 @@ void PressShape(int32_t x, int32_t y) {
             dot = id;
     }
     PressCS(T, U, dot);
+}
+
+bool IsConstruction(int32_t function) {
+    return function == kCmdSurfaceNormal || function == kCmdCurveTangent ||
+           function == kCmdTangentPlane;
 }
 
 bool IsSelection(int32_t function) {
@@ -235,6 +242,15 @@ AreaPress PressDrawingArea(int32_t x, int32_t y) {
     if (af == kCmdSlopeContinuity) {
         CloseLC();
         WithRollback([&] { PCpartner(x - voxd, voyd - y); });
+        dv2 = 1;
+        return AreaPress::Handled;
+    }
+    if (IsConstruction(af))
+        return PressConstruction(x, y) ? AreaPress::Handled : AreaPress::Refused;
+    if (af == kCmdWriting) {
+        CloseLC();
+        PressTx(x, y);
+        dv1 = 1;
         dv2 = 1;
         return AreaPress::Handled;
     }
@@ -421,7 +437,7 @@ void ProcessWMLBU(int32_t, int32_t) {
     }
     if (drag > 1 && IsMoving(af))
         FinishMoveDrag();
-    if (drag > 1 && IsShape(af)) {
+    if (drag > 1 && (IsShape(af) || af == kCmdWriting || IsConstruction(af))) {
         drag = 0;
         dv2 = 1;
     }
@@ -472,6 +488,12 @@ void ProcessPointerMove(int32_t x, int32_t y) {
                      static_cast<int32_t>((voyd - my) * mmpsd));
             WriteShapeReadouts();
             dv3 = 1;
+        }
+        if (drag > 1 && IsConstruction(af))
+            DragConstruction(mx, my);
+        if (drag > 1 && af == kCmdWriting) {
+            Tx(kWritingDrag, mx, my);
+            dv2 = 1;
         }
         if (drag > 1 && IsMoving(af)) {
             MoveStep step = MoveStep::Ended;
@@ -536,6 +558,12 @@ void ProcessKeyDown(int32_t key) {
     // An open dialog keeps the keyboard to itself.
     if (odfm != 0)
         return;
+    // While a writing is entered every key is its own: Enter breaks the line, Backspace takes
+    // back the last character.
+    if (af == kCmdWriting && ptt != 0) {
+        KeyTx(key);
+        return;
+    }
     if (key == kKeyHome) {
         if (ViewMayChange() && FrameAll())
             ShowChangedView();
@@ -584,6 +612,15 @@ void ProcessCharacter(uint8_t character) {
         ShowWindowPicture();
         WriteSideCount(hbm1);
         WriteSideCount(hbm2);
+        return;
+    }
+    // The writing being entered shows every character at once.
+    if (af == kCmdWriting && ptt != 0) {
+        Tx(kWritingCharacter, character, 0);
+        dv2 = 1;
+        CarryOutRedraws();
+        CopyToWindow();
+        blt = 0;
     }
 }
 

@@ -6,9 +6,11 @@
 #include "document/document.h"
 #include "platform/cp1254.h"
 #include "platform/platform.h"
+#include "shapes/construction.h"
 #include "shapes/living.h"
 #include "shapes/regular.h"
 #include "shapes/symmetry.h"
+#include "shapes/text.h"
 #include "shell/colour.h"
 #include "shell/coordentry.h"
 #include "shell/cornerdialog.h"
@@ -167,6 +169,8 @@ void EndMove() {
 }
 
 void UndoRedo(int32_t) {
+    // A writing half entered is finished first: its handles belong to neither state.
+    FinishTx();
     if (ppl != 0)
         EndPL();
     CloseLC();
@@ -552,6 +556,33 @@ void FinalizeShape(int32_t) {
     blt = 1;
 }
 
+// A writing starts from a clean selection; the design before it is the snapshot of undo.
+void ChooseWriting(int32_t) {
+    af = kCmdWriting;
+    afg = 0;
+    EndTx();
+    UnselectAll();
+    trfu();
+    RequestBothLayers();
+}
+
+// The writing being entered ends as a click outside it would end it.
+void LeaveWriting() {
+    FinishTx();
+    RequestBothLayers();
+}
+
+// A living construction of this kind shows its handles again.
+void ChooseConstruction(int32_t code) {
+    af = code;
+    afg = kCmdRegularShapes;
+    ShowConstructionHandles(true);
+    dv2 = 1;
+}
+
+// Its handles hide while another function is used.
+void LeaveConstruction() { ShowConstructionHandles(false); }
+
 // ---- the table -------------------------------------------------------------------------------
 
 using enum CommandKind;
@@ -608,8 +639,9 @@ constexpr Command kCommands[] = {
     {kCmdQuadrangle, kCmdHelix, Function, kCmdRegularShapes, ChooseShape, LeaveShape},
     {kCmdConic, kCmdCylindrical, Function, kCmdRegularShapes, Activate, nullptr},
     {kCmdSymmetry, kCmdSymmetry, Immediate, kCmdRegularShapes, MirrorSelection, nullptr},
-    {kCmdSurfaceNormal, kCmdTangentPlane, Function, kCmdRegularShapes, Activate, nullptr},
-    {kCmdWriting, kCmdWriting, Function, 0, Activate, nullptr},
+    {kCmdSurfaceNormal, kCmdTangentPlane, Function, kCmdRegularShapes, ChooseConstruction,
+     LeaveConstruction},
+    {kCmdWriting, kCmdWriting, Function, 0, ChooseWriting, LeaveWriting},
     {kCmdColor, kCmdColor, Dialog, 0, OpenColour, nullptr},
     // Coordinate Menu
     {kWayDrawingPlane, kWayObjectNormal, ModeChoice, 0, ChooseMotionWay, nullptr},

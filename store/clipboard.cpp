@@ -32,8 +32,10 @@ bool IsSelectedObject(uint32_t r) {
         return Surface{r}.Sel() > 0;
     case kTagBody:
         return Body{r}.Sel() > 0;
+    case kTagText:
+        return Text{r}.Sel() > 0;
     default:
-        return false; // groups, partners and writings never travel
+        return false; // groups and partners never travel
     }
 }
 
@@ -108,16 +110,19 @@ class PasteBlock {
         std::memcpy(out_.data() + (p.place - base_) + field, &v, sizeof(T));
     }
 
-    static uint32_t CountField(uint8_t tag) {
+    // The number of list entries of the record at `at` in the block; a negative one cannot be.
+    int64_t CountAt(uint8_t tag, uint32_t at) const {
         switch (tag) {
         case kTagDot:
-            return Dot::kN;
+            return Get<int8_t>(at + Dot::kN);
         case kTagLinecurve:
-            return Linecurve::kN;
+            return Get<int8_t>(at + Linecurve::kN);
         case kTagSurface:
-            return Surface::kN;
+            return Get<int8_t>(at + Surface::kN);
+        case kTagText:
+            return Get<uint32_t>(at + Text::kN);
         default:
-            return Body::kN;
+            return Get<int8_t>(at + Body::kN);
         }
     }
 
@@ -134,13 +139,14 @@ class PasteBlock {
             const uint32_t fixed = FixedSize(tag);
             if (fixed == 0)
                 break;
-            if (tag > kTagBody || size - pos < fixed)
+            const bool carried = tag <= kTagBody || tag == kTagText;
+            if (!carried || size - pos < fixed)
                 return false;
             const auto at = static_cast<uint32_t>(pos);
-            const auto n = Get<int8_t>(at + CountField(tag));
-            if (n < 0)
+            const int64_t n = CountAt(tag, at);
+            if (n < 0 || n > static_cast<int64_t>(kArenaSize))
                 return false;
-            const uint64_t length = fixed + 4u * static_cast<uint32_t>(n);
+            const uint64_t length = fixed + 4u * static_cast<uint64_t>(n);
             const auto old = Get<uint32_t>(at + Record::kSelf);
             if (size - pos < length || old < previousEnd || old + length > kArenaSize)
                 return false;
@@ -149,7 +155,7 @@ class PasteBlock {
             p.tag = tag;
             p.old = old;
             p.fixed = fixed;
-            for (int32_t i = 0; i < n; ++i)
+            for (int64_t i = 0; i < n; ++i)
                 p.entries.push_back(Get<uint32_t>(at + fixed + 4u * static_cast<uint32_t>(i)));
             pieces_.push_back(std::move(p));
             previousEnd = old + length;
@@ -205,15 +211,23 @@ class PasteBlock {
         return p == nullptr ? kNamesNothing : p->place;
     }
 
-    // The shift that brings the pasted dots into view: 5 mm inside the left edge and 5 mm
-    // below the top edge of the view, none in front of the drawing plane.
+    // Where a pasted dot lies, or a pasted writing's corner.
+    Vec3 PointOf(const Piece &p, uint32_t x) const {
+        return {Field<double>(p, x), Field<double>(p, x + Stride<double>(1)),
+                Field<double>(p, x + Stride<double>(2))};
+    }
+    static uint32_t PointField(uint8_t tag) {
+        return tag == kTagDot ? Dot::kX : tag == kTagText ? Text::kCorner : 0;
+    }
+
+    // The shift that brings the pasted dots and writings' corners into view: 5 mm inside the
+    // left edge and 5 mm below the top edge of the view, none in front of the drawing plane.
     Vec3 PlacementShift() const {
         double tMin = 1000.0, uMax = -1000.0, vMax = 0.0;
         for (const Piece &p : pieces_) {
-            if (p.tag != kTagDot)
+            if (PointField(p.tag) == 0)
                 continue;
-            const Vec3 v = WorldToView(
-                {Field<double>(p, Dot::kX), Field<double>(p, Dot::kY), Field<double>(p, Dot::kZ)});
+            const Vec3 v = WorldToView(PointOf(p, PointField(p.tag)));
             tMin = std::min(tMin, v.x);
             uMax = std::max(uMax, v.y);
             vMax = std::max(vMax, v.z);
@@ -262,13 +276,23 @@ class PasteBlock {
                 // A surface copied without its body is pasted in none.
                 Put<uint32_t>(p, Surface::kBody, Relocated(p.body));
                 break;
+            case kTagText: {
+                Put<int8_t>(p, Text::kSel, 1);
+                const Vec3 corner = PointOf(p, Text::kCorner) + shift;
+                Put<double>(p, Text::kCorner, corner.x);
+                Put<double>(p, Text::kCorner + Stride<double>(1), corner.y);
+                Put<double>(p, Text::kCorner + Stride<double>(2), corner.z);
+                break;
+            }
             default:
                 Put<int8_t>(p, Body::kSel, 1);
                 Put<uint32_t>(p, Body::kGroup, 0);
                 break;
             }
+            // A writing's list holds pixel positions, which travel as they are.
             for (size_t i = 0; i < p.kept.size(); ++i)
-                Put<uint32_t>(p, p.fixed + 4 * static_cast<uint32_t>(i), Relocated(p.kept[i]));
+                Put<uint32_t>(p, p.fixed + 4 * static_cast<uint32_t>(i),
+                              p.tag == kTagText ? p.kept[i] : Relocated(p.kept[i]));
         }
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Cut, copy, paste and delete of the selected objects. The clipboard carries the selected
-// dots, linecurves, surfaces and bodies as their records, byte for byte and in arena order,
-// under a private format; a paste appends them as new objects with every link relocated, in
+// dots, linecurves, surfaces, bodies and writings as their records, byte for byte and in arena
+// order, under a private format; a paste appends them as new objects with every link relocated, in
 // view at the top left, selected.
 //
 // Data under the format may come from any program, so a paste checks the whole block before

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/platform.h"
+#include "state/writing.h"
 #include "store/arena.h"
 #include "store/groups.h"
 #include "store/records.h"
@@ -287,6 +289,11 @@ void DeleteSelected() {
         if (regroup)
             CCG();
     });
+    // A writing deleted while it was entered takes its font along.
+    if (ptt == 0 && hfont != kInterfaceFont) {
+        platform().ReleaseFont(hfont);
+        hfont = kInterfaceFont;
+    }
 }
 
 } // namespace orvex

@@ -16,6 +16,7 @@
 #include "view/linedraw.h"
 #include "view/marker.h"
 #include "view/surface_render.h"
+#include "view/textdraw.h"
 
 namespace orvex {
 
@@ -32,7 +33,7 @@ void DrawSurfaceOfLayer(uint32_t surface, uint8_t quality, Bitmap &target) {
 
 } // namespace
 
-const LayerRenderers kProgramRenderers{&DrawSurfaceOfLayer, nullptr, &DrawB};
+const LayerRenderers kProgramRenderers{&DrawSurfaceOfLayer, &DrawT, &DrawB};
 LayerRenderers layerRenderers = kProgramRenderers;
 bool (*pictureFilter)(uint32_t record) = nullptr;
 

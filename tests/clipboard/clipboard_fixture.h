@@ -61,6 +61,8 @@ inline bool IsSelected(uint32_t off) {
         return Surface{off}.Sel() > 0;
     case kTagBody:
         return Body{off}.Sel() > 0;
+    case kTagText:
+        return Text{off}.Sel() > 0;
     default:
         return false;
     }

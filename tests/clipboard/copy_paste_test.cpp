@@ -35,7 +35,7 @@ void ExpectNear(Vec3 a, Vec3 b) {
     EXPECT_NEAR(a.z, b.z, 1e-9);
 }
 
-TEST_F(CopyPaste, CopyCarriesSelectedDotsLinesSurfacesAndBodiesOnlyByteForByteInArenaOrder) {
+TEST_F(CopyPaste, CopyCarriesSelectedDotsLinesSurfacesBodiesAndWritingsByteForByteInArenaOrder) {
     const Quadrangle q = NewQuadrangleLines({0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0});
     NewBodyOf({NewSurfaceOn({q.lines[0], q.lines[1], q.lines[2], q.lines[3]})});
     pl3 = NewLine({-500, 0, 0}, {-400, 0, 0});
@@ -50,7 +50,7 @@ TEST_F(CopyPaste, CopyCarriesSelectedDotsLinesSurfacesAndBodiesOnlyByteForByteIn
 
     std::vector<uint8_t> expected;
     for (const uint32_t r : Records())
-        if (ReadAt<uint8_t>(r) <= kTagBody)
+        if (ReadAt<uint8_t>(r) <= kTagBody || ReadAt<uint8_t>(r) == kTagText)
             expected.insert(expected.end(), mem + r, mem + r + RecordSize(r));
     EXPECT_EQ(Clipboard(), expected);
     EXPECT_EQ(CheckInvariants(), "");
@@ -323,6 +323,48 @@ TEST_F(CopyPaste, PaddingBehindTheRecordsIsNotPasted) {
     EXPECT_EQ(pw - start, size);
     EXPECT_TRUE(host.Messages().empty());
     EXPECT_EQ(CheckInvariants(), "");
+}
+
+} // namespace
+} // namespace orvex::testing
+
+namespace orvex::testing {
+namespace {
+
+TEST_F(CopyPaste, APastedWritingKeepsItsPixelsAndLandsAtTheTopLeftOfTheView) {
+    const Text t = NewText();
+    t.SetCorner(0, 100);
+    t.SetCorner(1, 200);
+    t.SetCorner(2, 30); // in front of the drawing plane
+    t.SetRowDir(0, 1);
+    t.SetColDir(1, -1);
+    t.SetPixelSize(10);
+    t.SetColourRed(7);
+    const uint32_t text = t.off;
+    for (const int32_t v : {-1, 3, 4, 5})
+        AppendEntryToLast(text, static_cast<uint32_t>(v));
+    NewLine({0, 0, 0}, {100, 0, 0}); // not selected
+    UnselectAll();
+    Text{text}.SetSel(1);
+    EditOp(kEditCopy);
+    EXPECT_EQ(Clipboard(), std::vector<uint8_t>(mem + text, mem + text + RecordSize(text)));
+    Text{text}.SetSel(0);
+
+    PasteAsTheButtonDoes();
+
+    ASSERT_EQ(CheckInvariants(), "");
+    const auto texts = Pasted(kTagText);
+    ASSERT_EQ(texts.size(), 1u);
+    const Text pasted{texts[0]};
+    EXPECT_EQ(pasted.Sel(), 1);
+    EXPECT_EQ(Text{text}.Sel(), 0);
+    ASSERT_EQ(pasted.N(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(pasted.Pixel(i), Text{text}.Pixel(i));
+    EXPECT_EQ(pasted.ColourRed(), 7);
+    EXPECT_DOUBLE_EQ(pasted.PixelSize(), 10);
+    const Vec3 corner = WorldToView({pasted.Corner(0), pasted.Corner(1), pasted.Corner(2)});
+    ExpectNear(corner, {mint + 5.0, maxu - 5.0, 0});
 }
 
 } // namespace

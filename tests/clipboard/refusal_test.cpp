@@ -84,12 +84,22 @@ const Malformed kMalformed[] = {
          PutAt<uint32_t>(g, Record::kSelf, 700000);
          b.insert(b.end(), g.begin(), g.end());
      }},
-    {"a writing record, which a copy never carries",
+    {"a writing whose corner is no number",
      {},
      [](auto &b) {
          std::vector<uint8_t> t(kTextFixed, 0);
          t[0] = kTagText;
          PutAt<uint32_t>(t, Record::kSelf, 700000);
+         PutAt<double>(t, Text::kCorner, std::numeric_limits<double>::quiet_NaN());
+         b.insert(b.end(), t.begin(), t.end());
+     }},
+    {"a writing whose pixel list runs past the end of the block",
+     {},
+     [](auto &b) {
+         std::vector<uint8_t> t(kTextFixed, 0);
+         t[0] = kTagText;
+         PutAt<uint32_t>(t, Record::kSelf, 700000);
+         PutAt<uint32_t>(t, Text::kN, 2);
          b.insert(b.end(), t.begin(), t.end());
      }},
     {"a negative list count",
