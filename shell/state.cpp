@@ -14,6 +14,7 @@
 #include "store/arena.h"
 #include "store/selection.h"
 #include "store/undo.h"
+#include "surfaces/partition.h"
 #include "view/frame.h"
 #include "view/layers.h"
 
@@ -62,6 +63,7 @@ void InitState() {
     InitDocumentDialogs();
     nso = 0;
     ngon = 6;
+    steps = 0;
 }
 
 } // namespace orvex
