@@ -80,6 +80,9 @@ class SurfaceIntegration : public SurfaceTest {
         }));
         Check();
     }
+    static bool HasEnd(uint32_t line, uint32_t dot) {
+        return Linecurve{line}.EndA() == dot || Linecurve{line}.EndB() == dot;
+    }
     static int32_t Join() {
         int32_t joined = 0;
         EXPECT_TRUE(WithRollback([&] { joined = SfC(); }));
@@ -203,6 +206,7 @@ TEST_F(SurfaceIntegration, RefusedSelectionsChangeNothing) {
         {"a single side", {{1000, 500, 0}}, false},
         {"a side left over", {{1000, 500, 0}, {2000, 700, 0}, {3000, 700, 0}}, false},
         {"roads of one and two lines", {{1000, 500, 0}, {2300, 200, 0}, {2700, 200, 0}}, true},
+        {"two sides of one surface", {{1000, 500, 0}, {0, 500, 0}}, false},
         {"a gap in the second road",
          {{1000, 500, 0}, {0, 500, 0}, {2000, 700, 0}, {3000, 700, 0}},
          false},
@@ -235,6 +239,59 @@ TEST_F(SurfaceIntegration, RefusedSelectionsChangeNothing) {
         EXPECT_EQ(TakeMessages(), std::vector<std::string>{kWrongSelection});
         EXPECT_EQ(nso, 0);
     }
+}
+
+// The second surface has three sides: its point-shaped side lies at the end of the side that
+// goes. The dot of that end goes too, and the side takes the dot it was joined to.
+TEST_F(SurfaceIntegration, APointShapedSideAtTheSecondRoadTakesTheDotItIsJoinedTo) {
+    FormSquare();
+    FormSurface({{2000, 200, 0}, {3000, 200, 0}, {2500, 1200, 0}});
+    ClickAtWorld(-3000, -3000);
+    const uint32_t triangle = RecordsOf(kTagSurface).back();
+    uint32_t pointSide = 0;
+    for (const uint32_t e : Margin(triangle))
+        if (Record{e}.Tag() == kTagDot)
+            pointSide = e;
+    ASSERT_NE(pointSide, 0u);
+    const Vec3 at = DotPoint(pointSide);
+    // The closing line of the chain ends at the point-shaped side.
+    const uint32_t closing = LineThrough((Vec3{2000, 200, 0} + Vec3{2500, 1200, 0}) / 2);
+    ASSERT_TRUE(HasEnd(closing, pointSide));
+    Linecurve{LineThrough({1000, 500, 0})}.SetSel(1);
+    Linecurve{closing}.SetSel(1);
+    nso = 1;
+    EXPECT_EQ(Join(), 1);
+    uint32_t now = 0;
+    for (const uint32_t s : RecordsOf(kTagSurface))
+        for (const uint32_t e : Margin(s))
+            if (Record{e}.Tag() == kTagDot)
+                now = e;
+    ASSERT_NE(now, 0u);
+    EXPECT_EQ(Linecurve{LineThrough({1000, 500, 0})}.N(), 2);
+    EXPECT_EQ(Dot{now}.Kind(), kKindEndPoint);
+    // One of the first square's corners, where the moved surface's sides meet now.
+    EXPECT_TRUE(Norm(DotPoint(now) - Vec3{1000, 0, 0}) < 1e-6 ||
+                Norm(DotPoint(now) - Vec3{1000, 1000, 0}) < 1e-6)
+        << DotPoint(now).x << " " << DotPoint(now).y << " (was " << at.x << " " << at.y << ")";
+}
+
+// Two closed roads: every side of both squares. The second square goes onto the first and
+// takes all its lines as margins.
+TEST_F(SurfaceIntegration, ClosedRoadsJoinAllTheWayRound) {
+    TwoSquares();
+    for (const Vec3 p :
+         {Vec3{500, 0, 0}, Vec3{1000, 500, 0}, Vec3{500, 1000, 0}, Vec3{0, 500, 0},
+          Vec3{2500, 200, 0}, Vec3{3000, 700, 0}, Vec3{2500, 1200, 0}, Vec3{2000, 700, 0}})
+        Linecurve{LineThrough(p)}.SetSel(1);
+    nso = 1;
+    EXPECT_EQ(Join(), 1);
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(RecordsOf(kTagLinecurve).size(), 4u);
+    const std::vector<uint32_t> surfaces = RecordsOf(kTagSurface);
+    ASSERT_EQ(surfaces.size(), 2u);
+    for (const uint32_t l : RecordsOf(kTagLinecurve))
+        EXPECT_EQ(Linecurve{l}.N(), 2);
+    EXPECT_TRUE(SameCorners(surfaces[1], {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}}));
 }
 
 TEST_F(SurfaceIntegration, NothingSelectedIsRefused) {

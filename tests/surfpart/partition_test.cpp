@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/layout.h"
+#include "shell/status.h"
 #include "state/elements.h"
 #include "state/modes.h"
 #include "store/arena.h"
@@ -97,6 +98,23 @@ TEST_F(SurfacePartition, OppositeSidesOfASquareGiveTwoQuadranglesSharingTheNewSi
 
     Press(kCmdUndo);
     EXPECT_EQ(RecordBytes(), before);
+}
+
+TEST_F(SurfacePartition, StatusLineSaysWhatTheNextClickChooses) {
+    FormSquare();
+    Press(kCmdSurfacePartition);
+    const char *const hints[] = {
+        "Surface Partition: click the surface to be split",
+        "Surface Partition: click the side or the corner where the new side is to start",
+        "Surface Partition: click the side or the corner where the new side is to end",
+        "Surface Partition: click the surface to be split",
+    };
+    const Vec3 clicks[] = {{500, 500, 0}, {500, 0, 0}, {500, 1000, 0}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(FunctionHint(kEnglish), hints[i]) << "before click " << i;
+        if (i < 3)
+            ClickAtWorld(clicks[i].x, clicks[i].y);
+    }
 }
 
 TEST_F(SurfacePartition, CornerToSideGivesAThreeSidedAndAFourSidedSurface) {
