@@ -174,6 +174,26 @@ TEST_F(SurfaceIntegration, ASideRunningTheOtherWayIsReversedAndTheSurfaceTurned)
 
 // Two surfaces sharing a corner dot are one group: two side lines meeting there are two roads
 // of one line, joined in place. The second side's far end goes onto the first side's.
+// A square below the first whose right side runs downward from (1000, -100): the ends pair in
+// order (the sums of distances are equal), and after the shift the side points the other way.
+// Half a turn in the plane seen brings the square to the right of the first one.
+TEST_F(SurfaceIntegration, HalfATurnTurnsInThePlaneSeen) {
+    FormSquare();
+    FormSurface({{1000, -100, 0}, {1000, -1100, 0}, {0, -1100, 0}, {0, -100, 0}});
+    ClickAtWorld(-3000, -3000);
+    const uint32_t side = LineThrough({1000, -600, 0});
+    ASSERT_LT(Norm(EndA(side) - Vec3{1000, -100, 0}), 1e-9);
+    Linecurve{LineThrough({1000, 500, 0})}.SetSel(1);
+    Linecurve{side}.SetSel(1);
+    nso = 1;
+    EXPECT_EQ(Join(), 1);
+    const uint32_t moved = SurfaceAt({2000, 1000, 0});
+    ASSERT_NE(moved, 0u);
+    EXPECT_TRUE(SameCorners(moved, {{1000, 0, 0}, {1000, 1000, 0}, {2000, 1000, 0}, {2000, 0, 0}}));
+    for (const uint32_t d : RecordsOf(kTagDot))
+        EXPECT_NEAR(Dot{d}.Z(), 0, 1e-9);
+}
+
 TEST_F(SurfaceIntegration, SurfacesInOneGroupJoinInPlaceAtTheirCommonDot) {
     for (const Vec3 p : {Vec3{0, 0, 0}, Vec3{1000, 0, 0}, Vec3{1000, 1000, 0}, Vec3{0, 1000, 0},
                          Vec3{2000, 0, 0}, Vec3{2000, 800, 0}, Vec3{1200, 900, 0}})

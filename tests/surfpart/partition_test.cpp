@@ -223,6 +223,22 @@ TEST_F(SurfacePartition, EmptySpaceDropsTheChoiceAndItsMarker) {
     EXPECT_EQ(RecordBytes(), before);
 }
 
+TEST_F(SurfacePartition, UndoHalfWayTakesTheMarkerAlongNeverBack) {
+    FormSquare();
+    Press(kCmdSurfacePartition);
+    const std::vector<uint8_t> before = RecordBytes();
+    ClickAtWorld(500, 500);
+    ClickAtWorld(500, 0);
+    ASSERT_EQ(MarkerDots(), 1);
+    // Undo takes Form Surface back; redo brings the surface, without the partition's marker.
+    Press(kCmdUndo);
+    EXPECT_EQ(steps, 0);
+    EXPECT_TRUE(RecordsOf(kTagSurface).empty());
+    Press(kCmdRedo);
+    EXPECT_EQ(MarkerDots(), 0);
+    EXPECT_EQ(RecordBytes(), before);
+}
+
 TEST_F(SurfacePartition, TwoPointsOfOneStraightSideAreRefusedWithABeep) {
     FormSquare();
     // The lower side in two lines.
