@@ -12,6 +12,7 @@
 #include "state/modes.h"
 #include "store/arena.h"
 #include "store/check.h"
+#include "store/groups.h"
 #include "store/records.h"
 #include "store/selection.h"
 #include "surfaces/formation.h"
@@ -312,6 +313,46 @@ TEST_F(SurfaceIntegration, ClosedRoadsJoinAllTheWayRound) {
     for (const uint32_t l : RecordsOf(kTagLinecurve))
         EXPECT_EQ(Linecurve{l}.N(), 2);
     EXPECT_TRUE(SameCorners(surfaces[1], {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}}));
+}
+
+// At the second square's lower left corner a free line leaves it, its slope continuous with the
+// square's lower side. Both lines go to the first square's corner; their joint at the old
+// corner goes with it.
+TEST_F(SurfaceIntegration, LinesLeavingTheSecondRoadLeaveTheirJointThere) {
+    for (const Vec3 p : {Vec3{0, 0, 0}, Vec3{1000, 0, 0}, Vec3{1000, 1000, 0}, Vec3{0, 1000, 0},
+                         Vec3{2000, 200, 0}, Vec3{3000, 200, 0}, Vec3{3000, 1200, 0},
+                         Vec3{2000, 1200, 0}, Vec3{1500, -500, 0}})
+        MakeDot(p);
+    MakeSurface({0, 1, 2, 3});
+    MakeSurface({4, 5, 6, 7});
+    ASSERT_TRUE(WithRollback([&] {
+        Handle free, lower, mine, twin;
+        free = NewLineBetween(dots[4], dots[8]);
+        lower = LineThrough({2500, 200, 0});
+        mine = NewPartner().off;
+        Partner{mine}.SetJoint(dots[4]);
+        AppendEntryToLast(mine, lower);
+        twin = NewPartner().off;
+        Partner{twin}.SetJoint(dots[4]);
+        AppendEntryToLast(twin, free);
+        Partner{mine}.SetTwin(twin);
+        Partner{twin}.SetTwin(mine);
+        for (const Handle *l : {&lower, &free}) {
+            const Linecurve line{*l};
+            if (line.EndA() == dots[4])
+                line.SetPartnerA(l == &lower ? mine : twin);
+            else
+                line.SetPartnerB(l == &lower ? mine : twin);
+        }
+        CCG();
+    }));
+    Check();
+    Linecurve{LineThrough({1000, 500, 0})}.SetSel(1);
+    Linecurve{LineThrough({2000, 700, 0})}.SetSel(1);
+    nso = 1;
+    EXPECT_EQ(Join(), 1);
+    EXPECT_TRUE(RecordsOf(kTagPartner).empty());
+    EXPECT_EQ(RecordsOf(kTagLinecurve).size(), 8u);
 }
 
 TEST_F(SurfaceIntegration, NothingSelectedIsRefused) {
