@@ -24,7 +24,7 @@ namespace {
 // the dialog opened counts), and the next step starts from here.
 void EndFormationStep() {
     // A half of a surface partition: the partition's step ends with the partition.
-    if (steps != 0)
+    if (steps >= 3)
         return;
     if (pw - pf != tempbytes)
         rfu();

@@ -390,7 +390,23 @@ void ChooseSurface(uint32_t surface) {
     ShowMarginEnds(pss[0]);
 }
 
+bool OnMargin(uint32_t surface, uint32_t r) {
+    return (Is(r, kTagLinecurve) && IsMarginLine(surface, r)) ||
+           (Is(r, kTagDot) && Dot{r}.Kind() == kKindEndPoint && IsMarginEnd(surface, r));
+}
+
+// Whether the choice of the last clicks still stands: a command between them may have changed
+// the design (a body made of the chosen surface, a clicked side deleted).
+bool ChoiceHolds() {
+    if (!Is(pss[0], kTagSurface) || Surface{pss[0]}.Body() != 0)
+        return false;
+    return steps == 1 ||
+           (Is(psd, kTagDot) && Dot{psd}.Kind() == kKindPartition && OnMargin(pss[0], pse[0]));
+}
+
 int32_t Click(int32_t T, int32_t U) {
+    if (steps != 0 && !ChoiceHolds())
+        Reset();
     const Picked picked = PickAt(T, U);
     const uint32_t r = picked.record;
     const uint8_t tag = r != 0 ? Record{r}.Tag() : uint8_t{0};
@@ -414,10 +430,7 @@ int32_t Click(int32_t T, int32_t U) {
         return 0;
     if ((tag == kTagLinecurve || tag == kTagDot) && pss[0] == 0)
         return 0;
-    const bool onMargin =
-        (tag == kTagLinecurve && IsMarginLine(pss[0], r)) ||
-        (tag == kTagDot && Dot{r}.Kind() == kKindEndPoint && IsMarginEnd(pss[0], r));
-    if (!onMargin) {
+    if (!OnMargin(pss[0], r)) {
         Reset();
         return 0;
     }

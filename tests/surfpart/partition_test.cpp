@@ -14,6 +14,7 @@
 #include "state/modes.h"
 #include "store/arena.h"
 #include "store/check.h"
+#include "store/groups.h"
 #include "store/records.h"
 #include "store/selection.h"
 #include "surfaces/partition.h"
@@ -237,6 +238,30 @@ TEST_F(SurfacePartition, UndoHalfWayTakesTheMarkerAlongNeverBack) {
     Press(kCmdRedo);
     EXPECT_EQ(MarkerDots(), 0);
     EXPECT_EQ(RecordBytes(), before);
+}
+
+// A command between the clicks may change what was chosen: a surface closed into a body is
+// no longer one to split. The next click starts over.
+TEST_F(SurfacePartition, AChoiceThatNoLongerHoldsIsGivenUp) {
+    const uint32_t square = FormSquare();
+    Press(kCmdSurfacePartition);
+    ClickAtWorld(500, 500);
+    ClickAtWorld(500, 0);
+    ASSERT_EQ(steps, 2);
+    ASSERT_TRUE(WithRollback([&] {
+        Handle s, b;
+        s = square;
+        b = NewBody().off;
+        AppendEntryToLast(b, s);
+        Surface{s}.SetBody(b);
+        CCG();
+    }));
+    Check();
+    ClickAtWorld(500, 1000);
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(MarkerDots(), 0);
+    EXPECT_EQ(RecordsOf(kTagSurface).size(), 1u);
+    EXPECT_EQ(RecordsOf(kTagLinecurve).size(), 4u);
 }
 
 TEST_F(SurfacePartition, TwoPointsOfOneStraightSideAreRefusedWithABeep) {
