@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -88,24 +89,24 @@ class SurfaceTest : public PolylineTest {
             n += Surface{surface}.SideOfLines(k);
         return n;
     }
+    // Where two images of the record area first differ: the record (of the current arena) and
+    // the field's offset in it.
     static std::string FirstDifference(const std::vector<uint8_t> &a,
                                        const std::vector<uint8_t> &b) {
-        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-            if (a[i] != b[i]) {
-                uint32_t off = pf + static_cast<uint32_t>(i);
-                uint32_t rec = pf;
-                WalkRecords([&](uint32_t r) {
-                    if (r <= off)
-                        rec = r;
-                });
-                return "at " + std::to_string(off) + " record " + std::to_string(rec) + " tag " +
-                       std::to_string(Record{rec}.Tag()) + " kind " +
-                       std::to_string(Dot{rec}.Kind()) + " n " + std::to_string(Dot{rec}.N()) +
-                       " owner " + std::to_string(Dot{rec}.Owner()) + " field " +
-                       std::to_string(off - rec) + ": " + std::to_string(a[i]) + " vs " +
-                       std::to_string(b[i]);
-            }
-        return "sizes " + std::to_string(a.size()) + " " + std::to_string(b.size());
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+            if (a[i] == b[i])
+                continue;
+            const uint32_t off = pf + static_cast<uint32_t>(i);
+            uint32_t rec = pf;
+            WalkRecords([&](uint32_t r) {
+                if (r <= off)
+                    rec = r;
+            });
+            return "record " + std::to_string(rec) + " of tag " +
+                   std::to_string(Record{rec}.Tag()) + ", byte " + std::to_string(off - rec) +
+                   ": " + std::to_string(a[i]) + " against " + std::to_string(b[i]);
+        }
+        return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
     }
     static int MarkerDots() {
         int n = 0;
