@@ -165,6 +165,33 @@ TEST_F(SurfacePartition, ThreeSidedSurfaceSplitsFromItsApexIntoTwo) {
     EXPECT_EQ(RecordBytes(), before);
 }
 
+TEST_F(SurfacePartition, APointShapedSideIsClickedAsACorner) {
+    FormSurface({{0, 0, 0}, {0, 1000, 0}, {1000, 1000, 0}});
+    uint32_t pointSide = 0;
+    for (const uint32_t e : Margin(RecordsOf(kTagSurface)[0]))
+        if (Record{e}.Tag() == kTagDot)
+            pointSide = e;
+    ASSERT_NE(pointSide, 0u);
+    const Vec3 at = DotPoint(pointSide);
+    // The side facing it, the line that does not end there, lies along a row of pixels.
+    Vec3 far;
+    for (const uint32_t l : MarginLines(RecordsOf(kTagSurface)[0]))
+        if (Linecurve{l}.EndA() != pointSide && Linecurve{l}.EndB() != pointSide)
+            far = (EndA(l) + EndB(l)) / 2;
+    Press(kCmdSurfacePartition);
+    ClickAtWorld(300, 600);
+    EXPECT_EQ(steps, 1);
+    ClickAtWorld(at.x, at.y);
+    EXPECT_EQ(steps, 2);
+    ClickAtWorld(far.x, far.y);
+    EXPECT_EQ(steps, 0);
+    EXPECT_TRUE(TakeMessages().empty());
+    const std::vector<uint32_t> surfaces = RecordsOf(kTagSurface);
+    ASSERT_EQ(surfaces.size(), 2u);
+    for (const uint32_t s : surfaces)
+        EXPECT_TRUE(HasCorner(s, at));
+}
+
 TEST_F(SurfacePartition, RefusalsLeaveTheSurfaceAndWaitForANewFirstClick) {
     const struct {
         const char *what;
