@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "curves/linecurve.h"
 #include "shell/layout.h"
 #include "shell/status.h"
 #include "state/elements.h"
@@ -307,6 +308,56 @@ TEST_F(SurfacePartition, TwoPointsOfOneStraightSideAreRefusedWithABeep) {
     EXPECT_TRUE(TakeMessages().empty());
     EXPECT_EQ(RecordBytes(), before) << FirstDifference(RecordBytes(), before);
     EXPECT_EQ(steps, 0);
+}
+
+// The two ends of a side of two lines: along a straight side the half between them would
+// enclose nothing and the partition is refused with a beep; along a curved side the half is the
+// piece between the curve and its chord.
+TEST_F(SurfacePartition, TheEndsOfASideOfTwoLinesSplitOnlyACurvedSide) {
+    DrawChain({{0, 0, 0}, {500, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}});
+    Press(kCmdSurfaceMenu);
+    Press(kCmdFormSurface);
+    ASSERT_EQ(odfm, kCornerDialogFrame);
+    for (const Vec3 corner :
+         {Vec3{0, 0, 0}, Vec3{1000, 0, 0}, Vec3{1000, 1000, 0}, Vec3{0, 1000, 0}})
+        ClickAtWorld(corner.x, corner.y);
+    Click(CentreOf(kCornerOk));
+    Check();
+    ASSERT_EQ(RecordsOf(kTagSurface).size(), 1u);
+    Press(kCmdSurfacePartition);
+    const std::vector<uint8_t> before = RecordBytes();
+    ClickAtWorld(500, 500);
+    ClickAtWorld(0, 0);
+    EXPECT_EQ(steps, 2);
+    ClickAtWorld(1000, 0);
+    EXPECT_EQ(host.BeepCount(), 1);
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(RecordBytes(), before);
+    ASSERT_EQ(RecordsOf(kTagSurface).size(), 1u);
+    EXPECT_EQ(MarginLines(RecordsOf(kTagSurface)[0]).size(), 5u);
+
+    // Both lines of the lower side bend downward.
+    ASSERT_TRUE(WithRollback([] {
+        for (const Vec3 p : {Vec3{250, 0, 0}, Vec3{750, 0, 0}}) {
+            const uint32_t l = LineThrough(p);
+            Linecurve{l}.SetMode(kModeCurve);
+            for (const uint32_t section : {Linecurve{l}.SectionA(), Linecurve{l}.SectionB()})
+                SetDotPoint(section, DotPoint(section) - Vec3{0, 150, 0});
+            CompleteLC(l, 2);
+        }
+    }));
+    Check();
+    ClickAtWorld(500, 500);
+    ClickAtWorld(0, 0);
+    ClickAtWorld(1000, 0);
+    EXPECT_EQ(host.BeepCount(), 0);
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(steps, 0);
+    const std::vector<uint32_t> surfaces = RecordsOf(kTagSurface);
+    ASSERT_EQ(surfaces.size(), 2u);
+    std::vector<size_t> lines{MarginLines(surfaces[0]).size(), MarginLines(surfaces[1]).size()};
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<size_t>{3, 4}));
 }
 
 // Neighbouring sides cut a corner off: a three-sided half and a five-line half, whose corners
