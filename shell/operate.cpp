@@ -203,7 +203,7 @@ void EditSelection(int32_t mode) {
         af = 0;
     }
     if (af == kCmdSurfacePartition)
-        ResetSepS();
+        EndSepS();
     trfu();
     const uint32_t used = pw;
     EditOp(mode);

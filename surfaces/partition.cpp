@@ -148,19 +148,20 @@ void DropMarker() {
     psd = 0;
 }
 
-// Everything unselected, the chosen surface's end points hidden, the marker gone.
-void DropChoice() {
-    UnselectAll();
+// The chosen surface's dots shown as before it was chosen, the marker gone, nothing chosen.
+void DropPartition() {
     if (Is(pss[0], kTagSurface))
         RestoreMarginDisplay(pss[0]);
     DropMarker();
-}
-
-void Reset() {
-    DropChoice();
     steps = 0;
     pss[0] = 0;
     pse[0] = pse[1] = 0;
+}
+
+// Everything unselected first: unselecting hides the dots, whose bytes are put back after it.
+void Reset() {
+    UnselectAll();
+    DropPartition();
 }
 
 int32_t Refuse(const char *text) {
@@ -379,8 +380,10 @@ int32_t Divide(int32_t T, int32_t U) {
 
 // The surface alone is chosen: a second selection of a surface in a group leaves the group.
 void ChooseSurface(uint32_t surface) {
-    DropChoice();
-    pss[0] = surface;
+    Handle chosen;
+    chosen = surface;
+    Reset();
+    pss[0] = chosen;
     pse[0] = pse[1] = 0;
     steps = 1;
     KeepMarginDisplay(pss[0]);
@@ -471,6 +474,10 @@ int32_t SepS(int32_t T, int32_t U) {
 
 void ResetSepS() {
     WithRollback([] { Reset(); });
+}
+
+void EndSepS() {
+    WithRollback([] { DropPartition(); });
 }
 
 } // namespace orvex

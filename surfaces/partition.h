@@ -29,4 +29,8 @@ int32_t SepS(int32_t T, int32_t U);
 // margin lines hidden again, the marker of the first point gone, steps 0.
 void ResetSepS();
 
+// Ends the partition under way as ResetSepS does but leaves the selection as it is: the chosen
+// surface stays selected for a command that works on the selection (cut, delete).
+void EndSepS();
+
 } // namespace orvex

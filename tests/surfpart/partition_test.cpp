@@ -252,6 +252,21 @@ TEST_F(SurfacePartition, EmptySpaceDropsTheChoiceAndItsMarker) {
     EXPECT_EQ(RecordBytes(), before);
 }
 
+// The chosen surface shows selected: Delete deletes it, and the partition ends.
+TEST_F(SurfacePartition, DeleteHalfWayDeletesTheChosenSurface) {
+    FormSquare();
+    Press(kCmdSurfacePartition);
+    ClickAtWorld(500, 500);
+    ClickAtWorld(500, 0);
+    Press(kCmdDelete);
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(MarkerDots(), 0);
+    EXPECT_TRUE(RecordsOf(kTagSurface).empty());
+    EXPECT_EQ(RecordsOf(kTagLinecurve).size(), 4u);
+    for (const uint32_t d : RecordsOf(kTagDot))
+        EXPECT_LE(Dot{d}.Disp(), 0) << "dot " << d;
+}
+
 TEST_F(SurfacePartition, UndoHalfWayTakesTheMarkerAlongNeverBack) {
     FormSquare();
     Press(kCmdSurfacePartition);
