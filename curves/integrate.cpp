@@ -86,7 +86,8 @@ void RemoveJoint(uint32_t partner) {
     RemoveRecord(p);
 }
 
-// Takes the line out of its joint at the dot; the pair goes when a side of it is left empty.
+} // namespace
+
 void LeaveJoint(uint32_t line, uint32_t joint) {
     Handle p, twin;
     p = PartnerAt(line, joint);
@@ -99,6 +100,8 @@ void LeaveJoint(uint32_t line, uint32_t joint) {
     if (Partner{p}.N() == 0 || Partner{twin}.N() == 0)
         RemoveJoint(p);
 }
+
+namespace {
 
 // The whole an end-point belongs to: its group, or its first line, that line's surface, or that
 // surface's body.

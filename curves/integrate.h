@@ -28,6 +28,10 @@ int32_t PCPC(int32_t T, int32_t U);
 // The click of slope continuity at view point (T, U).
 void PCpartner(int32_t T, int32_t U);
 
+// Takes the line out of its slope-continuity joint at the dot `joint`, one of its ends; the
+// pair goes when a side of it is left empty.
+void LeaveJoint(uint32_t line, uint32_t joint);
+
 // Merges the joint pair (`pp3`, `pp4`) into (`pp1`, `pp2`): `pp4`'s lines join `pp1`'s side
 // and `pp3`'s lines join `pp2`'s side.
 void UnitePG();

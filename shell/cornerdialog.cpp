@@ -12,6 +12,7 @@
 #include "store/records.h"
 #include "store/undo.h"
 #include "surfaces/formation.h"
+#include "surfaces/partition.h"
 #include "view/layers.h"
 
 namespace orvex {
@@ -22,6 +23,9 @@ namespace {
 // recorded when the arena grew since the snapshot of the press (a closing line made before
 // the dialog opened counts), and the next step starts from here.
 void EndFormationStep() {
+    // A half of a surface partition: the partition's step ends with the partition.
+    if (steps >= 3)
+        return;
     if (pw - pf != tempbytes)
         rfu();
     trfu();

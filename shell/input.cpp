@@ -37,6 +37,7 @@
 #include "store/records.h"
 #include "store/selection.h"
 #include "store/undo.h"
+#include "surfaces/partition.h"
 #include "view/drag.h"
 #include "view/layers.h"
 #include "view/surface_geometry.h"
@@ -187,6 +188,21 @@ AreaPress MovePointShapedSide(int32_t x, int32_t y) {
     return AreaPress::Handled;
 }
 
+// A partition is one step of undo from the design before its first click: the step is
+// recorded once its surfaces are made, after the corner dialog of a half if one opened. A
+// partition given up leaves the arena as large as it found it.
+void StepSurfacePartition(int32_t T, int32_t U) {
+    if (steps == 0)
+        trfu();
+    if (SepS(T, U) == 1 && steps == 0 && pw - pf != tempbytes) {
+        rfu();
+        trfu();
+    }
+    FIV();
+    dv1 = 1;
+    dv2 = 1;
+}
+
 AreaPress PressDrawingArea(int32_t x, int32_t y) {
     if (IsViewDrag(af)) {
         StartViewDrag();
@@ -224,6 +240,11 @@ AreaPress PressDrawingArea(int32_t x, int32_t y) {
             dv2 = 1;
             FIV();
         }
+        return AreaPress::Handled;
+    }
+    if (af == kCmdSurfacePartition) {
+        CloseLC();
+        StepSurfacePartition(x - voxd, voyd - y);
         return AreaPress::Handled;
     }
     if (af == kCmdPointIntegration) {
@@ -416,6 +437,9 @@ void ProcessWMLBD(int32_t x, int32_t y) {
         blt = 1;
     } else if (odfm != 0) {
         PCODFM(x, y);
+        // A half of a partition waited for the corner dialog: the partition goes on.
+        if (odfm == 0 && steps >= 3)
+            StepSurfacePartition(0, 0);
     } else {
         const AreaPress press =
             Inside(kDrawingArea, x, y) ? PressDrawingArea(x, y) : AreaPress::NotHandled;
@@ -527,10 +551,10 @@ void ProcessPointerMove(int32_t x, int32_t y) {
     blt = 0;
 }
 
-void ProcessWheel(int32_t x, int32_t y, int32_t steps) {
+void ProcessWheel(int32_t x, int32_t y, int32_t notches) {
     if (!ViewMayChange() || !Inside(kDrawingArea, x, y))
         return;
-    if (ZoomAt(x, y, steps))
+    if (ZoomAt(x, y, notches))
         ShowChangedView();
 }
 

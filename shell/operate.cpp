@@ -32,6 +32,8 @@
 #include "store/selection.h"
 #include "store/undo.h"
 #include "surfaces/body.h"
+#include "surfaces/integration.h"
+#include "surfaces/partition.h"
 #include "view/frame.h"
 #include "view/layers.h"
 #include "view/threepoint.h"
@@ -184,6 +186,9 @@ void UndoRedo(int32_t) {
     const bool curveSetting = af == kCmdCurveSetting || af == kCmdSurfaceCurveSetting;
     if (curveSetting)
         WithRollback([] { PrepareCF(-1); });
+    // So does the marker of a partition's first point.
+    if (af == kCmdSurfacePartition)
+        ResetSepS();
     ExchangeUndo();
     if (curveSetting)
         WithRollback([] { PrepareCF(-1); });
@@ -203,6 +208,8 @@ void EndFunctionOnSelection() {
         WithRollback([] { PrepareCF(-1); });
         af = 0;
     }
+    if (af == kCmdSurfacePartition)
+        EndSepS();
 }
 
 void EditSelection(int32_t mode) {
@@ -487,11 +494,29 @@ void ChooseSweep(int32_t code) {
 // A partition starts from a surface clicked alone, with nothing left of an earlier one.
 void ChooseSurfacePartition(int32_t code) {
     af = code;
-    UnselectAll();
+    ResetSepS();
     RequestBothLayers();
-    pss[0] = 0;
-    pse[0] = pse[1] = 0;
-    psd = 0;
+}
+
+// A partition given up on the way leaves neither its marker nor the shown end points.
+void LeaveSurfacePartition() {
+    ResetSepS();
+    RequestBothLayers();
+}
+
+// The join along the selected side lines is one step of undo; joined or refused, nothing stays
+// selected.
+void IntegrateSurfaces(int32_t) {
+    if (ppl != 0)
+        EndPL();
+    CloseLC();
+    trfu();
+    const bool joined = SfC() == 1;
+    UnselectAll();
+    if (joined)
+        rfu();
+    trfu();
+    RequestBothLayers();
 }
 
 void ChoosePointIntegration(int32_t code) {
@@ -629,8 +654,9 @@ constexpr Command kCommands[] = {
     {kCmdTerminateSweep, kCmdTerminateSweep, NoAction, kCmdSurfaceMenu, nullptr, nullptr},
     {kCmdChangeSurfaceType, kCmdMovePointShapedSide, Function, kCmdSurfaceMenu, Activate, nullptr},
     {kCmdSurfacePartition, kCmdSurfacePartition, Function, kCmdSurfaceMenu, ChooseSurfacePartition,
+     LeaveSurfacePartition},
+    {kCmdIntegrateSurface, kCmdIntegrateSurface, Immediate, kCmdSurfaceMenu, IntegrateSurfaces,
      nullptr},
-    {kCmdIntegrateSurface, kCmdIntegrateSurface, NoAction, kCmdSurfaceMenu, nullptr, nullptr},
     {kCmdBody, kCmdBody, Immediate, 0, MakeOrEmptyBody, nullptr},
     {kCmdPointIntegration, kCmdPointIntegration, Function, 0, ChoosePointIntegration,
      LeavePointIntegration},

@@ -15,6 +15,7 @@
 #include "store/arena.h"
 #include "store/selection.h"
 #include "store/undo.h"
+#include "surfaces/partition.h"
 #include "view/frame.h"
 #include "view/layers.h"
 
@@ -64,6 +65,7 @@ void InitState() {
     InitDocumentDialogs();
     nso = 0;
     ngon = 6;
+    steps = 0;
 }
 
 } // namespace orvex

@@ -14,6 +14,7 @@
 #include "state/pointer.h"
 #include "store/arena.h"
 #include "store/selection.h"
+#include "surfaces/partition.h"
 #include "view/layers.h"
 #include "view/threepoint.h"
 
@@ -123,6 +124,11 @@ constexpr StatusLine kEnglishStatus[] = {
     {kCmdMovePointShapedSide, 0,
      "Move Point-Shaped Side: click a surface to move its point-shaped side"},
     {kCmdSurfacePartition, 0, "Surface Partition: splits a surface along a line across it"},
+    {kCmdSurfacePartition, 1, "Surface Partition: click the surface to be split"},
+    {kCmdSurfacePartition, 2,
+     "Surface Partition: click the side or the corner where the new side is to start"},
+    {kCmdSurfacePartition, 3,
+     "Surface Partition: click the side or the corner where the new side is to end"},
     {kCmdIntegrateSurface, 0, "Integrate Surface: joins the selected surfaces into one"},
     {kCmdBody, 0, "Body: closes the selected surfaces into a body"},
     {kCmdPointIntegration, 0,
@@ -290,6 +296,11 @@ constexpr StatusLine kTurkishStatus[] = {
      "Noktasal kenarı taşı: noktasal kenarını taşımak için bir yüzeye tıklayın"},
     {kCmdSurfacePartition, 0,
      "Yüzey parçalama: bir yüzeyi üzerinden geçen bir çizgi boyunca böler"},
+    {kCmdSurfacePartition, 1, "Yüzey parçalama: parçalanacak yüzeye tıklayın"},
+    {kCmdSurfacePartition, 2,
+     "Yüzey parçalama: yeni kenarın başlayacağı kenara ya da köşeye tıklayın"},
+    {kCmdSurfacePartition, 3,
+     "Yüzey parçalama: yeni kenarın biteceği kenara ya da köşeye tıklayın"},
     {kCmdIntegrateSurface, 0, "Yüzey kenetleme: seçili yüzeyleri tek bir yüzeyde birleştirir"},
     {kCmdBody, 0, "Cisim: seçili yüzeylerle kapalı bir cisim oluşturur"},
     {kCmdPointIntegration, 0,
@@ -409,6 +420,8 @@ int32_t Variant(int32_t function) {
         return pl1 == 0 ? 1 : 2;
     case kCmdPointIntegration:
         return pd2 == 0 ? 1 : 2;
+    case kCmdSurfacePartition:
+        return steps + 1;
     default:
         return 1;
     }

@@ -31,6 +31,7 @@
 #include "store/check.h"
 #include "store/records.h"
 #include "store/selection.h"
+#include "surfaces/partition.h"
 #include "tools/orvex-replay/replay.h"
 #include "tools/orvex-soak/soak.h"
 
@@ -98,7 +99,8 @@ std::string Describe(const HeadlessEvent &e) {
 bool PressChangesFirst(const replay::Command &command) {
     if (command.op != replay::Op::Press)
         return false;
-    if (ppl != 0 || lcst != 0)
+    // Integrate Surface unselects everything, whether it joins or refuses.
+    if (ppl != 0 || lcst != 0 || command.n[0] == kCmdIntegrateSurface)
         return true;
     switch (af) {
     case kCmdThreePointPlane:
@@ -117,8 +119,10 @@ bool PressChangesFirst(const replay::Command &command) {
 }
 
 // Whether a press in the drawing area may change the design before it can be refused: it closes
-// the living construction, and the Line function first ends a chain grown past its warning size
-// and unselects whatever is selected before the first click of a chain.
+// the living construction, the Line function first ends a chain grown past its warning size
+// and unselects whatever is selected before the first click of a chain, and a refusal of Surface
+// Partition gives up the surface chosen (selected, its end points shown) and the marker of the
+// first point.
 bool AreaPressChangesFirst(const replay::Command &command) {
     const bool press = command.op == replay::Op::Down || command.op == replay::Op::Click ||
                        (command.op == replay::Op::Press && command.n[0] == kDrawingArea) ||
@@ -126,7 +130,8 @@ bool AreaPressChangesFirst(const replay::Command &command) {
                         command.n[0] == kKeyEnter);
     if (!press)
         return false;
-    return lcst != 0 || (af == kCmdLine && (pw > kPolylineWarning || (ppl == 0 && nso != 0)));
+    return lcst != 0 || (af == kCmdLine && (pw > kPolylineWarning || (ppl == 0 && nso != 0))) ||
+           (af == kCmdSurfacePartition && steps != 0);
 }
 
 // The lines that are surface curves, waiting for the check of their quadrilateral or not.
