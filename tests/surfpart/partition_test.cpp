@@ -18,6 +18,8 @@
 #include "store/groups.h"
 #include "store/records.h"
 #include "store/selection.h"
+#include "surfaces/body.h"
+#include "surfaces/formation.h"
 #include "surfaces/partition.h"
 #include "tests/surfpart/surfpart_fixture.h"
 #include "view/surface_geometry.h"
@@ -232,6 +234,31 @@ TEST_F(SurfacePartition, RefusalsLeaveTheSurfaceAndWaitForANewFirstClick) {
         ClickAtWorld(500, 500);
         EXPECT_EQ(steps, 1);
     }
+}
+
+TEST_F(SurfacePartition, AFaceOfABodyIsRefusedAndNothingChanges) {
+    // Two surfaces on the square's four lines close a body.
+    const uint32_t first = FormSquare();
+    UnselectAll();
+    for (const uint32_t l : MarginLines(first))
+        SelectLC(l, 2);
+    ASSERT_EQ(CreateS(0, 1), Formation::kFormed);
+    UnselectAll();
+    for (const uint32_t s : RecordsOf(kTagSurface))
+        SelectS(s, 2);
+    BodyOp();
+    ASSERT_EQ(RecordsOf(kTagBody).size(), 1u);
+    UnselectAll();
+    host.ClearLog();
+    Press(kCmdSurfacePartition);
+    const std::vector<uint8_t> before = RecordBytes();
+    ClickAtWorld(500, 500);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{Warning(
+                                  "Cisim yüzeyleri parçalanamaz. Önce cisimi yokediniz,parçalama "
+                                  "işleminden sonra yeniden oluşturabilirsiniz.")});
+    EXPECT_EQ(RecordBytes(), before);
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(CheckInvariants(), "");
 }
 
 TEST_F(SurfacePartition, EmptySpaceDropsTheChoiceAndItsMarker) {
