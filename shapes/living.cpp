@@ -1,7 +1,9 @@
 #include "shapes/living.h"
 
 #include "platform/platform.h"
+#include "shapes/conic.h"
 #include "shapes/regular.h"
+#include "shapes/sweep.h"
 #include "state/elements.h"
 #include "state/frame.h"
 #include "state/modes.h"
@@ -22,6 +24,10 @@ bool IsRegularShape(int32_t code) { return code >= kCmdQuadrangle && code <= kCm
 void CloseLC() {
     if (IsRegularShape(lcst))
         PrepareCS(kShapeFinalize, 0, 0);
+    else if (lcst == kCmdSlidingSurface)
+        Surface1(kSweepTerminate, 0, 0);
+    else if (lcst == kCmdRoundingSurface)
+        Surface2(kSweepTerminate, 0, 0);
 }
 
 void PressCS(int32_t T, int32_t U, uint32_t dot) {
@@ -29,6 +35,9 @@ void PressCS(int32_t T, int32_t U, uint32_t dot) {
         drag = static_cast<int32_t>(dot);
         return;
     }
+    // A conic or cylindrical shape is raised by its button, over the selected base.
+    if (IsConicShape(af))
+        return;
     const int32_t t = static_cast<int32_t>(T * mmpsd);
     const int32_t u = static_cast<int32_t>(U * mmpsd);
     if (!ShapeStartPossible(t, u)) {
