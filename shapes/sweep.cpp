@@ -156,14 +156,23 @@ struct StraightnessTest {
 };
 
 // Samples of a line from its end A, a tenth of its arc length apart (a millimetre while it is
-// not measured), in world coordinates.
+// not measured), in world coordinates. The walk's measures stay unstored: a base refused
+// leaves its lines as they were.
 bool SamplesLeave(uint32_t line, StraightnessTest &test) {
-    const double length = Linecurve{line}.ArcLength();
+    const Linecurve l{line};
+    const double length = l.ArcLength();
+    double sides[Linecurve::kSideSamplesCount];
+    for (int k = 0; k < Linecurve::kSideSamplesCount; ++k)
+        sides[k] = l.SideSamples(k);
     seraN = 0;
     seracount = 0;
     serastepL[0] = length > 0 ? length / 10 : 1.0;
-    pdtsera = Linecurve{line}.EndA();
+    pdtsera = l.EndA();
     SampleLC(line);
+    const Linecurve sampled{line};
+    sampled.SetArcLength(length);
+    for (int k = 0; k < Linecurve::kSideSamplesCount; ++k)
+        sampled.SetSideSamples(k, sides[k]);
     for (int32_t k = 0; k < seracount; ++k)
         if (test.Take(ViewToWorld({tsera[0][k], usera[0][k], vsera[0][k]})))
             return true;

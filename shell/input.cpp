@@ -437,8 +437,10 @@ void ProcessWMLBU(int32_t, int32_t) {
     }
     // An axis point moved rebuilds the rounding surface about the new axis.
     if (drag > 1 && IsSweep(af)) {
-        if (SweepPointOf(static_cast<uint32_t>(drag)) == SweepPoint::kAxis)
+        if (SweepPointOf(static_cast<uint32_t>(drag)) == SweepPoint::kAxis) {
             Surface2(kSweepAxisRelease, 0, 0);
+            ShowRoundingAngle();
+        }
         drag = 0;
         dv1 = 1;
         dv2 = 1;
