@@ -11,6 +11,7 @@
 #include "curves/linecurve.h"
 #include "platform/cp1254.h"
 #include "platform/headless/headless.h"
+#include "shapes/living.h"
 #include "shapes/regular.h"
 #include "shapes/sweep.h"
 #include "shell/state.h"
@@ -378,6 +379,32 @@ TEST_F(SweepTest, StraightReferenceMovesTheAxisTwentyMillimetresAsideWithTheMess
                                           "kaydırılacak"));
 }
 
+TEST_F(SweepTest, HiddenPointsShowAgainWithTheSweepSelectedAndClosingTerminatesEither) {
+    for (const int32_t function : {kCmdSlidingSurface, kCmdRoundingSurface}) {
+        InitState();
+        Bend();
+        Build(function);
+        const auto sweep = function == kCmdSlidingSurface ? Surface1 : Surface2;
+        sweep(kSweepHide, 0, 0);
+        EXPECT_LE(Dot{pcsdt[128]}.Disp(), 0);
+        UnselectAll();
+        sweep(kSweepShow, 0, 0);
+        Check();
+        EXPECT_EQ(Dot{pcsdt[128]}.Disp(), 2);
+        EXPECT_GT(Linecurve{pcslc[0]}.Sel(), 0);
+        EXPECT_NE(nso, 0);
+        const size_t surfaces = Surfaces();
+        CloseLC();
+        Check();
+        EXPECT_EQ(lcst, 0);
+        EXPECT_EQ(Surfaces(), surfaces);
+        for (const uint32_t d : RecordsOf(kTagDot)) {
+            EXPECT_NE(Dot{d}.Kind(), kKindMoveHandle);
+            EXPECT_NE(Dot{d}.Kind(), kKindRoundingCentre);
+        }
+    }
+}
+
 // ---- refusals --------------------------------------------------------------------------------
 
 struct Refusal {
@@ -429,6 +456,7 @@ TEST_F(SweepTest, RefusalsShowTheirMessageAndLeaveTheDesignAsItWas) {
         EXPECT_EQ(host.Messages()[0].caption, cp("orvex - uyarı"));
         EXPECT_EQ(lcst, 0);
         EXPECT_EQ(Bytes(), before) << c.text;
+        Check();
         // A rounding surface refused leaves no function active.
         EXPECT_EQ(af, c.function == kCmdRoundingSurface ? 0 : c.function);
     }
