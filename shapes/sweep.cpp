@@ -545,8 +545,9 @@ int32_t FarthestFromAxis() {
 
 // A straight reference, or one on its axis: the axis moves 20 mm aside, square to itself and
 // to an auxiliary direction of the view (the t-axis, else the u-axis, else the v-axis, the
-// first one the axis points have a component along; one the axis runs along gives no side to
-// move to, and then the view axis least along the axis serves).
+// first one the axis points have a component along). One the axis runs along gives no side
+// to move to: then the view axis least along the axis serves, the line of sight first, so
+// that an axis in the drawing plane moves aside in it.
 void MoveAxisAside() {
     if (lang == kEnglish)
         platform().ShowMessage(cp("All end-points of the refferance curve are on theturning "
@@ -569,7 +570,7 @@ void MoveAxisAside() {
         aux = AxisU();
     if (Norm(Cross(p, aux)) < 0.2) {
         double least = 2;
-        for (const Vec3 axis : {AxisT(), AxisU(), AxisV()})
+        for (const Vec3 axis : {AxisV(), AxisU(), AxisT()})
             if (std::fabs(DotProduct(p, axis)) < least) {
                 least = std::fabs(DotProduct(p, axis));
                 aux = axis;

@@ -366,6 +366,10 @@ TEST_F(SweepTest, StraightReferenceMovesTheAxisTwentyMillimetresAsideWithTheMess
     EXPECT_EQ(lcst, kCmdRoundingSurface);
     EXPECT_NEAR(FromLine({0, 0, 0}, P(kAxis1), P(kAxis2)), 20, 1e-9);
     EXPECT_NEAR(FromLine({0, 300, 0}, P(kAxis1), P(kAxis2)), 20, 1e-9);
+    // The reference runs up the screen, along the u-axis the rule would take: the axis moves
+    // aside in the drawing plane instead.
+    EXPECT_NEAR(P(kAxis1).z, 0, 1e-9);
+    EXPECT_NEAR(P(kAxis2).z, 0, 1e-9);
     EXPECT_EQ(Surfaces(), 4u);
     // In Turkish the message is the Turkish one.
     InitState();
@@ -377,6 +381,11 @@ TEST_F(SweepTest, StraightReferenceMovesTheAxisTwentyMillimetresAsideWithTheMess
     EXPECT_EQ(host.Messages()[0].text, cp("Referans eğrinin bütün uçnoktaları dönüş "
                                           "ekseniüzerinde. Eksen küçük bir miktar "
                                           "kaydırılacak"));
+    // Along the t-axis the rule takes the t-axis itself; aside in the drawing plane again.
+    EXPECT_NEAR(FromLine({0, 0, 0}, P(kAxis1), P(kAxis2)), 20, 1e-9);
+    EXPECT_NEAR(P(kAxis1).z, 0, 1e-9);
+    for (const uint32_t d : RecordsOf(kTagDot))
+        EXPECT_TRUE(std::isfinite(DotPoint(d).x + DotPoint(d).y + DotPoint(d).z));
 }
 
 TEST_F(SweepTest, HiddenPointsShowAgainWithTheSweepSelectedAndClosingTerminatesEither) {
