@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -163,6 +164,38 @@ TEST_F(SweepTest, ClosedCircuitSlidesIntoTwoSurfacesAndTerminatingKeepsThem) {
     EXPECT_EQ(RecordsOf(kTagLinecurve).size(), lines);
     for (const uint32_t d : RecordsOf(kTagDot))
         EXPECT_NE(Dot{d}.Kind(), kKindMoveHandle);
+}
+
+// Three lines meeting at a dot, one of them continued: each branch slides into a surface of its
+// own, the last one's margin of more than four lines taking its corners from the chain's ends
+// and their copies instead of asking for them.
+TEST_F(SweepTest, BranchingBaseSlidesBranchByBranchWithoutAskingForCorners) {
+    Handle x;
+    x = NewDot(kKindEndPoint, 0, 0, 0).off;
+    const auto from = [](uint32_t start, Vec3 p) {
+        Handle a, d;
+        a = start;
+        d = NewDot(kKindEndPoint, p.x, p.y, p.z).off;
+        NewLineBetween(a, d);
+        return uint32_t{d};
+    };
+    from(x, {-200, 0, 0});
+    from(x, {200, 0, 0});
+    Handle c;
+    c = from(x, {0, 200, 0});
+    from(c, {100, 400, 0});
+    CCG();
+    SelectAll();
+    Build(kCmdSlidingSurface);
+    EXPECT_EQ(odfm, 0);
+    EXPECT_EQ(lcst, kCmdSlidingSurface);
+    ASSERT_EQ(Surfaces(), 3u);
+    int32_t margins = 0;
+    for (const uint32_t s : RecordsOf(kTagSurface))
+        margins = std::max<int32_t>(margins, Surface{s}.Count());
+    // The continued branch: two lines, their copies and two connectors, one of them made for
+    // an earlier branch.
+    EXPECT_EQ(margins, 6);
 }
 
 TEST_F(SweepTest, CurvedBaseLendsItsShapeToTheCopy) {
