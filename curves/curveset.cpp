@@ -199,29 +199,6 @@ void SetRedFrame(const Dot &d) {
     SetFrame(axisP, Cross(axisR, axisP), axisR, e);
 }
 
-// True when the motion way cannot follow the pointer from this view: its axis lies along the
-// line of sight, or the object plane is seen edge-on.
-bool WayAlongSight() {
-    switch (adm) {
-    case kWayDrawingPlane:
-        return false;
-    case kWayX:
-        return std::abs(yv) < kTiny && std::abs(zv) < kTiny;
-    case kWayY:
-        return std::abs(xv) < kTiny && std::abs(zv) < kTiny;
-    case kWayZ:
-        return std::abs(xv) < kTiny && std::abs(yv) < kTiny;
-    case kWayObjectPlane:
-        return std::abs(DotProduct(AxisV(), FrameR())) < kTiny;
-    case kWayObjectNormal: {
-        const Vec3 r = WorldToViewDirection(FrameR());
-        return std::hypot(r.x, r.y) < kTiny;
-    }
-    default:
-        return true;
-    }
-}
-
 void StartRed(const Dot &d) {
     // An end-point has no plane of its own to move in.
     if (adm == kWayObjectPlane && d.Kind() == kKindEndPoint) {
@@ -230,7 +207,7 @@ void StartRed(const Dot &d) {
     }
     if (adm == kWayObjectPlane || adm == kWayObjectNormal)
         SetRedFrame(d);
-    if (WayAlongSight() || !BuildTable(d)) {
+    if (WayAlongSight(adm, FrameR()) || !BuildTable(d)) {
         ftb = ltb = 0;
         Refuse();
     }
@@ -250,43 +227,6 @@ void StartSideInner(const Dot &d) {
     SetFrame(WorldToViewDirection(Unit(e)), WorldToViewDirection(Unit(n)),
              WorldToViewDirection(Unit(w)), WorldToView(f.o));
     plimit = Norm(e);
-}
-
-// The new position of a red dot at p for the pointer (t, u).
-Vec3 RedTarget(Vec3 p, double t, double u) {
-    const Vec3 pv = WorldToView(p);
-    const auto along = [&](double v) { return ViewToWorld({t, u, v}); };
-    switch (adm) {
-    case kWayDrawingPlane:
-        return along(pv.z);
-    case kWayX: {
-        const double v = std::abs(yv) >= kTiny ? (p.y - t * yt - u * yu - ys) / yv
-                                               : (p.z - t * zt - u * zu - zs) / zv;
-        return {along(v).x, p.y, p.z};
-    }
-    case kWayY: {
-        const double v = std::abs(xv) >= kTiny ? (p.x - t * xt - u * xu - xs) / xv
-                                               : (p.z - t * zt - u * zu - zs) / zv;
-        return {p.x, along(v).y, p.z};
-    }
-    case kWayZ: {
-        const double v = std::abs(xv) >= kTiny ? (p.x - t * xt - u * xu - xs) / xv
-                                               : (p.y - t * yt - u * yu - ys) / yv;
-        return {p.x, p.y, along(v).z};
-    }
-    case kWayObjectPlane: {
-        const Vec3 w0 = along(0);
-        return along(DotProduct(p - w0, FrameR()) / DotProduct(AxisV(), FrameR()));
-    }
-    default: {
-        // Along the object plane's normal through p: the step whose picture on the view
-        // plane comes nearest the pointer.
-        const Vec3 r = WorldToViewDirection(FrameR());
-        const double rr = r.x * r.x + r.y * r.y;
-        const double s = ((t - pv.x) * r.x + (u - pv.y) * r.y) / rr;
-        return p + s * FrameR();
-    }
-    }
 }
 
 // A line whose red dot moved: its shape is no longer measured, a surface curve waits for the
@@ -311,7 +251,7 @@ void RePlaceSides(const Linecurve &l) {
 
 void MoveRed(const Dot &d, double t, double u) {
     const Vec3 old = DotPoint(d.off);
-    const Vec3 delta = RedTarget(old, t, u) - old;
+    const Vec3 delta = WayTarget(adm, old, FrameR(), t, u) - old;
     SetDotPoint(d.off, old + delta);
     if (d.Kind() == kKindEndPoint)
         for (int32_t i = 0; i < d.Count(); ++i)
@@ -470,6 +410,63 @@ void ChooseToSet(uint32_t off, int32_t mode) {
 }
 
 } // namespace
+
+bool WayAlongSight(int32_t motion, Vec3 normal) {
+    switch (motion) {
+    case kWayDrawingPlane:
+        return false;
+    case kWayX:
+        return std::abs(yv) < kTiny && std::abs(zv) < kTiny;
+    case kWayY:
+        return std::abs(xv) < kTiny && std::abs(zv) < kTiny;
+    case kWayZ:
+        return std::abs(xv) < kTiny && std::abs(yv) < kTiny;
+    case kWayObjectPlane:
+        return std::abs(DotProduct(AxisV(), normal)) < kTiny;
+    case kWayObjectNormal: {
+        const Vec3 r = WorldToViewDirection(normal);
+        return std::hypot(r.x, r.y) < kTiny;
+    }
+    default:
+        return true;
+    }
+}
+
+Vec3 WayTarget(int32_t motion, Vec3 p, Vec3 normal, double t, double u) {
+    const Vec3 pv = WorldToView(p);
+    const auto along = [&](double v) { return ViewToWorld({t, u, v}); };
+    switch (motion) {
+    case kWayDrawingPlane:
+        return along(pv.z);
+    case kWayX: {
+        const double v = std::abs(yv) >= kTiny ? (p.y - t * yt - u * yu - ys) / yv
+                                               : (p.z - t * zt - u * zu - zs) / zv;
+        return {along(v).x, p.y, p.z};
+    }
+    case kWayY: {
+        const double v = std::abs(xv) >= kTiny ? (p.x - t * xt - u * xu - xs) / xv
+                                               : (p.z - t * zt - u * zu - zs) / zv;
+        return {p.x, along(v).y, p.z};
+    }
+    case kWayZ: {
+        const double v = std::abs(xv) >= kTiny ? (p.x - t * xt - u * xu - xs) / xv
+                                               : (p.y - t * yt - u * yu - ys) / yv;
+        return {p.x, p.y, along(v).z};
+    }
+    case kWayObjectPlane: {
+        const Vec3 w0 = along(0);
+        return along(DotProduct(p - w0, normal) / DotProduct(AxisV(), normal));
+    }
+    default: {
+        // Along the object plane's normal through p: the step whose picture on the view
+        // plane comes nearest the pointer.
+        const Vec3 r = WorldToViewDirection(normal);
+        const double rr = r.x * r.x + r.y * r.y;
+        const double s = ((t - pv.x) * r.x + (u - pv.y) * r.y) / rr;
+        return p + s * normal;
+    }
+    }
+}
 
 void PCCF(int32_t x, int32_t y) {
     const size_t cell = CellOfWindowPixel(x, y);

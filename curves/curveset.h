@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "state/vec3.h"
+
 namespace orvex {
 
 // For a side inner point: the length of its side's chord. The object frame (TP ... RS) and the
@@ -25,6 +27,15 @@ void StartCF(uint32_t dot);
 
 // Moves the dragged dot to follow the pointer at view-plane millimetres (t, u).
 void MoveCF(double t, double u);
+
+// The motion ways of a dragged red point (`adm`, 255 ... 260), with `normal` the object plane's
+// normal for the ways of the object plane (259, 260). True when the way cannot follow the
+// pointer from this view: its axis lies along the line of sight, or the object plane is seen
+// edge-on.
+bool WayAlongSight(int32_t motion, Vec3 normal);
+// The new position of a red point at p for the pointer at view-plane millimetres (t, u), along
+// a way that can follow the pointer.
+Vec3 WayTarget(int32_t motion, Vec3 p, Vec3 normal, double t, double u);
 
 // The end of a drag: the table is dropped and the undo step recorded.
 void ReleaseCF();

@@ -1,8 +1,10 @@
 #include "shapes/living.h"
 
 #include "platform/platform.h"
+#include "shapes/conic.h"
 #include "shapes/construction.h"
 #include "shapes/regular.h"
+#include "shapes/sweep.h"
 #include "state/elements.h"
 #include "state/frame.h"
 #include "state/modes.h"
@@ -29,6 +31,10 @@ void CloseLC() {
         NLC(kCloseTangent, 0, 0, 0);
     else if (lcst == kCmdTangentPlane)
         NSF(kClosePlane, 0, 0, 0);
+    else if (lcst == kCmdSlidingSurface)
+        Surface1(kSweepTerminate, 0, 0);
+    else if (lcst == kCmdRoundingSurface)
+        Surface2(kSweepTerminate, 0, 0);
 }
 
 void PressCS(int32_t T, int32_t U, uint32_t dot) {
@@ -36,6 +42,9 @@ void PressCS(int32_t T, int32_t U, uint32_t dot) {
         drag = static_cast<int32_t>(dot);
         return;
     }
+    // A conic or cylindrical shape is raised by its button, over the selected base.
+    if (IsConicShape(af))
+        return;
     const int32_t t = static_cast<int32_t>(T * mmpsd);
     const int32_t u = static_cast<int32_t>(U * mmpsd);
     if (!ShapeStartPossible(t, u)) {

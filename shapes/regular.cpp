@@ -6,6 +6,7 @@
 #include "curves/linecurve.h"
 #include "platform/cp1254.h"
 #include "platform/platform.h"
+#include "shapes/conic.h"
 #include "state/elements.h"
 #include "state/frame.h"
 #include "state/modes.h"
@@ -75,13 +76,6 @@ void SetDisplay(int i, int8_t display) {
         Dot{pcsdt[i]}.SetDisp(display);
 }
 
-// A dot of the shape, kept in its role's slot.
-void MakeDot(int i, uint8_t kind, Vec3 p, int8_t display) {
-    const Dot d = NewDot(kind, p.x, p.y, p.z);
-    d.SetDisp(display);
-    pcsdt[i] = d.off;
-}
-
 // A straight line between two dots of the shape, in the dynamic layer, kept in its slot.
 void MakeLine(int i, int from, int to) {
     pcslc[i] = NewLineBetween(pcsdt[from], pcsdt[to]);
@@ -112,15 +106,6 @@ std::optional<Vec3> OnXyPlane(double t, double u) {
     return p;
 }
 
-// The point of the line of sight through (t, u) on the shape's own plane.
-std::optional<Vec3> OnShapePlane(double t, double u) {
-    const double along = Dot3(ViewAxisV(), csR);
-    if (std::fabs(along) < kParallel)
-        return std::nullopt;
-    const Vec3 x = ViewToWorld({t, u, 0});
-    return ViewToWorld({t, u, Dot3(csS - x, csR) / along});
-}
-
 // Frame coordinates in the P, Q plane, and back.
 double FrameP(Vec3 x) { return Dot3(x - csS, csP); }
 double FrameQ(Vec3 x) { return Dot3(x - csS, csQ); }
@@ -147,16 +132,16 @@ void PlaceWholeEllipse() {
 }
 
 void BuildEllipse() {
-    MakeDot(kM6, kKindEndPoint, (At(0) + At(3)) / 2, 0);
-    MakeDot(kM7, kKindEndPoint, (At(1) + At(2)) / 2, 0);
+    MakeShapeDot(kM6, kKindEndPoint, (At(0) + At(3)) / 2, 0);
+    MakeShapeDot(kM7, kKindEndPoint, (At(1) + At(2)) / 2, 0);
     MakeLine(kHalfA, kM6, kM7);
     MakeLine(kHalfB, kM6, kM7);
     PlaceWholeEllipse();
     lcsg = GroupLines(kHalfA, kHalfB);
-    MakeDot(kArcStart, kKindArc, At(kM6), 2);
-    MakeDot(kArcEnd, kKindArc, At(kM6), 2);
+    MakeShapeDot(kArcStart, kKindArc, At(kM6), 2);
+    MakeShapeDot(kArcEnd, kKindArc, At(kM6), 2);
     hCON = hCUT = kPi;
-    MakeDot(kArcEndDot, kKindUnusedShapeDot, At(kM6), 0);
+    MakeShapeDot(kArcEndDot, kKindUnusedShapeDot, At(kM6), 0);
 }
 
 // The polygon lies in the corner of the box at the click, on whichever side of it the box
@@ -173,7 +158,7 @@ void PlacePolygon() {
 
 void BuildPolygon() {
     for (int k = 0; k < ngon; ++k)
-        MakeDot(kFirstVertex + k, kKindEndPoint, At(0), 0);
+        MakeShapeDot(kFirstVertex + k, kKindEndPoint, At(0), 0);
     PlacePolygon();
     for (int k = 0; k < ngon; ++k)
         MakeLine(kFirstShapeLine + k, kFirstVertex + k, kFirstVertex + (k + 1) % ngon);
@@ -185,7 +170,7 @@ void BuildBoxTop(uint32_t boxGroup) {
     Handle g;
     g = boxGroup;
     for (int i = 0; i < 4; ++i)
-        MakeDot(kFirstTop + i, kKindEndPoint, At(i) + 20 * mmpsd * csR, 0);
+        MakeShapeDot(kFirstTop + i, kKindEndPoint, At(i) + 20 * mmpsd * csR, 0);
     for (int i = 0; i < 4; ++i)
         MakeLine(4 + i, kFirstTop + i, kFirstTop + (i + 1) % 4);
     for (int i = 0; i < 4; ++i)
@@ -231,7 +216,7 @@ void PlaceEllipsoid() {
 
 void BuildEllipsoid() {
     for (int i = 0; i < 6; ++i)
-        MakeDot(kFirstPole + i, kKindEndPoint, At(0), 0);
+        MakeShapeDot(kFirstPole + i, kKindEndPoint, At(0), 0);
     for (int i = 0; i < kEllipsoidArcs; ++i)
         MakeLine(kFirstArc + i, kFirstPole + kArcPoles[i][0], kFirstPole + kArcPoles[i][1]);
     PlaceEllipsoid();
@@ -249,7 +234,7 @@ void PlaceHelix() {
 
 void BuildHelix() {
     for (int i = 0; i < 3; ++i)
-        MakeDot(kFirstPole + i, kKindEndPoint, At(0), 0);
+        MakeShapeDot(kFirstPole + i, kKindEndPoint, At(0), 0);
     MakeLine(kFirstArc, kFirstPole, kFirstPole + 1);
     MakeLine(kFirstArc + 1, kFirstPole + 1, kFirstPole + 2);
     PlaceHelix();
@@ -303,13 +288,6 @@ double AngleApart(double a, double b) {
     return std::fmin(d, kTurn - d);
 }
 
-// The distance of a section end from its end of a circular arc of half-span b, radius r.
-double SectionLength(double r, double b) {
-    const double c = 1 - std::cos(b);
-    return std::fabs(-r * std::sin(b) / c + r * (4 * std::sin(b / 2) - std::sin(b)) / 2 +
-                     r * std::sin(b) * (4 * std::cos(b / 2) - std::cos(b) - 1) / (2 * c));
-}
-
 // The section end of a circular half at its end `end`, on the side toward its other end.
 Vec3 ArcSection(Vec3 end, Vec3 other, double r, double length) {
     const double p = FrameP(end) - r;
@@ -343,7 +321,7 @@ void PlaceArc(double r) {
     Put(kM6, onCircle(hCON));
     Put(kArcEndDot, onCircle(hCUT));
     Put(kM7, onCircle(mid));
-    const double length = SectionLength(r, span / 2);
+    const double length = ArcSectionLength(r, span / 2);
     for (const int i : {kHalfA, kHalfB}) {
         const Linecurve l{pcslc[i]};
         const Vec3 a = DotPoint(l.EndA());
@@ -417,28 +395,14 @@ void DragSlope(Vec3 n) {
         Shift(i, dp);
 }
 
-// The height point follows the pointer along the vertical edge C1 .. C1' as the screen shows
-// it; false when that edge shows shorter than a third of a pixel.
+// The height point follows the pointer along the vertical edge at C1 as the screen shows it;
+// false when that edge is seen end-on.
 bool DragHeight(double t, double u) {
-    const Vec3 a3 = WorldToView(At(1));
-    const Vec3 b3 = WorldToView(Top(1));
-    const Vec3 ab{b3.x - a3.x, b3.y - a3.y, 0};
-    if (Length(ab) < mmpsd / 3)
-        return false;
-    const Vec3 e = Unit(ab);
-    const Vec3 m{t - a3.x, u - a3.y, 0};
-    const Vec3 g = Vec3{a3.x, a3.y, 0} + Dot3(m, e) * e;
     const Vec3 base = FramePoint(FrameP(At(1)), FrameQ(At(1)));
-    const Vec3 r = WorldToViewDirection(csR);
-    const Vec3 bv = WorldToView(base);
-    double h = 0;
-    if (std::fabs(r.x) > kParallel)
-        h = (g.x - bv.x) / r.x;
-    else if (std::fabs(r.y) > kParallel)
-        h = (g.y - bv.y) / r.y;
-    else
+    const std::optional<double> h = HeightFromPointer(base, csR, t, u);
+    if (!h)
         return false;
-    const Vec3 d = (base + h * csR) - Top(1);
+    const Vec3 d = (base + *h * csR) - Top(1);
     for (int i = 0; i < 4; ++i)
         Shift(kFirstTop + i, d);
     Shift(kHeight, d);
@@ -469,29 +433,7 @@ void RebuildShape(std::optional<Vec3> n, int dragged) {
     }
 }
 
-int RoleOf(uint32_t dot) {
-    for (int i = 0; i < 132; ++i)
-        if (pcsdt[i] != 0 && pcsdt[i] == dot)
-            return i;
-    return -1;
-}
-
 // ---- finalizing ------------------------------------------------------------------------------
-
-void RemoveDot(int i) {
-    const uint32_t d = pcsdt[i];
-    pcsdt[i] = 0;
-    if (d != 0)
-        RemoveRecord(d);
-}
-
-void DeleteLines(int first, int last) {
-    for (int i = first; i <= last; ++i) {
-        pdellc = pcslc[i];
-        pcslc[i] = 0;
-        DeleteLC();
-    }
-}
 
 // One surface per octant, from its three arcs selected alone; then the whole ellipsoid is
 // selected.
@@ -516,22 +458,22 @@ void FormOctants() {
 void Finalize() {
     switch (lcst) {
     case kCmdQuadrangle:
-        RemoveDot(kSlope);
-        RemoveDot(kSizing);
+        RemoveShapeDot(kSlope);
+        RemoveShapeDot(kSizing);
         break;
     case kCmdEllipse:
-        RemoveDot(kSizing);
-        RemoveDot(kArcStart);
-        RemoveDot(kArcEnd);
+        RemoveShapeDot(kSizing);
+        RemoveShapeDot(kArcStart);
+        RemoveShapeDot(kArcEnd);
         if (ArcOpen())
             Dot{pcsdt[kArcEndDot]}.SetSel(1);
         else
-            RemoveDot(kArcEndDot);
-        DeleteLines(0, 3);
+            RemoveShapeDot(kArcEndDot);
+        DeleteShapeLines(0, 3);
         break;
     case kCmdPolygon:
-        RemoveDot(kSizing);
-        DeleteLines(0, 3);
+        RemoveShapeDot(kSizing);
+        DeleteShapeLines(0, 3);
         break;
     case kCmdEllipsoid:
     case kCmdHelix:
@@ -539,9 +481,9 @@ void Finalize() {
             platform().ShowMessage(cp("Küre veya elipsoit yüzeyi oluşturulsun mu?"),
                                    cp("orvex - seçim"), MessageButtons::YesNo) == kAnswerYes)
             FormOctants();
-        RemoveDot(kSizing);
-        RemoveDot(kHeight);
-        DeleteLines(0, 11);
+        RemoveShapeDot(kSizing);
+        RemoveShapeDot(kHeight);
+        DeleteShapeLines(0, 11);
         break;
     default:
         break;
@@ -606,7 +548,7 @@ void Start(int32_t t, int32_t u) {
     }
     const Vec3 corners[4] = {c0, c1, c2, c3};
     for (int i = 0; i < 4; ++i)
-        MakeDot(i, kKindEndPoint, corners[i], 0);
+        MakeShapeDot(i, kKindEndPoint, corners[i], 0);
     for (int i = 0; i < 4; ++i)
         MakeLine(i, i, (i + 1) % 4);
     Handle box;
@@ -618,7 +560,7 @@ void Start(int32_t t, int32_t u) {
     lcst = shape;
     switch (shape) {
     case kCmdQuadrangle:
-        MakeDot(kSlope, kKindYellow, c3, 2);
+        MakeShapeDot(kSlope, kKindYellow, c3, 2);
         lcsg = box;
         break;
     case kCmdEllipse:
@@ -629,12 +571,12 @@ void Start(int32_t t, int32_t u) {
         break;
     case kCmdEllipsoid:
         BuildBoxTop(box);
-        MakeDot(kHeight, kKindSizing, Top(1), 2);
+        MakeShapeDot(kHeight, kKindSizing, Top(1), 2);
         BuildEllipsoid();
         break;
     default:
         BuildBoxTop(box);
-        MakeDot(kHeight, kKindSizing, Top(1), 2);
+        MakeShapeDot(kHeight, kKindSizing, Top(1), 2);
         BuildHelix();
         break;
     }
@@ -642,17 +584,77 @@ void Start(int32_t t, int32_t u) {
     // The construction lines stay in the dynamic layer with the shape.
     for (int i = 0; i < BoxLines(shape); ++i)
         Linecurve{pcslc[i]}.SetDisp(2);
-    MakeDot(kSizing, kKindSizing, c2, 2);
+    MakeShapeDot(kSizing, kKindSizing, c2, 2);
     drag = static_cast<int32_t>(uint32_t{pcsdt[kSizing]});
 }
 
 } // namespace
+
+void MakeShapeDot(int i, uint8_t kind, Vec3 p, int8_t display) {
+    const Dot d = NewDot(kind, p.x, p.y, p.z);
+    d.SetDisp(display);
+    pcsdt[i] = d.off;
+}
+
+std::optional<Vec3> OnShapePlane(double t, double u) {
+    const double along = Dot3(ViewAxisV(), csR);
+    if (std::fabs(along) < kParallel)
+        return std::nullopt;
+    const Vec3 x = ViewToWorld({t, u, 0});
+    return ViewToWorld({t, u, Dot3(csS - x, csR) / along});
+}
+
+double ArcSectionLength(double r, double b) {
+    const double c = 1 - std::cos(b);
+    return std::fabs(-r * std::sin(b) / c + r * (4 * std::sin(b / 2) - std::sin(b)) / 2 +
+                     r * std::sin(b) * (4 * std::cos(b / 2) - std::cos(b) - 1) / (2 * c));
+}
+
+void RemoveShapeDot(int i) {
+    const uint32_t d = pcsdt[i];
+    pcsdt[i] = 0;
+    if (d != 0)
+        RemoveRecord(d);
+}
+
+int ShapeRole(uint32_t dot) {
+    for (int i = 0; i < 132; ++i)
+        if (pcsdt[i] != 0 && pcsdt[i] == dot)
+            return i;
+    return -1;
+}
+
+void DeleteShapeLines(int first, int last) {
+    for (int i = first; i <= last; ++i) {
+        pdellc = pcslc[i];
+        pcslc[i] = 0;
+        DeleteLC();
+    }
+}
+
+std::optional<double> HeightFromPointer(Vec3 base, Vec3 r, double t, double u) {
+    const Vec3 a = WorldToView(base);
+    const Vec3 b = WorldToView(base + 20 * r);
+    const Vec3 ab{b.x - a.x, b.y - a.y, 0};
+    if (Length(ab) < mmpsd / 3)
+        return std::nullopt;
+    const Vec3 e = Unit(ab);
+    const Vec3 g = Vec3{a.x, a.y, 0} + Dot3(Vec3{t - a.x, u - a.y, 0}, e) * e;
+    // The larger of the screen components of r gives the height; the screen line shows r at
+    // least a third of a pixel long, so one of them is not 0.
+    const Vec3 rv = WorldToViewDirection(r);
+    return std::fabs(rv.x) >= std::fabs(rv.y) ? (g.x - a.x) / rv.x : (g.y - a.y) / rv.y;
+}
 
 bool ShapeStartPossible(int32_t t, int32_t u) {
     return acsm == kCmdShapesInDrawingPlane || OnXyPlane(t, u).has_value();
 }
 
 void PrepareCS(uint8_t mode, int32_t t, int32_t u) {
+    if (IsConicShape(mode == kShapeStart ? af : lcst)) {
+        PrepareConicShape(mode);
+        return;
+    }
     // A refused growth puts the arena and the handles back; the shape's globals go back with
     // them.
     const int32_t oldLcst = lcst, oldDrag = drag, oldNso = nso;
@@ -691,11 +693,15 @@ void PrepareCS(uint8_t mode, int32_t t, int32_t u) {
 }
 
 void AdjustCS(int32_t t, int32_t u) {
+    if (IsConicShape(lcst)) {
+        AdjustConic(t, u);
+        return;
+    }
     if (lcst < kCmdQuadrangle || lcst > kCmdHelix || drag <= 1)
         return;
     const std::optional<Vec3> n =
         acsm == kCmdShapesInDrawingPlane ? OnShapePlane(t, u) : OnXyPlane(t, u);
-    const int role = RoleOf(static_cast<uint32_t>(drag));
+    const int role = ShapeRole(static_cast<uint32_t>(drag));
     const bool height = IsBoxed(lcst) && role == kHeight;
     if (!n && !height) {
         platform().Beep();
@@ -724,6 +730,8 @@ void AdjustCS(int32_t t, int32_t u) {
 }
 
 ShapeReadouts CurrentShapeReadouts() {
+    if (IsConicShape(lcst))
+        return ConicReadouts();
     ShapeReadouts r;
     if (lcst < kCmdQuadrangle || lcst > kCmdHelix)
         return r;

@@ -15,6 +15,7 @@
 //          and helix: 4..7 the box's top, 8..11 its vertical edges, 12.. the arcs.
 
 #include <cstdint>
+#include <optional>
 
 #include "state/vec3.h"
 #include "store/arena.h"
@@ -53,10 +54,34 @@ void AdjustCS(int32_t t, int32_t u);
 // What the Coordinate Menu shows of the living shape after a drag: the box's length, width
 // and height, and the angle field (the quadrangle's slope, the arc's angle), in millimetres
 // and degrees. `angleShown` false clears the angle field.
+// The conic's cut height and the elevation of the apex or the prism's top over the base
+// centre, in degrees, go to their own fields.
 struct ShapeReadouts {
-    double length = 0, width = 0, height = 0, angle = 0;
+    double length = 0, width = 0, height = 0, angle = 0, cut = 0, elevation = 0;
     bool angleShown = false;
 };
 ShapeReadouts CurrentShapeReadouts();
+
+// ---- the pieces the conic and cylindrical shapes and the sweeps share -----------------------
+
+// A dot of the living construction, kept in `pcsdt[i]`; and its removal (nothing when the slot
+// is empty).
+void MakeShapeDot(int i, uint8_t kind, Vec3 p, int8_t display);
+void RemoveShapeDot(int i);
+// The role (`pcsdt` slot) of a dot of the living construction, or -1.
+int ShapeRole(uint32_t dot);
+// Deletes the lines of slots first .. last (with the end-points no other line uses) and empties
+// their slots.
+void DeleteShapeLines(int first, int last);
+// The point of the line of sight through (t, u) on the shape's own plane (through S, normal
+// R); none when the plane is seen edge-on.
+std::optional<Vec3> OnShapePlane(double t, double u);
+// How far a section end lies from its end of a circular arc of radius r spanning the angle b
+// (radians), along the circle's tangent, for the elliptic blend to follow the circle.
+double ArcSectionLength(double r, double b);
+// A point moving along the direction r from `base` as the screen shows it: the screen line from
+// base to base + 20 r, the pointer (t, u) projected onto it, and the height along r of that
+// place. None when the line shows shorter than a third of a pixel (r points at the viewer).
+std::optional<double> HeightFromPointer(Vec3 base, Vec3 r, double t, double u);
 
 } // namespace orvex

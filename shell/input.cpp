@@ -12,6 +12,7 @@
 #include "shapes/construction.h"
 #include "shapes/living.h"
 #include "shapes/regular.h"
+#include "shapes/sweep.h"
 #include "shapes/text.h"
 #include "shell/colour.h"
 #include "shell/coordentry.h"
@@ -19,6 +20,7 @@
 #include "shell/draw.h"
 #include "shell/help.h"
 #include "shell/layout.h"
+#include "shell/numfmt.h"
 #include "shell/operate.h"
 #include "shell/overlay.h"
 #include "shell/readouts.h"
@@ -82,7 +84,19 @@ void WriteNumberField(int32_t field, const std::string &text) {
 // The rotation angle in the angle field, its first four characters.
 void ShowAngle(const std::string &text) { WriteNumberField(kAngleField, text.substr(0, 4)); }
 
-bool IsShape(int32_t function) { return function >= kCmdQuadrangle && function <= kCmdHelix; }
+bool IsShape(int32_t function) { return function >= kCmdQuadrangle && function <= kCmdCylindrical; }
+
+bool IsSweep(int32_t function) {
+    return function == kCmdSlidingSurface || function == kCmdRoundingSurface;
+}
+
+// The rounding angle in degrees, its first four characters without a trailing point.
+void ShowRoundingAngle() {
+    std::string text = ShortNumberText(hCON * 180 / 3.141592).substr(0, 4);
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    ShowAngle(text);
+}
 
 // A Coordinate Menu field of a living shape; only while the field is shown.
 void WriteShapeField(int32_t field, const std::string &text) {
@@ -98,23 +112,25 @@ void WriteShapeReadouts() {
     WriteShapeField(kWidthField, CoordinateText(r.width, mmpsd));
     WriteShapeField(kHeightField, CoordinateText(r.height, mmpsd));
     WriteShapeField(kAngleField, r.angleShown ? std::to_string(r.angle).substr(0, 4) : "");
+    WriteShapeField(kSecondLengthField, CoordinateText(r.cut, mmpsd));
+    WriteShapeField(kElevationField, std::to_string(r.elevation).substr(0, 4));
+}
+
+// The dot of the dynamic layer under window pixel (x, y), or 0.
+uint32_t DynamicDotAt(int32_t x, int32_t y) {
+    const PixelPoint cell = RasterCell(
+        {static_cast<double>(x - voxd), static_cast<double>(voyd - y)}, PixelRounding::Floor);
+    if (const size_t i = CellIndex(cell.x, cell.y); i != kNoCell) {
+        const uint32_t id = static_cast<uint32_t>(dvoo[i]);
+        if (dvoo[i] > 0 && id >= floc && id < pw && Record{id}.Tag() == kTagDot)
+            return id;
+    }
+    return 0;
 }
 
 // A press of a shape function: the dynamic layer's dot under the pointer, if any, may be one
 // of the living shape's to drag.
-void PressShape(int32_t x, int32_t y) {
-    const int32_t T = x - voxd;
-    const int32_t U = voyd - y;
-    uint32_t dot = 0;
-    const PixelPoint cell =
-        RasterCell({static_cast<double>(T), static_cast<double>(U)}, PixelRounding::Floor);
-    if (const size_t i = CellIndex(cell.x, cell.y); i != kNoCell) {
-        const uint32_t id = static_cast<uint32_t>(dvoo[i]);
-        if (dvoo[i] > 0 && id >= floc && id < pw && Record{id}.Tag() == kTagDot)
-            dot = id;
-    }
-    PressCS(T, U, dot);
-}
+void PressShape(int32_t x, int32_t y) { PressCS(x - voxd, voyd - y, DynamicDotAt(x, y)); }
 
 bool IsConstruction(int32_t function) {
     return function == kCmdSurfaceNormal || function == kCmdCurveTangent ||
@@ -293,13 +309,14 @@ AreaPress PressDrawingArea(int32_t x, int32_t y) {
         return MovePointShapedSide(x, y);
     if (IsMoving(af)) {
         // Only a dot of the dynamic layer starts a drag: the handles are drawn there.
-        const PixelPoint cell = RasterCell(
-            {static_cast<double>(x - voxd), static_cast<double>(voyd - y)}, PixelRounding::Floor);
-        if (const size_t i = CellIndex(cell.x, cell.y); i != kNoCell) {
-            const uint32_t id = static_cast<uint32_t>(dvoo[i]);
-            if (dvoo[i] > 0 && id >= floc && id < pw && Record{id}.Tag() == kTagDot)
-                drag = dvoo[i];
-        }
+        if (const uint32_t dot = DynamicDotAt(x, y); dot != 0)
+            drag = static_cast<int32_t>(dot);
+        return AreaPress::Handled;
+    }
+    // Only the living sweep's own points are dragged.
+    if (IsSweep(af)) {
+        if (const uint32_t dot = DynamicDotAt(x, y); SweepPointOf(dot) != SweepPoint::kNone)
+            drag = static_cast<int32_t>(dot);
         return AreaPress::Handled;
     }
     return AreaPress::NotHandled;
@@ -445,8 +462,11 @@ void ProcessWMLBD(int32_t x, int32_t y) {
             Inside(kDrawingArea, x, y) ? PressDrawingArea(x, y) : AreaPress::NotHandled;
         if (press == AreaPress::Refused)
             return;
-        if (press == AreaPress::NotHandled)
+        if (press == AreaPress::NotHandled) {
             PressElement(x, y);
+            if (af == kCmdRoundingSurface)
+                ShowRoundingAngle();
+        }
     }
     EndButtonEvent();
 }
@@ -463,6 +483,16 @@ void ProcessWMLBU(int32_t, int32_t) {
         FinishMoveDrag();
     if (drag > 1 && (IsShape(af) || af == kCmdWriting || IsConstruction(af))) {
         drag = 0;
+        dv2 = 1;
+    }
+    // An axis point moved rebuilds the rounding surface about the new axis.
+    if (drag > 1 && IsSweep(af)) {
+        if (SweepPointOf(static_cast<uint32_t>(drag)) == SweepPoint::kAxis) {
+            Surface2(kSweepAxisRelease, 0, 0);
+            ShowRoundingAngle();
+        }
+        drag = 0;
+        dv1 = 1;
         dv2 = 1;
     }
     EndButtonEvent();
@@ -518,6 +548,20 @@ void ProcessPointerMove(int32_t x, int32_t y) {
         if (drag > 1 && af == kCmdWriting) {
             Tx(kWritingDrag, mx, my);
             dv2 = 1;
+        }
+        if (drag > 1 && IsSweep(af)) {
+            const int32_t t = static_cast<int32_t>((mx - voxd) * mmpsd);
+            const int32_t u = static_cast<int32_t>((voyd - my) * mmpsd);
+            const SweepPoint point = SweepPointOf(static_cast<uint32_t>(drag));
+            if (af == kCmdSlidingSurface) {
+                Surface1(kSweepDrag, t, u);
+            } else if (point == SweepPoint::kAngle) {
+                Surface2(kSweepDrag, t, u);
+                ShowRoundingAngle();
+            } else {
+                Surface2(kSweepAxisDrag, t, u);
+            }
+            dv3 = 1;
         }
         if (drag > 1 && IsMoving(af)) {
             MoveStep step = MoveStep::Ended;

@@ -9,6 +9,7 @@
 #include "shapes/construction.h"
 #include "shapes/living.h"
 #include "shapes/regular.h"
+#include "shapes/sweep.h"
 #include "shapes/symmetry.h"
 #include "shapes/text.h"
 #include "shell/colour.h"
@@ -453,8 +454,21 @@ void LeaveLine() {
         ShowEndPoints(-1);
 }
 
-// The markers of the lines already selected show at once.
+// The markers of the lines already selected show at once. A living rounding surface ends first,
+// if the user agrees; otherwise everything stays as it was.
 void ChooseCurveSetting(int32_t code) {
+    if (lcst == kCmdRoundingSurface) {
+        if (platform().ShowMessage(cp("Eğri ayarı işlemi etkin olan dönel yüzeyi "
+                                      "sonladırır.Devam etmek istiyor musunuz?"),
+                                   cp("orvex - uyarı"), MessageButtons::YesNo) != kAnswerYes) {
+            // Leaving the rounding surface hid its points.
+            if (af == kCmdRoundingSurface)
+                Surface2(kSweepShow, 0, 0);
+            choiceRefused = true;
+            return;
+        }
+        Surface2(kSweepTerminate, 0, 0);
+    }
     af = code;
     ftb = ltb = 0;
     WithRollback([] { PrepareCF(2); });
@@ -479,8 +493,17 @@ void OpenSurfaceMenu(int32_t) {
     afg = kCmdSurfaceMenu;
 }
 
-// A sweep is made of the lines selected before its button is pressed.
+// A sweep is made of the lines selected before its button is pressed, one step of undo up to
+// its termination; pressed again while it lives, the button shows it.
 void ChooseSweep(int32_t code) {
+    const auto sweep = code == kCmdSlidingSurface ? Surface1 : Surface2;
+    if (lcst == code) {
+        af = code;
+        afg = kCmdSurfaceMenu;
+        sweep(kSweepShow, 0, 0);
+        dv2 = 1;
+        return;
+    }
     if (nso == 0) {
         platform().ShowMessage(
             cp("Önce,yüzeyi oluşturmakta kullanılacak çizgi grubu seçili duruma getirilmelidir."),
@@ -488,7 +511,47 @@ void ChooseSweep(int32_t code) {
         choiceRefused = true;
         return;
     }
-    Activate(code);
+    CloseLC();
+    if (lcst != 0)
+        return;
+    trfu();
+    af = code;
+    afg = kCmdSurfaceMenu;
+    sweep(kSweepBuild, 0, 0);
+    FIV();
+    // The build may refuse; a rounding surface refused leaves no function active.
+    if (lcst == code) {
+        rfu();
+        dv2 = 1;
+    }
+    if (code == kCmdSlidingSurface)
+        adm = kWayObjectNormal;
+}
+
+// The sweep's points hide while another function is used.
+void LeaveSweep() {
+    if (af == kCmdSlidingSurface)
+        Surface1(kSweepHide, 0, 0);
+    else
+        Surface2(kSweepHide, 0, 0);
+    dv2 = 1;
+}
+
+// The living sweep becomes ordinary lines and surfaces, its step of undo complete.
+void TerminateSweep(int32_t) {
+    if (lcst == kCmdSlidingSurface || lcst == kCmdRoundingSurface) {
+        CloseLC();
+        rfu();
+        trfu();
+    }
+    af = kCmdSurfaceSelection;
+    afg = kCmdSurfaceMenu;
+    dv2 = 1;
+}
+
+void FullTurn(int32_t) {
+    Surface2(kSweepFullTurn, 0, 0);
+    RequestBothLayers();
 }
 
 // A partition starts from a surface clicked alone, with nothing left of an earlier one.
@@ -560,6 +623,33 @@ void ChooseShape(int32_t code) {
     if (lcst == 0 && code == kCmdPolygon)
         ngon = 6;
     dv2 = 1;
+}
+
+// A conic or cylindrical shape is raised over the lines selected before its button is pressed,
+// one step of undo; a base it cannot use is chosen again with Multi-Selection. Pressed again
+// while the shape lives, the button shows its points.
+void ChooseConic(int32_t code) {
+    af = code;
+    afg = kCmdRegularShapes;
+    dv2 = 1;
+    if (IsLivingShape(code)) {
+        PrepareCS(kShapeShow, 0, 0);
+        return;
+    }
+    CloseLC();
+    if (lcst != 0)
+        return;
+    trfu();
+    if (PrepareConic() == kBaseUsable)
+        PrepareCS(kShapeStart, 0, 0);
+    if (lcst == code) {
+        FIV();
+        rfu();
+        return;
+    }
+    UnselectAll();
+    af = kCmdMultiSelection;
+    afg = 0;
 }
 
 // The control points of a living shape hide while another function is used.
@@ -650,8 +740,8 @@ constexpr Command kCommands[] = {
     {kCmdSurfaceMenu, kCmdSurfaceMenu, Submenu, 0, OpenSurfaceMenu, nullptr},
     {kCmdSurfaceSelection, kCmdSurfaceSelection, Function, kCmdSurfaceMenu, Activate, nullptr},
     {kCmdFormSurface, kCmdFormSurface, Immediate, kCmdSurfaceMenu, StartSurface, nullptr},
-    {kCmdSlidingSurface, kCmdRoundingSurface, Function, kCmdSurfaceMenu, ChooseSweep, nullptr},
-    {kCmdTerminateSweep, kCmdTerminateSweep, NoAction, kCmdSurfaceMenu, nullptr, nullptr},
+    {kCmdSlidingSurface, kCmdRoundingSurface, Function, kCmdSurfaceMenu, ChooseSweep, LeaveSweep},
+    {kCmdTerminateSweep, kCmdTerminateSweep, Resetting, kCmdSurfaceMenu, TerminateSweep, nullptr},
     {kCmdChangeSurfaceType, kCmdMovePointShapedSide, Function, kCmdSurfaceMenu, Activate, nullptr},
     {kCmdSurfacePartition, kCmdSurfacePartition, Function, kCmdSurfaceMenu, ChooseSurfacePartition,
      LeaveSurfacePartition},
@@ -663,7 +753,7 @@ constexpr Command kCommands[] = {
     {kCmdRegularShapes, kCmdRegularShapes, Submenu, 0, OpenRegularShapes, nullptr},
     {kCmdFinalizeShape, kCmdFinalizeShape, Immediate, kCmdRegularShapes, FinalizeShape, nullptr},
     {kCmdQuadrangle, kCmdHelix, Function, kCmdRegularShapes, ChooseShape, LeaveShape},
-    {kCmdConic, kCmdCylindrical, Function, kCmdRegularShapes, Activate, nullptr},
+    {kCmdConic, kCmdCylindrical, Function, kCmdRegularShapes, ChooseConic, LeaveShape},
     {kCmdSymmetry, kCmdSymmetry, Immediate, kCmdRegularShapes, MirrorSelection, nullptr},
     {kCmdSurfaceNormal, kCmdTangentPlane, Function, kCmdRegularShapes, ChooseConstruction,
      LeaveConstruction},
@@ -673,7 +763,7 @@ constexpr Command kCommands[] = {
     {kWayDrawingPlane, kWayObjectNormal, ModeChoice, 0, ChooseMotionWay, nullptr},
     {kClickDrawingPlane, kClickKeyboard, ModeChoice, 0, ChooseDepthOfClick, nullptr},
     {kCmdShapesInXyPlane, kCmdShapesInDrawingPlane, ModeChoice, 0, ChooseShapePlane, nullptr},
-    {kCmdFullTurn, kCmdFullTurn, NoAction, 0, nullptr, nullptr},
+    {kCmdFullTurn, kCmdFullTurn, Immediate, 0, FullTurn, nullptr},
 };
 
 // The row of `code`, or none for an element without a command.

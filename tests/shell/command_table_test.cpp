@@ -138,9 +138,12 @@ TEST_F(CommandTableTest, FunctionsAndSubmenusChooseWhatTheirRowsSay) {
         for (const int32_t code : CodesOf(c)) {
             SCOPED_TRACE(::testing::Message() << "code " << code);
             if (c.kind == CommandKind::Function) {
-                // A sweep is made of selected lines: a chain of one is entered for it.
-                if (c.first == kCmdSlidingSurface) {
+                // A sweep is made of selected lines: a chain of one is entered for it. A conic
+                // or cylindrical shape needs a base that spans a plane: a chain of two.
+                if (c.first == kCmdSlidingSurface || c.first == kCmdConic) {
                     EnterChain();
+                    if (c.first == kCmdConic)
+                        Click({800, 600});
                     OperateI(kCmdFinishLine);
                 } else {
                     NewWindow();
@@ -201,6 +204,12 @@ TEST_F(CommandTableTest, EveryOtherKindKeepsOrEndsTheActiveFunctionAsItsRowSays)
                 break;
             case CommandKind::Resetting:
             case CommandKind::EndsFunction:
+                // Terminating a sweep goes on with the Surface submenu's selection.
+                if (code == kCmdTerminateSweep) {
+                    EXPECT_EQ(af, kCmdSurfaceSelection);
+                    EXPECT_EQ(afg, kCmdSurfaceMenu);
+                    break;
+                }
                 EXPECT_EQ(af, 0);
                 EXPECT_EQ(afg, 0);
                 break;

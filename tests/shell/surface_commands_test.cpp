@@ -533,7 +533,15 @@ TEST_F(SurfaceCommands, ASweepWithNothingSelectedWarnsAndLeavesEverythingAsItWas
         ClickAt({700, 300});
         ASSERT_GT(nso, 0);
         Press(sweep);
-        EXPECT_TRUE(TakeLog().empty());
+        // One straight reference line lies on its own axis: the axis is moved aside.
+        if (sweep == kCmdRoundingSurface)
+            EXPECT_EQ(TakeLog(), (std::vector<HeadlessEvent>{
+                                     Message(cp("All end-points of the refferance curve are on "
+                                                "theturning axis. Axis will be move a little "
+                                                "quantity."),
+                                             "Orvex - warning")}));
+        else
+            EXPECT_TRUE(TakeLog().empty());
         EXPECT_EQ(af, sweep);
         EXPECT_EQ(as[sweep], kPressed);
         EXPECT_EQ(CheckInvariants(), "");
