@@ -178,6 +178,16 @@ class Checker {
             Fail(r, field, " is negative");
     }
 
+    // A green parameter: curve setting keeps it in [-6, 0], where the blend stays between the
+    // two guide lines; far outside, the blend's speed grows with its square and no walk along
+    // the curve ends in reasonable time.
+    void GreenParameter(uint32_t r, const char *field, uint32_t at) {
+        Finite(r, field, at);
+        const double g = At<double>(r + at);
+        if (g < -6 || g > 0)
+            Fail(r, field, " is outside -6 ... 0");
+    }
+
     template <typename T> void InRange(uint32_t r, const char *field, uint32_t at, T low, T high) {
         const T v = At<T>(r + at);
         if (v < low || v > high)
@@ -231,11 +241,11 @@ class Checker {
         SelectionAndDisplay(l, Linecurve::kSel, Linecurve::kDisp);
         InRange<int8_t>(l, "mode", Linecurve::kMode, kModeStraight,
                         kModeSurfaceOverEllipticPending);
-        Finite(l, "green parameter", Linecurve::kGreenParam);
+        GreenParameter(l, "green parameter", Linecurve::kGreenParam);
         NotNegative(l, "arc length", Linecurve::kArcLength);
         for (int k = 0; k < Linecurve::kSideStateCount; ++k) {
             InRange<int8_t>(l, "side state", Linecurve::kSideState + Stride<int8_t>(k), 0, 2);
-            Finite(l, "side green parameter", Linecurve::kSideGreen + Stride<double>(k));
+            GreenParameter(l, "side green parameter", Linecurve::kSideGreen + Stride<double>(k));
             NotNegative(l, "side sample count", Linecurve::kSideSamples + Stride<double>(k));
         }
         Colour(l, Linecurve::kColourRed, Linecurve::kColourGreen, Linecurve::kColourBlue);

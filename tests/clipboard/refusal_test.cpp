@@ -166,6 +166,12 @@ const Malformed kMalformed[] = {
      {}},
     {"a coordinate that is not a number", [] { Dot{pd4}.SetX(kNaN); }, {}},
     {"an infinite green parameter", [] { Linecurve{pcla[0]}.SetGreenParam(kInfinity); }, {}},
+    // Curve setting keeps a green parameter in -6 ... 0; one of 1e151 made the line's walk
+    // take practically forever.
+    {"a green parameter far beyond those curve setting makes",
+     [] { Linecurve{pcla[0]}.SetGreenParam(2.5e151); },
+     {}},
+    {"a side green parameter above 0", [] { Linecurve{pcla[0]}.SetSideGreen(2, 0.5); }, {}},
     {"a negative arc length", [] { Linecurve{pcla[0]}.SetArcLength(-1); }, {}},
     {"a negative side sample count", [] { Linecurve{pcla[0]}.SetSideSamples(1, -2); }, {}},
     {"coordinates so far apart that placing them in view overflows",
