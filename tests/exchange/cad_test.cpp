@@ -4,7 +4,9 @@
 #include "tests/exchange/exchange_fixture.h"
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
 #include <IGESControl_Reader.hxx>
@@ -86,6 +88,8 @@ const FitCase kFitCases[] = {
     {"constant deviated roof", [] { return Roof(kSurfaceConstantDeviated); }},
     {"three-sided", [] { return Triangle(kSurfaceRegular); }},
     {"three-sided constant deviated", [] { return Triangle(kSurfaceConstantDeviated); }},
+    {"two-sided", [] { return Lens(kSurfaceRegular); }},
+    {"two-sided constant deviated", [] { return Lens(kSurfaceConstantDeviated); }},
 };
 
 TEST_F(ExportTest, FittedSurfacesStayWithinTheAllowanceAtRandomParameters) {
@@ -113,13 +117,17 @@ TEST_F(ExportTest, FittedSurfacesStayWithinTheAllowanceAtRandomParameters) {
 }
 
 TEST_F(ExportTest, ABoxBodyIsAClosedSolidInStepAndIges) {
-    BoxBody();
+    BoxBody({0, 0, 0}, 40, true);
     ASSERT_TRUE(ExportDesign(File("box.step"), ExportFormat::Step, {}).written);
     const TopoDS_Shape step = ReadStep(File("box.step"));
     EXPECT_EQ(Count(step, TopAbs_SOLID), 1);
     EXPECT_EQ(Count(step, TopAbs_FACE), 6);
     EXPECT_EQ(Count(step, TopAbs_EDGE), 12);
     EXPECT_EQ(FreeEdges(step), 0);
+    // Outward: the solid's volume is positive, and more than the cube's by the bowed edge.
+    GProp_GProps volume;
+    BRepGProp::VolumeProperties(step, volume);
+    EXPECT_GT(volume.Mass(), 40.0 * 40 * 40);
 
     ASSERT_TRUE(ExportDesign(File("box.igs"), ExportFormat::Iges, {}).written);
     IGESControl_Reader iges;
@@ -128,6 +136,19 @@ TEST_F(ExportTest, ABoxBodyIsAClosedSolidInStepAndIges) {
     const TopoDS_Shape back = iges.OneShape();
     EXPECT_EQ(Count(back, TopAbs_FACE), 6);
     EXPECT_EQ(FreeEdges(back), 0);
+}
+
+TEST_F(ExportTest, AThreeSidedBodyIsAClosedSolidWithItsPointShapedSidesDegenerate) {
+    TetrahedronBody(40);
+    ASSERT_TRUE(ExportDesign(File("tetra.step"), ExportFormat::Step, {}).written);
+    const TopoDS_Shape step = ReadStep(File("tetra.step"));
+    EXPECT_EQ(Count(step, TopAbs_SOLID), 1);
+    EXPECT_EQ(Count(step, TopAbs_FACE), 4);
+    EXPECT_EQ(FreeEdges(step), 0);
+    int degenerate = 0;
+    for (TopExp_Explorer e(step, TopAbs_EDGE); e.More(); e.Next())
+        degenerate += BRep_Tool::Degenerated(TopoDS::Edge(e.Current())) ? 1 : 0;
+    EXPECT_GT(degenerate, 0);
 }
 
 TEST_F(ExportTest, SurfacesSharingAMarginShareItsEdgeAndKeepTheirColours) {

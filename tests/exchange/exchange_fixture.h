@@ -85,6 +85,39 @@ inline uint32_t BoxBody(Vec3 origin = {}, double size = 40, bool bent = false) {
     return body;
 }
 
+// A closed tetrahedron of four three-sided surfaces, each with its point-shaped side at its
+// third corner, made a body; its edge from the origin along x bows out of it.
+inline uint32_t TetrahedronBody(double size = 40) {
+    Handle corner[4];
+    const Vec3 at[4] = {{0, 0, 0}, {size, 0, 0}, {0, size, 0}, {0, 0, size}};
+    for (int i = 0; i < 4; ++i)
+        corner[i] = NewEndDot(at[i]);
+    Handle edge[4][4];
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            edge[a][b] = NewLineBetween(corner[a], corner[b]);
+    BendLine(edge[0][1], {size / 3, -size / 8, -size / 8}, {2 * size / 3, -size / 8, -size / 8});
+    constexpr int kFaces[4][3] = {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}};
+    Handle surfaces[4];
+    for (int f = 0; f < 4; ++f) {
+        const int p = kFaces[f][0], q = kFaces[f][1], r = kFaces[f][2];
+        surfaces[f] =
+            NewSurfaceOver({{{edge[p][q]}}, {{edge[q][r]}}, {{corner[r]}, false}, {{edge[p][r]}}},
+                           kSurfaceRegular);
+    }
+    Handle body;
+    EXPECT_TRUE(WithRollback([&] {
+        body = NewBody().off;
+        for (const Handle &s : surfaces) {
+            AppendEntryToLast(body, s);
+            Surface{s}.SetBody(body);
+        }
+        CCG();
+    }));
+    EXPECT_EQ(CheckInvariants(), "");
+    return body;
+}
+
 // A square of 100 mm whose sides 0 and 2 arch up by about `rise` at their middles: a roof.
 inline uint32_t Roof(uint8_t type, double rise = 30) {
     Square q;
@@ -113,6 +146,21 @@ inline uint32_t Triangle(uint8_t type) {
     BendLine(s0, {25, -15, 5}, {55, -15, 5});
     BendLine(s1, {75, 30, 15}, {60, 55, 15});
     return NewSurfaceOver({{{s0}}, {{s1}}, {{c}, false}, {{s3}}}, type);
+}
+
+// A two-sided surface: two curved lines between the same two dots, one bowed along y and up,
+// the other along -y; sides 1 and 3 are the dots.
+inline uint32_t Lens(uint8_t type) {
+    Handle p;
+    p = NewEndDot({0, 0, 0});
+    Handle q;
+    q = NewEndDot({90, 0, 0});
+    Handle upper, lower;
+    upper = NewLineBetween(p, q);
+    lower = NewLineBetween(p, q);
+    BendLine(upper, {30, 40, 20}, {60, 40, 20});
+    BendLine(lower, {30, -40, 0}, {60, -40, 0});
+    return NewSurfaceOver({{{upper}}, {{q}, false}, {{lower}}, {{p}, false}}, type);
 }
 
 inline std::vector<uint8_t> ReadBytes(const std::string &path) {

@@ -71,6 +71,14 @@ TEST_F(ExportTest, ABoxBodyGivesAWatertightStlFacingOut) {
     }
 }
 
+TEST_F(ExportTest, AThreeSidedBodyGivesAWatertightStlToo) {
+    TetrahedronBody(40);
+    const ExportReport report = ExportDesign(File("tetra.stl"), ExportFormat::Stl, {});
+    ASSERT_TRUE(report.written) << report.message;
+    // More than the flat tetrahedron's volume: its bowed edge bulges two faces out.
+    EXPECT_GT(ExpectClosed(ReadBinaryStl(File("tetra.stl"))), 40.0 * 40 * 40 / 6);
+}
+
 TEST_F(ExportTest, CurvedSurfacesMeetAtTheSameVerticesAndHoldTheTolerance) {
     // Two roofs sharing their curved margin: the second is the first mirrored across it.
     Square q;
@@ -139,6 +147,40 @@ TEST_F(ExportTest, CurvedSurfacesMeetAtTheSameVerticesAndHoldTheTolerance) {
         }
     }
     EXPECT_EQ(CheckInvariants(), "");
+}
+
+TEST_F(ExportTest, TwoAndThreeSidedSurfacesMeshToTheirCornersWithoutSlivers) {
+    for (const bool two : {false, true}) {
+        SCOPED_TRACE(two ? "two-sided" : "three-sided");
+        InitArena();
+        if (two)
+            Lens(kSurfaceRegular);
+        else
+            Triangle(kSurfaceRegular);
+        const std::vector<MeshPart> parts =
+            MeshObjects(GatherExport(ExportScope::All), 0.05, [] {});
+        ASSERT_EQ(parts.size(), 1u);
+        // Every triangle has an area: none has collapsed onto the point-shaped side.
+        for (const auto &t : parts[0].triangles) {
+            const Vec3 n = Cross(parts[0].points[t[1]] - parts[0].points[t[0]],
+                                 parts[0].points[t[2]] - parts[0].points[t[0]]);
+            EXPECT_GT(Norm(n), 1e-9);
+        }
+        // The mesh is one piece with its boundary a single loop through the corner dots.
+        std::map<std::pair<int32_t, int32_t>, int> edges;
+        for (const auto &t : parts[0].triangles)
+            for (int e = 0; e < 3; ++e)
+                ++edges[{std::min(t[e], t[(e + 1) % 3]), std::max(t[e], t[(e + 1) % 3])}];
+        int boundary = 0;
+        int inner = 0;
+        for (const auto &[edge, count] : edges) {
+            EXPECT_LE(count, 2);
+            (count == 1 ? boundary : inner) += 1;
+        }
+        // Euler: V - E + F = 1 for a disc.
+        EXPECT_EQ(int(parts[0].points.size()) - boundary - inner + int(parts[0].triangles.size()),
+                  1);
+    }
 }
 
 TEST_F(ExportTest, AFreeSurfaceFacesTheViewer) {
