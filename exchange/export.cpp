@@ -1,6 +1,6 @@
 #include "exchange/export.h"
 
-#include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -155,7 +155,7 @@ class KeptRecords {
     KeptRecords() : end_(pw), bytes_(mem + pf, mem + pw) {}
     ~KeptRecords() {
         if (pw == end_)
-            std::memcpy(mem + pf, bytes_.data(), bytes_.size());
+            std::copy(bytes_.begin(), bytes_.end(), mem + pf);
     }
     KeptRecords(const KeptRecords &) = delete;
     KeptRecords &operator=(const KeptRecords &) = delete;
@@ -218,3 +218,10 @@ ExportReport ExportDesign(const std::string &path, ExportFormat format,
 void InitExchange() { exporter = &ExportDesign; }
 
 } // namespace orvex
+
+#if defined(__SANITIZE_ADDRESS__)
+// OpenCASCADE keeps blocks of its own to the end of the program without freeing them (its
+// memory manager, its translators' static tables): the leak check of the sanitizer build leaves
+// the blocks its libraries allocate out of its report.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libTK\n"; }
+#endif

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sys/wait.h>
 
+#include "document/designer.h"
 #include "document/document.h"
 #include "platform/cp1254.h"
 #include "state/modes.h"
@@ -130,6 +131,14 @@ TEST_F(ExportTest, OrvexExportConvertsADesignAndFailsClearly) {
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.output.find("bad.orvx"), std::string::npos) << bad.output;
     EXPECT_FALSE(std::filesystem::exists(File("bad.stl")));
+
+    // A design with a password is not exported without it.
+    ASSERT_TRUE(StoreDesigner("Deniz", PasswordChoice::Set, {'1', '2', '3', '4'}));
+    ASSERT_TRUE(WriteDesignFile(File("locked.orvx")));
+    const ToolRun locked = RunExport(File("locked.orvx") + " " + File("locked.stl"));
+    EXPECT_EQ(locked.status, 1);
+    EXPECT_NE(locked.output.find("password"), std::string::npos) << locked.output;
+    EXPECT_FALSE(std::filesystem::exists(File("locked.stl")));
 
     EXPECT_EQ(RunExport(File("missing.orvx") + " " + File("m.stl")).status, 1);
     EXPECT_EQ(RunExport(File("box.orvx") + " " + File("box.dxf")).status, 2);

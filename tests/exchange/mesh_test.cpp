@@ -291,6 +291,9 @@ double FromPolyline(Vec3 p, const std::vector<Vec3> &line) {
 TEST_F(ExportTest, ObjAndGltfOfABoxHaveTheSameVerticesAlongASharedEdgeOnBothSides) {
     Handle body;
     body = BoxBody({0, 0, 0}, 40, true);
+    // The bottom red: its colour is the material of its group.
+    Surface{Body{body}.Surface(0)}.SetColourGreen(0);
+    Surface{Body{body}.Surface(0)}.SetColourBlue(0);
     // The bent edge, which bounds the bottom and the front, densely along its curve.
     const uint32_t bent = Surface{Body{body}.Surface(0)}.Margin(0);
     const CurveShape curve = LineShape(Linecurve{bent});
@@ -324,6 +327,13 @@ TEST_F(ExportTest, ObjAndGltfOfABoxHaveTheSameVerticesAlongASharedEdgeOnBothSide
     while (std::getline(obj, line))
         groups += line.starts_with("g ") || line.starts_with("o ") ? 1 : 0;
     EXPECT_EQ(groups, 6);
+    std::ifstream mtl(File("box.mtl"));
+    std::set<std::string> diffuse;
+    while (std::getline(mtl, line))
+        if (line.starts_with("Kd "))
+            diffuse.insert(line);
+    EXPECT_EQ(diffuse, (std::set<std::string>{"Kd 0.800000 0.000000 0.000000",
+                                              "Kd 0.800000 0.800000 0.800000"}));
 }
 
 } // namespace
