@@ -136,10 +136,16 @@ FittedSurface FitSurface(uint32_t surface) {
     int32_t nv = 9;
     for (;;) {
         TColgp_Array2OfPnt points(1, nu, 1, nv);
+        Bnd_Box extent;
         for (int32_t j = 0; j < nv; ++j)
-            for (int32_t i = 0; i < nu; ++i)
+            for (int32_t i = 0; i < nu; ++i) {
                 points(i + 1, j + 1) =
                     ToPnt(walk.PointAt(double(i) / (nu - 1), double(j) / (nv - 1)));
+                extent.Add(points(i + 1, j + 1));
+            }
+        // A surface shrunk to a point (or to nothing a number can say) has no face.
+        if (extent.IsVoid() || extent.SquareExtent() < kDegenerateSide * kDegenerateSide)
+            return {};
         GeomAPI_PointsToBSplineSurface fit;
         fit.Interpolate(points, Approx_IsoParametric);
         const opencascade::handle<Geom_BSplineSurface> s = fit.Surface();
@@ -179,10 +185,12 @@ DesignShapes BuildShapes(const ExportObjects &objects, const std::function<void(
     std::map<uint32_t, std::vector<std::pair<TopoDS_Face, ExportColour>>> byBody;
     for (uint32_t surface : objects.surfaces) {
         const FittedSurface fit = FitSurface(surface);
+        done();
+        if (fit.surface.IsNull())
+            continue;
         out.deviation = std::max(out.deviation, fit.deviation);
         const TopoDS_Face face = BRepBuilderAPI_MakeFace(fit.surface, kDegenerateSide).Face();
         byBody[Surface{surface}.Body()].push_back({face, SurfaceColour(surface)});
-        done();
     }
     for (const auto &[body, faces] : byBody)
         out.shapes.push_back(Sew(faces, body != 0));

@@ -24,7 +24,8 @@ struct FittedSurface {
     double deviation = 0;
 };
 
-// Fits the surface; its parameters are rac and rbd themselves, over [0, 1]².
+// Fits the surface; its parameters are rac and rbd themselves, over [0, 1]². No surface (a null
+// handle) for a surface that has shrunk to a point.
 FittedSurface FitSurface(uint32_t surface);
 
 // A shape to write with the colour of each of its faces (or edges, for lines).

@@ -122,7 +122,8 @@ bool WriteMesh(const std::string &path, ExportFormat format, const std::vector<M
         BRep_Builder builder;
         builder.MakeCompound(all);
         for (const MeshPart &part : parts)
-            builder.Add(all, TriangulatedFace(part));
+            if (!part.triangles.empty())
+                builder.Add(all, TriangulatedFace(part));
         StlAPI_Writer writer;
         writer.ASCIIMode() = false;
         return writer.Write(all, path.c_str());
@@ -131,6 +132,8 @@ bool WriteMesh(const std::string &path, ExportFormat format, const std::vector<M
     int32_t surfaces = 0;
     int32_t writings = 0;
     for (const MeshPart &part : parts) {
+        if (part.triangles.empty())
+            continue;
         const std::string name = part.writing ? "writing " + std::to_string(++writings)
                                               : "surface " + std::to_string(++surfaces);
         doc.Colour(doc.Add(TriangulatedFace(part), name), part.colour, XCAFDoc_ColorSurf);
@@ -197,14 +200,35 @@ ExportReport ExportDesign(const std::string &path, ExportFormat format,
             options.progress(done, total);
     };
     bool written = false;
-    if (mesh) {
-        const std::vector<MeshPart> parts = MeshObjects(objects, options.tolerance, step);
-        report.triangles = TriangleCount(parts);
-        written = WriteMesh(path, format, parts);
-    } else {
-        const DesignShapes shapes = BuildShapes(objects, step);
-        report.deviation = shapes.deviation;
-        written = WriteCad(path, format, shapes);
+    bool shapeless = false;
+    // OpenCASCADE reports what it cannot do by exceptions; none leaves the export.
+    try {
+        if (mesh) {
+            const std::vector<MeshPart> parts = MeshObjects(objects, options.tolerance, step);
+            report.triangles = TriangleCount(parts);
+            shapeless = report.triangles == 0;
+            written = !shapeless && WriteMesh(path, format, parts);
+        } else {
+            const DesignShapes shapes = BuildShapes(objects, step);
+            report.deviation = shapes.deviation;
+            shapeless = shapes.shapes.empty();
+            written = !shapeless && WriteCad(path, format, shapes);
+        }
+    } catch (const Standard_Failure &failure) {
+        report.message = InLanguage("The export failed: ", "Dışa aktarma başarısız oldu: ") +
+                         failure.GetMessageString();
+        return report;
+    } catch (const std::exception &failure) {
+        report.message =
+            InLanguage("The export failed: ", "Dışa aktarma başarısız oldu: ") + failure.what();
+        return report;
+    }
+    if (shapeless) {
+        report.message = InLanguage("The surfaces to export have shrunk to points: there is "
+                                    "nothing to write.",
+                                    "Dışa aktarılacak yüzeyler noktaya dönüşmüş: yazılacak bir "
+                                    "şey yok.");
+        return report;
     }
     if (!written) {
         const std::string name = std::filesystem::path(path).filename().string();

@@ -147,9 +147,9 @@ std::pair<double, double> GridError(const SurfaceWalk &walk, int32_t n, int32_t 
 }
 
 // Grid lines enough that a segment's error (which falls with the square of its length) drops
-// below the tolerance.
+// below the tolerance; as many as there are when the error is no number.
 int32_t Refined(int32_t divisions, double error, double tolerance) {
-    if (error <= tolerance)
+    if (!(error > tolerance))
         return divisions;
     const double wanted = std::ceil(divisions * std::sqrt(error / tolerance) * 1.1);
     return int32_t(std::min(wanted, double(kMostDivisions)));

@@ -14,6 +14,7 @@
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BSplCLib.hxx>
+#include <Bnd_Box.hxx>
 #include <GeomAPI_PointsToBSpline.hxx>
 #include <GeomAPI_PointsToBSplineSurface.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -31,6 +32,7 @@
 #include <RWMesh_CoordinateSystem.hxx>
 #include <RWObj_CafWriter.hxx>
 #include <STEPCAFControl_Writer.hxx>
+#include <Standard_Failure.hxx>
 #include <StlAPI_Writer.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColStd_IndexedDataMapOfStringString.hxx>

@@ -78,6 +78,25 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsNamed) {
     }
 }
 
+TEST_F(ExportTest, ASurfaceShrunkToAPointIsNothingToWriteInAnyFormat) {
+    FlatSquare(kSurfaceRegular, {5, 5, 5}, 0);
+    const std::vector<uint8_t> before = ArenaBytes();
+    for (const ExportFormat format : {ExportFormat::Step, ExportFormat::Iges, ExportFormat::Stl,
+                                      ExportFormat::Obj, ExportFormat::Gltf}) {
+        const ExportReport report = ExportDesign(File("point.x"), format, {});
+        EXPECT_FALSE(report.written);
+        EXPECT_EQ(report.message,
+                  "The surfaces to export have shrunk to points: there is nothing to write.");
+        EXPECT_FALSE(std::filesystem::exists(File("point.x")));
+    }
+    EXPECT_EQ(ArenaBytes(), before);
+    // Beside a sound surface it is left out.
+    FlatSquare(kSurfaceRegular, {0, 0, 0}, 10);
+    EXPECT_TRUE(ExportDesign(File("one.step"), ExportFormat::Step, {}).written);
+    EXPECT_TRUE(ExportDesign(File("one.glb"), ExportFormat::Gltf, {}).written);
+    EXPECT_EQ(CheckInvariants(), "");
+}
+
 TEST(ExportFormatTest, TheSuffixNamesTheFormat) {
     EXPECT_EQ(ExportFormatOfName("a/b.STEP"), ExportFormat::Step);
     EXPECT_EQ(ExportFormatOfName("b.stp"), ExportFormat::Step);
