@@ -183,7 +183,6 @@ SurfaceGrid GridFor(uint32_t surface, double tolerance) {
 MeshPart MeshSurface(uint32_t surface, const SurfaceGrid &size,
                      const std::map<uint32_t, LinePolyline> &polylines) {
     MeshPart part;
-    part.record = surface;
     part.body = Surface{surface}.Body();
     part.colour = SurfaceColour(surface);
     const SurfaceSides sides = SidesOf(surface);
@@ -233,7 +232,6 @@ MeshPart MeshSurface(uint32_t surface, const SurfaceGrid &size,
 
 MeshPart MeshWriting(uint32_t writing) {
     MeshPart part;
-    part.record = writing;
     part.writing = true;
     part.colour = WritingColour(writing);
     PartBuilder mesh(part);

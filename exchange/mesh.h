@@ -23,7 +23,6 @@ struct ExportColour {
 };
 
 struct MeshPart {
-    uint32_t record = 0;
     bool writing = false;
     // The body the surface belongs to; 0 for none.
     uint32_t body = 0;

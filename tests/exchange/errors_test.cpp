@@ -97,6 +97,25 @@ TEST_F(ExportTest, ASurfaceShrunkToAPointIsNothingToWriteInAnyFormat) {
     EXPECT_EQ(CheckInvariants(), "");
 }
 
+TEST_F(ExportTest, ProgressCountsEachObjectTheFormatCarriesOnce) {
+    FlatSquare(kSurfaceRegular, {0, 0, 0}, 10);
+    FlatSquare(kSurfaceRegular, {50, 0, 0}, 10);
+    Handle a, b;
+    a = NewEndDot({0, 50, 0});
+    b = NewEndDot({10, 50, 0});
+    NewLineBetween(a, b);
+    for (const auto &[format, total] : {std::pair{ExportFormat::Step, 3}, {ExportFormat::Stl, 2}}) {
+        std::vector<std::pair<int32_t, int32_t>> told;
+        ExportOptions options;
+        options.progress = [&told](int32_t done, int32_t of) { told.push_back({done, of}); };
+        ASSERT_TRUE(ExportDesign(File("p.x"), format, options).written);
+        std::vector<std::pair<int32_t, int32_t>> want;
+        for (int32_t i = 1; i <= total; ++i)
+            want.push_back({i, total});
+        EXPECT_EQ(told, want);
+    }
+}
+
 TEST(ExportFormatTest, TheSuffixNamesTheFormat) {
     EXPECT_EQ(ExportFormatOfName("a/b.STEP"), ExportFormat::Step);
     EXPECT_EQ(ExportFormatOfName("b.stp"), ExportFormat::Step);
