@@ -16,13 +16,15 @@ ExportObjects GatherExport(ExportScope scope) {
     WalkRecords([&](uint32_t r) {
         switch (Record{r}.Tag()) {
         case kTagSurface:
-            if (all || Surface{r}.Sel() > 0)
+            // What the window does not draw (display 0: hidden while a living shape is edited)
+            // is not exported either.
+            if (Surface{r}.Disp() != 0 && (all || Surface{r}.Sel() > 0))
                 objects.surfaces.push_back(r);
             break;
         case kTagLinecurve: {
             // The line that follows the pointer while a chain is entered is not drawn yet.
             const Linecurve line{r};
-            if (line.N() == 0 && r != ppl && (all || line.Sel() > 0))
+            if (line.N() == 0 && line.Disp() != 0 && r != ppl && (all || line.Sel() > 0))
                 objects.lines.push_back(r);
             break;
         }

@@ -42,8 +42,15 @@ TEST_F(ExportTest, NothingToExportIsSaidAndLeavesTheDesignAsItWas) {
         EXPECT_EQ(ArenaBytes(), before);
         EXPECT_FALSE(std::filesystem::exists(File("out")));
     }
-    // A surface that is not selected, and a free line for a mesh format.
-    FlatSquare(kSurfaceRegular);
+    // A surface the window does not draw, then one that is not selected.
+    Handle hidden;
+    hidden = FlatSquare(kSurfaceRegular);
+    Surface{hidden}.SetDisp(0);
+    const std::vector<uint8_t> hiding = ArenaBytes();
+    EXPECT_EQ(ExportDesign(File("h.step"), ExportFormat::Step, {}).message,
+              "There is nothing to export.");
+    EXPECT_EQ(ArenaBytes(), hiding);
+    Surface{hidden}.SetDisp(1);
     UnselectAll();
     const std::vector<uint8_t> before = ArenaBytes();
     const ExportReport none =
