@@ -71,6 +71,11 @@ std::optional<Options> ParseCommandLine(int argc, char **argv) {
     return options;
 }
 
+// "1 surface", "2 surfaces".
+std::string Counted(int32_t n, std::string_view what) {
+    return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
+}
+
 // The messages the design's reading showed, as the terminal takes them.
 void PrintMessages(const orvex::HeadlessPlatform &host) {
     for (const orvex::HeadlessEvent &event : host.events)
@@ -108,12 +113,12 @@ int main(int argc, char **argv) {
             const orvex::ExportReport report =
                 orvex::ExportDesign(options->out, *format, options->exportOptions);
             if (report.written) {
-                std::cout << options->out << ": " << report.surfaces << " surfaces";
+                std::cout << options->out << ": " << Counted(report.surfaces, "surface");
                 if (orvex::IsMeshFormat(*format))
-                    std::cout << ", " << report.writings << " writings, " << report.triangles
-                              << " triangles\n";
+                    std::cout << ", " << Counted(report.writings, "writing") << ", "
+                              << Counted(report.triangles, "triangle") << '\n';
                 else
-                    std::cout << ", " << report.lines << " lines, largest deviation "
+                    std::cout << ", " << Counted(report.lines, "line") << ", largest deviation "
                               << report.deviation << " mm\n";
                 status = 0;
             } else {
