@@ -1,6 +1,5 @@
 #include "shell/files.h"
 
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,19 +9,16 @@
 #include "document/designer.h"
 #include "document/document.h"
 #include "document/recovery.h"
-#include "exchange/exporter.h"
 #include "platform/cp1254.h"
 #include "platform/platform.h"
 #include "shell/docdialogs.h"
 #include "shell/draw.h"
-#include "shell/layout.h"
+#include "shell/exporting.h"
 #include "shell/operate.h"
-#include "shell/window.h"
 #include "state/elements.h"
 #include "state/modes.h"
 #include "store/arena.h"
 #include "store/header.h"
-#include "store/selection.h"
 #include "view/threepoint.h"
 
 namespace orvex {
@@ -42,17 +38,6 @@ Words AnswerWords() {
     return {"Yes", "No", "Cancel"};
 }
 
-// The formats a design can be saved as besides its own, while the export is there.
-constexpr FileType kExportTypes[] = {{"STEP", "*.step *.stp"},
-                                     {"IGES", "*.igs *.iges"},
-                                     {"STL", "*.stl"},
-                                     {"OBJ", "*.obj"},
-                                     {"glTF", "*.glb"}};
-
-bool ExportsTo(const std::string &path) {
-    return exporter != nullptr && ExportFormatOfName(path).has_value();
-}
-
 // With `exports`, the chooser offers the export formats too, and a name of one of them is kept
 // as it is.
 std::optional<std::string> ChooseDesignFile(FileChooserMode mode, bool exports = false) {
@@ -63,46 +48,13 @@ std::optional<std::string> ChooseDesignFile(FileChooserMode mode, bool exports =
     const std::string description =
         Turkish() ? cp("Orvex tasarımları") : std::string("Orvex designs");
     std::vector<FileType> types = {{description, "*.orvx"}};
-    if (exports && exporter != nullptr)
-        types.insert(types.end(), std::begin(kExportTypes), std::end(kExportTypes));
+    if (exports)
+        types.insert(types.end(), ExportFileTypes().begin(), ExportFileTypes().end());
     std::optional<std::string> path =
         platform().ChooseFile(mode, title, types, hf != 0 ? designPath : std::string());
     if (path && !open && !(exports && ExportsTo(*path)))
         *path = WithDesignSuffix(*path);
     return path;
-}
-
-// The information field says how far the export is.
-void ShowExportProgress(int32_t done, int32_t total) {
-    const ElementRect &r = ar[kInformationField];
-    windowPicture.FillRect(r, hbrbor);
-    TextRequest request;
-    request.colour = Rgb(0, 0, 0);
-    request.origin = {r.left + 2, r.top};
-    request.clip = r;
-    const std::string counts = std::to_string(done) + " / " + std::to_string(total);
-    DrawFitted(windowPicture, request,
-               (Turkish() ? cp("Dışa aktarılıyor: ") : std::string("Exporting: ")) + counts,
-               TextFit::Label);
-    platform().Present(windowPicture);
-}
-
-// Exports the selection, or every object when nothing is selected, to another tool's format;
-// the design keeps its own file. The wait cursor shows while it works (until the pointer next
-// moves), and after a second the information field counts the objects done.
-bool ExportDesignTo(const std::string &path) {
-    platform().SetCursorShape(CursorShape::Wait);
-    ExportOptions options;
-    options.scope = nso > 0 ? ExportScope::Selection : ExportScope::All;
-    const auto start = std::chrono::steady_clock::now();
-    options.progress = [start](int32_t done, int32_t total) {
-        if (std::chrono::steady_clock::now() - start >= std::chrono::seconds(1))
-            ShowExportProgress(done, total);
-    };
-    const ExportReport report = exporter(path, *ExportFormatOfName(path), options);
-    if (!report.written)
-        platform().ShowMessage(report.message, cp("orvex - hata"), MessageButtons::Ok);
-    return report.written;
 }
 
 // Saves the design to its file, or first asks for one (always, for Save as). Once there is a
