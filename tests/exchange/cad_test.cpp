@@ -208,25 +208,38 @@ TEST_F(ExportTest, SurfacesSharingAMarginShareItsEdgeAndKeepTheirColours) {
 }
 
 TEST_F(ExportTest, FreeLinesBecomeCurvesThroughTheirShape) {
-    Handle a;
-    a = NewEndDot({0, 0, 0});
-    Handle b;
-    b = NewEndDot({60, 0, 0});
-    Handle line;
-    line = NewLineBetween(a, b);
-    BendLine(line, {20, 30, 0}, {40, 30, 0});
-    ASSERT_TRUE(ExportDesign(File("line.step"), ExportFormat::Step, {}).written);
-    const TopoDS_Shape shape = ReadStep(File("line.step"));
-    ASSERT_EQ(Count(shape, TopAbs_EDGE), 1);
-    TopExp_Explorer edge(shape, TopAbs_EDGE);
-    double first, last;
-    const opencascade::handle<Geom_Curve> curve =
-        BRep_Tool::Curve(TopoDS::Edge(edge.Current()), first, last);
-    const CurveShape shapeOf = LineShape(Linecurve{line});
-    for (double r = 0; r <= 1; r += 0.125) {
-        const Vec3 x = EvaluateCurve(shapeOf, r).x;
-        GeomAPI_ProjectPointOnCurve onCurve(gp_Pnt(x.x, x.y, x.z), curve);
-        EXPECT_LT(onCurve.LowerDistance(), 0.005) << r;
+    for (const bool elliptic : {false, true}) {
+        SCOPED_TRACE(elliptic ? "half-ellipse" : "curve");
+        InitArena();
+        Handle a;
+        a = NewEndDot({0, 0, 0});
+        Handle b;
+        b = NewEndDot({60, 0, 0});
+        Handle line;
+        line = NewLineBetween(a, b);
+        // Elliptic over section ends above both ends: the half-ellipse of half-axes 30 and 20.
+        if (elliptic) {
+            BendLine(line, {0, 40, 0}, {60, 40, 0});
+            Linecurve{line}.SetMode(kModeElliptic);
+        } else {
+            BendLine(line, {20, 30, 0}, {40, 30, 0});
+        }
+        ASSERT_TRUE(ExportDesign(File("line.step"), ExportFormat::Step, {}).written);
+        const TopoDS_Shape shape = ReadStep(File("line.step"));
+        ASSERT_EQ(Count(shape, TopAbs_EDGE), 1);
+        TopExp_Explorer edge(shape, TopAbs_EDGE);
+        double first, last;
+        const opencascade::handle<Geom_Curve> curve =
+            BRep_Tool::Curve(TopoDS::Edge(edge.Current()), first, last);
+        const CurveShape shapeOf = LineShape(Linecurve{line});
+        for (double r = 0; r <= 1; r += 0.0625) {
+            const Vec3 x = EvaluateCurve(shapeOf, r).x;
+            if (elliptic) {
+                EXPECT_NEAR(std::pow((x.x - 30) / 30, 2) + std::pow(x.y / 20, 2), 1, 1e-9);
+            }
+            GeomAPI_ProjectPointOnCurve onCurve(gp_Pnt(x.x, x.y, x.z), curve);
+            EXPECT_LT(onCurve.LowerDistance(), 0.005) << r;
+        }
     }
 }
 
