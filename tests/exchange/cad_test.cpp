@@ -243,5 +243,35 @@ TEST_F(ExportTest, FreeLinesBecomeCurvesThroughTheirShape) {
     }
 }
 
+// A surface curve has no closed form: its polyline is its walk's samples. Over a flat adjustable
+// surface in the curve's own plane it runs along its base curve.
+TEST_F(ExportTest, AFreeSurfaceCurveBecomesACurveThroughItsWalk) {
+    Handle a;
+    a = NewEndDot({0, 0, 0});
+    Handle b;
+    b = NewEndDot({60, 0, 0});
+    Handle line;
+    line = NewLineBetween(a, b);
+    BendLine(line, {20, 30, 0}, {40, 30, 0});
+    Linecurve{line}.SetMode(kModeSurfaceOverCurvePending);
+    ASSERT_TRUE(ExportDesign(File("sc.step"), ExportFormat::Step, {}).written);
+    // The check the curve was waiting for is the export's to put back.
+    EXPECT_EQ(Linecurve{line}.Mode(), kModeSurfaceOverCurvePending);
+    const TopoDS_Shape shape = ReadStep(File("sc.step"));
+    ASSERT_EQ(Count(shape, TopAbs_EDGE), 1);
+    TopExp_Explorer edge(shape, TopAbs_EDGE);
+    double first, last;
+    const opencascade::handle<Geom_Curve> curve =
+        BRep_Tool::Curve(TopoDS::Edge(edge.Current()), first, last);
+    const CurveShape base = LineShape(Linecurve{line});
+    double most = 0;
+    for (double r = 0; r <= 1; r += 0.0625) {
+        const Vec3 x = EvaluateCurve(base, r).x;
+        GeomAPI_ProjectPointOnCurve onCurve(gp_Pnt(x.x, x.y, x.z), curve);
+        most = std::max(most, onCurve.LowerDistance());
+    }
+    EXPECT_LT(most, 0.02);
+}
+
 } // namespace
 } // namespace orvex::testing
