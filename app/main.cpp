@@ -11,6 +11,7 @@
 
 #include <optional>
 
+#include "exchange/export.h"
 #include "platform/qt/qt_platform.h"
 #include "resources/resources.h"
 #include "shell/draw.h"
@@ -67,6 +68,7 @@ int main(int argc, char **argv) {
     orvex::WndProc wndProc;
     orvex::QtPlatform qt(wndProc);
     orvex::SetPlatform(&qt);
+    orvex::InitExchange();
     qt.SetWindowIcon(ProgramIcon());
     orvex::WriteStartTitle();
     qt.SetTitle(orvex::StartTitle());

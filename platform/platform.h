@@ -33,7 +33,8 @@ struct AnswerLabels {
 
 enum class FileChooserMode : uint8_t { Open, Save };
 
-// A kind of file a chooser offers: its description (1254) and its name pattern, "*.orvx".
+// A kind of file a chooser offers: its description (1254) and its name pattern, "*.orvx", or
+// several separated by blanks, "*.step *.stp", of which the first gives a name its suffix.
 struct FileType {
     std::string_view description;
     std::string_view pattern;

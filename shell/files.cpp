@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "curves/polyline.h"
 #include "document/designer.h"
@@ -12,6 +13,7 @@
 #include "platform/platform.h"
 #include "shell/docdialogs.h"
 #include "shell/draw.h"
+#include "shell/exporting.h"
 #include "shell/operate.h"
 #include "state/elements.h"
 #include "state/modes.h"
@@ -36,17 +38,21 @@ Words AnswerWords() {
     return {"Yes", "No", "Cancel"};
 }
 
-std::optional<std::string> ChooseDesignFile(FileChooserMode mode) {
+// With `exports`, the chooser offers the export formats too, and a name of one of them is kept
+// as it is.
+std::optional<std::string> ChooseDesignFile(FileChooserMode mode, bool exports = false) {
     const bool open = mode == FileChooserMode::Open;
     const std::string title =
         open ? (Turkish() ? cp("Tasarım aç") : std::string("Open design"))
              : (Turkish() ? cp("Tasarımı farklı kaydet") : std::string("Save design as"));
     const std::string description =
         Turkish() ? cp("Orvex tasarımları") : std::string("Orvex designs");
-    const FileType types[] = {{description, "*.orvx"}};
+    std::vector<FileType> types = {{description, "*.orvx"}};
+    if (exports)
+        types.insert(types.end(), ExportFileTypes().begin(), ExportFileTypes().end());
     std::optional<std::string> path =
         platform().ChooseFile(mode, title, types, hf != 0 ? designPath : std::string());
-    if (path && !open)
+    if (path && !open && !(exports && ExportsTo(*path)))
         *path = WithDesignSuffix(*path);
     return path;
 }
@@ -54,7 +60,8 @@ std::optional<std::string> ChooseDesignFile(FileChooserMode mode) {
 // Saves the design to its file, or first asks for one (always, for Save as). Once there is a
 // file to write, what is in progress is finished, so that the file holds the design alone: a
 // chain being entered ends, the active function's markers and handles go. Until then nothing
-// changes. False when no file was chosen or the writing failed.
+// changes. False when no file was chosen or the writing failed. Save as to a file of an export
+// format exports instead, and leaves what is in progress as it is.
 bool SaveDesign(bool chooseFile) {
     if (DesignLocked()) {
         platform().ShowMessage(
@@ -65,9 +72,11 @@ bool SaveDesign(bool chooseFile) {
     }
     std::optional<std::string> path = designPath;
     if (chooseFile || hf == 0)
-        path = ChooseDesignFile(FileChooserMode::Save);
+        path = ChooseDesignFile(FileChooserMode::Save, chooseFile);
     if (!path)
         return false;
+    if (chooseFile && ExportsTo(*path))
+        return ExportDesignTo(*path);
     FinishWork();
     ApplyStateRules();
     return WriteDesignFile(*path);

@@ -226,9 +226,11 @@ std::optional<std::string> QtPlatform::ChooseFile(FileChooserMode mode, std::str
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filters = FileNameFilters(types);
     dialog.setNameFilters(filters);
-    // "*.orvx" gives the extension a name typed without one takes: that of the type shown.
+    // "*.orvx" gives the extension a name typed without one takes: that of the type shown, its
+    // first pattern's where it has several.
     const auto suffixOf = [&types](qsizetype i) {
-        const std::string_view pattern = types[static_cast<size_t>(i)].pattern;
+        const std::string_view patterns = types[static_cast<size_t>(i)].pattern;
+        const std::string_view pattern = patterns.substr(0, patterns.find(' '));
         return pattern.starts_with("*.")
                    ? QString::fromUtf8(pattern.substr(2).data(),
                                        static_cast<qsizetype>(pattern.size() - 2))

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "document/recovery.h"
+#include "exchange/export.h"
 #include "platform/cp1254.h"
 #include "shell/files.h"
 #include "shell/help.h"
@@ -462,6 +463,7 @@ void ReplayPlatform::Quit() {
 Session::Session(int32_t width, int32_t height, std::ostream &out, std::string stateDirectory)
     : out_(out), host_(out) {
     SetPlatform(&host_);
+    InitExchange();
     host_.clientRect = {0, 0, width, height};
     host_.stateDirectory = std::move(stateDirectory);
     // The window is made with the start-up title; that is no change of it.
