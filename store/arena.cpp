@@ -159,7 +159,9 @@ uint8_t memrollback[kArenaSize];
 
 // What the operation under WithRollback overwrote, in the order it did: each entry the bytes
 // it saved followed by their place (offset and length), or only the place of a stretch saved
-// in memrollback. Bytes written right after the last entry's end join that entry.
+// in memrollback. Bytes written right after the last entry's end join that entry. The journal
+// holds at most as much as the arena: an operation that would need more (writing over the same
+// bytes again and again) has the arena saved whole instead.
 class ByteJournal {
   public:
     void Begin() {
@@ -181,12 +183,13 @@ class ByteJournal {
             used -= kPlaceBytes;
             from = openOff_;
         }
-        if (used + len + kPlaceBytes + kShort > bytes_.size())
-            bytes_.resize(
-                std::max({bytes_.size() * 2, used + len + kPlaceBytes + kShort, size_t{1} << 16}));
-        uint8_t *at = bytes_.data() + used;
+        if (used + len + kPlaceBytes > kArenaSize) {
+            SaveBelow(kArenaSize);
+            return;
+        }
+        uint8_t *at = bytes_ + used;
         // A field's few bytes are copied as a fixed short run, which costs less than a copy of
-        // any length; the bytes beyond the field are overwritten by what follows.
+        // any length; the bytes beyond the field are overwritten by what follows, or unused.
         if (len <= kShort && off + kShort <= kArenaSize)
             std::memcpy(at, mem + off, kShort);
         else
@@ -197,23 +200,19 @@ class ByteJournal {
         used_ = used + len + kPlaceBytes;
         openOff_ = from;
         openEnd_ = end;
-        // Writes over the same bytes again and again: once the journal holds as much as the
-        // arena, the arena is saved whole and nothing more is journaled.
-        if (used_ > kArenaSize)
-            SaveBelow(kArenaSize);
     }
 
     // Saves [rollbackSaved, end) at once.
     void SaveBelow(uint32_t end) {
-        end = std::min(end, kArenaSize);
+        // Many small stretches would fill the journal with their places: near full, the rest
+        // of the arena goes at once.
+        end = used_ + kPlaceBytes > kArenaSize ? kArenaSize : std::min(end, kArenaSize);
         if (end <= rollbackSaved)
             return;
         const uint32_t from = rollbackSaved;
         std::memcpy(memrollback + from, mem + from, end - from);
-        if (used_ + kPlaceBytes > bytes_.size())
-            bytes_.resize(std::max(bytes_.size() * 2, size_t{1} << 16));
         const uint32_t place[2] = {from, (end - from) | kInCopy};
-        std::memcpy(bytes_.data() + used_, place, kPlaceBytes);
+        std::memcpy(bytes_ + used_, place, kPlaceBytes);
         used_ += kPlaceBytes;
         rollbackSaved = end;
         openEnd_ = kNone;
@@ -226,7 +225,7 @@ class ByteJournal {
         while (at > 0) {
             at -= kPlaceBytes;
             uint32_t place[2];
-            std::memcpy(place, bytes_.data() + at, kPlaceBytes);
+            std::memcpy(place, bytes_ + at, kPlaceBytes);
             const uint32_t off = place[0];
             uint32_t len = place[1];
             if ((len & kInCopy) != 0) {
@@ -234,7 +233,7 @@ class ByteJournal {
                 std::memcpy(mem + off, memrollback + off, len);
             } else {
                 at -= len;
-                std::memcpy(mem + off, bytes_.data() + at, len);
+                std::memcpy(mem + off, bytes_ + at, len);
             }
         }
     }
@@ -245,7 +244,9 @@ class ByteJournal {
     static constexpr uint32_t kInCopy = 1u << 31;
     static constexpr uint32_t kNone = ~0u;
 
-    std::vector<uint8_t> bytes_;
+    // Room for the arena's size of entries, the place of the last stretch saved at once and a
+    // short run's copy beyond the last entry.
+    static inline uint8_t bytes_[kArenaSize + kPlaceBytes + kShort];
     size_t used_ = 0;
     // The last entry, which the next write may lengthen at its end.
     uint32_t openOff_ = 0, openEnd_ = kNone;
