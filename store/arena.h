@@ -201,10 +201,15 @@ template <typename T> inline T ReadAt(uint32_t off) {
     return v;
 }
 template <typename T> inline void WriteAt(uint32_t off, T v) {
-    if (static_cast<uint64_t>(off) + sizeof(T) <= kArenaSize) {
-        BeforeWrite(off, sizeof(T));
-        std::memcpy(mem + off, &v, sizeof(T));
+    if (static_cast<uint64_t>(off) + sizeof(T) > kArenaSize)
+        return;
+    if (off + sizeof(T) > rollbackSaved) {
+        // A field written with the value it holds changes nothing and needs no saving.
+        if (std::memcmp(mem + off, &v, sizeof(T)) == 0)
+            return;
+        SaveForRollback(off, sizeof(T));
     }
+    std::memcpy(mem + off, &v, sizeof(T));
 }
 
 } // namespace orvex
