@@ -78,22 +78,34 @@ struct Scene {
     ~Scene() { SetPlatform(nullptr); }
 };
 
-// One curve of about 200 samples: measured, then sampled with every step of the walk leaving a
-// sample (a spacing finer than the step).
+// The single curve of about 200 samples, 120 mm long.
+uint32_t NewSingleCurve(Vec3 at) {
+    const uint32_t a = NewEndDot(at);
+    return NewCurve(a, NewEndDot(at + Vec3{120, 0, 0}), at + Vec3{40, 25, 5}, at + Vec3{80, 25, 5},
+                    1);
+}
+
+// The single curve measured, then sampled with every step of the walk leaving a sample (a
+// spacing finer than the step).
+void MeasureAndSample(uint32_t line) {
+    const Linecurve l{line};
+    l.SetArcLength(0);
+    MeasureLC(line);
+    StartSeries(0, l.EndA(), 0);
+    SampleLC(line);
+    benchmark::ClobberMemory();
+}
+
+// One curve of about 200 samples, measured and sampled.
 void BM_MeasureAndSampleCurve(benchmark::State &state) {
     Scene scene;
-    const uint32_t a = NewEndDot({0, 0, 0});
-    const uint32_t line = NewCurve(a, NewEndDot({120, 0, 0}), {40, 25, 5}, {80, 25, 5}, 1);
+    const uint32_t line = NewSingleCurve({0, 0, 0});
     const Linecurve l{line};
     Clock::duration walk{}, floor{};
     int samples = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        l.SetArcLength(0);
-        MeasureLC(line);
-        StartSeries(0, l.EndA(), 0);
-        SampleLC(line);
-        benchmark::ClobberMemory();
+        MeasureAndSample(line);
         const auto t1 = Clock::now();
         samples = seracount;
         StoreEvenSamples(LineShape(l), samples);
@@ -107,9 +119,13 @@ BENCHMARK(BM_MeasureAndSampleCurve);
 
 // A side of a surface made of a chain of five curves, some stored from their far end:
 // every line measured, then the whole chain sampled at a 200th of its length, as surface
-// geometry prepares a side.
+// geometry prepares a side. Each iteration also measures and samples the single curve, for the
+// time per sample of the chain next to that of the single curve (target: line_ratio at most
+// 1.5).
 void BM_SampleChain(benchmark::State &state) {
     Scene scene;
+    Handle single;
+    single = NewSingleCurve({0, 200, 0});
     Handle chain[5];
     Handle dots[6];
     for (int i = 0; i < 6; ++i)
@@ -123,8 +139,8 @@ void BM_SampleChain(benchmark::State &state) {
                               : NewCurve(dots[i + 1], dots[i], b + (a - b) / 3 - bulge,
                                          b + 2 * (a - b) / 3 - bulge, 1);
     }
-    Clock::duration walk{}, floor{};
-    int samples = 0;
+    Clock::duration walk{}, floor{}, lineWalk{};
+    int samples = 0, lineSamples = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         double length = 0;
@@ -141,10 +157,20 @@ void BM_SampleChain(benchmark::State &state) {
         samples = seracount;
         StoreEvenSamples(LineShape(Linecurve{chain[0]}), samples);
         const auto t2 = Clock::now();
+        MeasureAndSample(single);
+        const auto t3 = Clock::now();
+        lineSamples = seracount;
         walk += t1 - t0;
         floor += t2 - t1;
+        lineWalk += t3 - t2;
     }
     Report(state, walk, floor, samples);
+    const double perSample = std::chrono::duration<double, std::nano>(walk).count() / samples;
+    const double perLineSample =
+        std::chrono::duration<double, std::nano>(lineWalk).count() / lineSamples;
+    state.counters["line_sample_ns"] = perLineSample / static_cast<double>(state.iterations());
+    state.counters["line_ratio"] = perSample / perLineSample;
+    state.counters["line_ratio_target"] = 1.5;
 }
 BENCHMARK(BM_SampleChain);
 

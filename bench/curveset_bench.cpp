@@ -1,14 +1,15 @@
 // One pointer move of curve setting on an end-point shared by eight lines, next to the floor of
-// moving the same dots by the same step directly. The step runs under WithRollback, whose
-// copy of the whole arena is measured on its own as a second floor.
+// moving the same dots by the same step directly: alone in its design, and in a design of
+// 700 KB. The step runs under WithRollback, which saves only what the step overwrites.
+// Target: ratio at most 3 for both.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
+#include "bench/large_design.h"
 #include "curves/curveset.h"
 #include "curves/linecurve.h"
 #include "platform/headless/headless.h"
@@ -57,18 +58,20 @@ std::vector<uint32_t> MovedDots() {
     return dots;
 }
 
-void BM_CurveSettingDragStep(benchmark::State &state) {
+constexpr double kTarget = 3;
+
+void MeasureDragStep(benchmark::State &state, uint32_t designBytes) {
     HeadlessPlatform headless;
     SetPlatform(&headless);
     BuildStar();
+    bench::FillDesignTo(designBytes);
     af = kCmdCurveSetting;
     adm = 255;
     drag = static_cast<int32_t>(uint32_t{pd1});
     StartCF(pd1);
     const std::vector<uint32_t> dots = MovedDots();
     using Clock = std::chrono::steady_clock;
-    std::vector<uint8_t> scratch(kArenaSize);
-    Clock::duration stepTime{}, floorTime{}, copyTime{};
+    Clock::duration stepTime{}, floorTime{};
     double t = 0;
     for (auto _ : state) {
         t = t == 0 ? 10 : 0;
@@ -80,29 +83,30 @@ void BM_CurveSettingDragStep(benchmark::State &state) {
             SetDotPoint(d, DotPoint(d) + Vec3{1e-9, 0, 0});
         benchmark::ClobberMemory();
         auto t2 = Clock::now();
-        std::memcpy(scratch.data(), mem, kArenaSize);
-        benchmark::ClobberMemory();
-        auto t3 = Clock::now();
         stepTime += t1 - t0;
         floorTime += t2 - t1;
-        copyTime += t3 - t2;
     }
     ReleaseCF();
     drag = 0;
     const double step = std::chrono::duration<double, std::nano>(stepTime).count();
     const double floor = std::chrono::duration<double, std::nano>(floorTime).count();
-    const double copy = std::chrono::duration<double, std::nano>(copyTime).count();
     const double n = static_cast<double>(state.iterations());
+    state.counters["design_bytes"] = pw;
     state.counters["dots"] = static_cast<double>(dots.size());
     state.counters["step_ns"] = step / n;
     state.counters["floor_ns"] = floor / n;
-    state.counters["arena_copy_ns"] = copy / n;
     state.counters["ratio"] = step / floor;
-    // What the step costs beyond the rollback copy, against the dot floor.
-    state.counters["ratio_beyond_copy"] = (step - copy) / floor;
+    state.counters["ratio_target"] = kTarget;
     SetPlatform(nullptr);
 }
+
+void BM_CurveSettingDragStep(benchmark::State &state) { MeasureDragStep(state, 0); }
 BENCHMARK(BM_CurveSettingDragStep)->Unit(benchmark::kMicrosecond);
+
+void BM_CurveSettingDragStepLargeDesign(benchmark::State &state) {
+    MeasureDragStep(state, bench::kLargeDesignBytes);
+}
+BENCHMARK(BM_CurveSettingDragStepLargeDesign)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace orvex

@@ -86,10 +86,13 @@ void BM_DynamicLayerFrame(benchmark::State &state) {
     // most 3.
     bench::MeasureFrames(
         state, [] { DrawV(3); }, bench::DynamicLayerFloor);
+    state.counters["ratio_target"] = 3;
     SetPlatform(nullptr);
 }
 BENCHMARK(BM_DynamicLayerFrame)->Unit(benchmark::kMillisecond);
 
+// The floor: the copy of a layer's size and the clearing of the static rasters. Target: ratio at
+// most 3.
 void BM_StaticLayerFrame(benchmark::State &state) {
     HeadlessPlatform headless;
     SetPlatform(&headless);
@@ -102,6 +105,7 @@ void BM_StaticLayerFrame(benchmark::State &state) {
             ClearRaster(svoo);
             ClearRaster(svto);
         });
+    state.counters["ratio_target"] = 3;
     SetPlatform(nullptr);
 }
 BENCHMARK(BM_StaticLayerFrame)->Unit(benchmark::kMillisecond);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/cp1254.h"
 #include "platform/platform.h"
+#include "state/checks.h"
 #include "store/records.h"
 
 namespace orvex {
@@ -32,13 +34,6 @@ std::vector<Handle *> &Slots() {
 } // namespace
 
 Handle::Handle() { Slots().push_back(this); }
-
-Handle::~Handle() {
-    auto &slots = Slots();
-    const auto it = std::find(slots.begin(), slots.end(), this);
-    if (it != slots.end())
-        slots.erase(it);
-}
 
 Handle p1, p2, p3, p4, p6, p7, p1c;
 Handle pi1, pi2, pi3, pi4, pi6, pi7;
@@ -83,12 +78,195 @@ class HandleSnapshot {
         for (size_t i = 0; i < slots.size() && i < values_.size(); ++i)
             slots[i]->off_ = values_[i];
     }
+    bool Matches() const {
+        const auto &slots = Slots();
+        for (size_t i = 0; i < slots.size() && i < values_.size(); ++i)
+            if (slots[i]->off_ != values_[i])
+                return false;
+        return true;
+    }
 
   private:
     std::vector<uint32_t> values_;
 };
 
+// The handles an operation under WithRollback changed, each with the value it had: one by one
+// until the operation's first shift, which keeps all of them at once (a shift moves every
+// handle) and ends the one-by-one keeping.
+struct HandleJournal {
+    struct Kept {
+        Handle *handle;
+        uint32_t value;
+    };
+    static inline std::vector<Kept> kept;
+    static inline HandleSnapshot all;
+    static inline bool allKept = false;
+    static inline bool open = false;
+
+    static void Begin() {
+        kept.clear();
+        allKept = false;
+        open = true;
+        Handle::handlesKept = true;
+    }
+    static void End() {
+        open = false;
+        Handle::handlesKept = false;
+    }
+    static void KeepAll() {
+        if (!Handle::handlesKept)
+            return;
+        all.Take();
+        allKept = true;
+        Handle::handlesKept = false;
+    }
+    // A handle that ends while an operation runs has nothing to be put back.
+    static void Forget(const Handle *h) {
+        if (!open)
+            return;
+        for (Kept &k : kept)
+            if (k.handle == h)
+                k.handle = nullptr;
+    }
+    // The values from the start of the operation: those kept one by one are older than the
+    // ones kept all at once, so they go back last.
+    static void Restore() {
+        if (allKept)
+            all.Restore();
+        for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+            if (it->handle != nullptr)
+                it->handle->off_ = it->value;
+    }
+};
+
+Handle::~Handle() {
+    auto &slots = Slots();
+    const auto it = std::find(slots.begin(), slots.end(), this);
+    if (it != slots.end())
+        slots.erase(it);
+    HandleJournal::Forget(this);
+}
+
+void Handle::KeepForRollback() { HandleJournal::kept.push_back({this, off_}); }
+
+uint32_t rollbackSaved = kArenaSize;
+
+namespace {
+
+// The stretches of the arena saved all at once for the operation that runs, each where it
+// lies in the arena: together they make [0, rollbackSaved).
+uint8_t memrollback[kArenaSize];
+
+// What the operation under WithRollback overwrote, in the order it did: each entry the bytes
+// it saved followed by their place (offset and length), or only the place of a stretch saved
+// in memrollback. Bytes written right after the last entry's end join that entry. The journal
+// holds at most as much as the arena: an operation that would need more (writing over the same
+// bytes again and again) has the arena saved whole instead.
+class ByteJournal {
+  public:
+    void Begin() {
+        used_ = 0;
+        openEnd_ = kNone;
+        rollbackSaved = 0;
+    }
+    void End() { rollbackSaved = kArenaSize; }
+
+    void Save(uint32_t off, uint32_t len) {
+        if (off < rollbackSaved) {
+            len = off + len - rollbackSaved;
+            off = rollbackSaved;
+        }
+        // The entry begins at `from`: here, or where the last one began when this lengthens it.
+        size_t used = used_;
+        uint32_t from = off;
+        if (off == openEnd_) {
+            used -= kPlaceBytes;
+            from = openOff_;
+        }
+        if (used + len + kPlaceBytes > kArenaSize) {
+            SaveBelow(kArenaSize);
+            return;
+        }
+        uint8_t *at = bytes_ + used;
+        // A field's few bytes are copied as a fixed short run, which costs less than a copy of
+        // any length; the bytes beyond the field are overwritten by what follows, or unused.
+        if (len <= kShort && off + kShort <= kArenaSize)
+            std::memcpy(at, mem + off, kShort);
+        else
+            std::memcpy(at, mem + off, len);
+        const uint32_t end = off + len;
+        const uint32_t place[2] = {from, end - from};
+        std::memcpy(at + len, place, kPlaceBytes);
+        used_ = used + len + kPlaceBytes;
+        openOff_ = from;
+        openEnd_ = end;
+    }
+
+    // Saves [rollbackSaved, end) at once.
+    void SaveBelow(uint32_t end) {
+        // Many small stretches would fill the journal with their places: near full, the rest
+        // of the arena goes at once.
+        end = used_ + kPlaceBytes > kArenaSize ? kArenaSize : std::min(end, kArenaSize);
+        if (end <= rollbackSaved)
+            return;
+        const uint32_t from = rollbackSaved;
+        std::memcpy(memrollback + from, mem + from, end - from);
+        const uint32_t place[2] = {from, (end - from) | kInCopy};
+        std::memcpy(bytes_ + used_, place, kPlaceBytes);
+        used_ += kPlaceBytes;
+        rollbackSaved = end;
+        openEnd_ = kNone;
+    }
+
+    // Puts the saved bytes back, the latest first, so that each byte ends as the operation
+    // found it.
+    void Restore() const {
+        size_t at = used_;
+        while (at > 0) {
+            at -= kPlaceBytes;
+            uint32_t place[2];
+            std::memcpy(place, bytes_ + at, kPlaceBytes);
+            const uint32_t off = place[0];
+            uint32_t len = place[1];
+            if ((len & kInCopy) != 0) {
+                len &= ~kInCopy;
+                std::memcpy(mem + off, memrollback + off, len);
+            } else {
+                at -= len;
+                std::memcpy(mem + off, bytes_ + at, len);
+            }
+        }
+    }
+
+  private:
+    static constexpr uint32_t kPlaceBytes = 8;
+    static constexpr uint32_t kShort = 32;
+    static constexpr uint32_t kInCopy = 1u << 31;
+    static constexpr uint32_t kNone = ~0u;
+
+    // Room for the arena's size of entries, the place of the last stretch saved at once and a
+    // short run's copy beyond the last entry.
+    static inline uint8_t bytes_[kArenaSize + kPlaceBytes + kShort];
+    size_t used_ = 0;
+    // The last entry, which the next write may lengthen at its end.
+    uint32_t openOff_ = 0, openEnd_ = kNone;
+};
+
+ByteJournal journal;
+
+// Before a shift, which rewrites links all over the records and moves the bytes up to `end`:
+// everything it can touch saved at once.
+void SaveForShift(uint32_t end) {
+    journal.SaveBelow(end);
+    HandleJournal::KeepAll();
+}
+
+} // namespace
+
+void SaveForRollback(uint32_t off, uint32_t len) { journal.Save(off, len); }
+
 void InitArena() {
+    SaveForShift(kArenaSize);
     std::fill(std::begin(mem), std::end(mem), uint8_t{0});
     std::fill(std::begin(memold), std::end(memold), uint8_t{0});
     std::fill(std::begin(memtemp), std::end(memtemp), uint8_t{0});
@@ -103,6 +281,7 @@ void InitArena() {
 }
 
 void LoadArena(std::span<const uint8_t> image) {
+    SaveForShift(kArenaSize);
     std::fill(std::begin(mem), std::end(mem), uint8_t{0});
     std::fill(std::begin(memold), std::end(memold), uint8_t{0});
     std::fill(std::begin(memtemp), std::end(memtemp), uint8_t{0});
@@ -199,6 +378,9 @@ void ShiftData(uint32_t offset, int32_t delta) {
     if (offset < pf || offset > pw ||
         (delta < 0 && static_cast<int64_t>(offset) + delta < static_cast<int64_t>(pf)))
         return;
+    // The byte at pw travels with the records, so one past the last record stays defined.
+    const uint32_t length = pw - offset + 1;
+    SaveForShift(std::max(pw, pw + delta) + 1);
     // The rule for links: a value at or beyond the shifted place moves with the bytes. Links
     // are read as signed, as they always were: none of them reaches 2^31.
     MoveLinks([offset, delta](uint32_t v) {
@@ -206,8 +388,6 @@ void ShiftData(uint32_t offset, int32_t delta) {
                    ? static_cast<uint32_t>(static_cast<int32_t>(v) + delta)
                    : v;
     });
-    // The byte at pw travels with the records, so one past the last record stays defined.
-    const uint32_t length = pw - offset + 1;
     std::memmove(mem + static_cast<int64_t>(offset) + delta, mem + offset, length);
     pw = static_cast<uint32_t>(static_cast<int64_t>(pw) + delta);
     ++shiftCount;
@@ -245,6 +425,7 @@ void CloseStretches(std::vector<Stretch> stretches) {
         const auto below = std::upper_bound(ends.begin(), ends.end(), v) - ends.begin();
         return below == 0 ? v : v - closed[static_cast<size_t>(below - 1)];
     };
+    SaveForShift(pw + 1);
     MoveLinks(move);
     // The bytes between the stretches, and the one at pw, move down in order.
     uint32_t to = kept.front().begin;
@@ -280,11 +461,24 @@ uint32_t AppendRecord(uint8_t tag) {
         return 0;
     }
     const uint32_t r = pw;
+    BeforeWrite(r, fixed + 1);
     std::fill(mem + r, mem + r + fixed + 1, uint8_t{0});
-    WriteAt<uint8_t>(r, tag);
-    WriteAt<uint32_t>(r + Record::kSelf, r);
+    mem[r] = tag;
+    std::memcpy(mem + r + Record::kSelf, &r, sizeof r);
     pw = r + fixed;
     return r;
+}
+
+void AppendRecords(std::span<const uint8_t> records) {
+    if (static_cast<uint64_t>(pw) + records.size() >= kArenaSize) {
+        Refuse();
+        return;
+    }
+    const auto n = static_cast<uint32_t>(records.size());
+    BeforeWrite(pw, n + 1);
+    std::copy(records.begin(), records.end(), mem + pw);
+    pw += n;
+    mem[pw] = 0;
 }
 
 void AppendEntryToLast(uint32_t rec, uint32_t value) {
@@ -387,6 +581,7 @@ void Record::SetCount(int32_t n) const {
 
 void ExchangeRecordArea(uint8_t *other, uint32_t &otherBytes) {
     const uint32_t current = pw - pf;
+    SaveForShift(pf + std::max(current, otherBytes));
     std::swap_ranges(mem + pf, mem + pf + std::max(current, otherBytes), other);
     pw = pf + otherBytes;
     otherBytes = current;
@@ -396,10 +591,57 @@ void ExchangeRecordArea(uint8_t *other, uint32_t &otherBytes) {
 bool InRollback() { return rollbackDepth > 0; }
 
 namespace {
-// The arena as an operation found it, and its handles.
-uint8_t memrollback[kArenaSize];
+
 uint32_t rollbackPw = pf;
-HandleSnapshot rollbackHandles;
+
+// One operation under WithRollback from its start to its end, however it ends.
+struct Operation {
+    Operation() {
+        rollbackPw = pw;
+        journal.Begin();
+        HandleJournal::Begin();
+        ++rollbackDepth;
+    }
+    ~Operation() {
+        --rollbackDepth;
+        journal.End();
+        HandleJournal::End();
+    }
+    Operation(const Operation &) = delete;
+    Operation &operator=(const Operation &) = delete;
+    void Abandon() const {
+        journal.Restore();
+        HandleJournal::Restore();
+        pw = rollbackPw;
+        ++shiftCount;
+    }
+};
+
+// A self-checking build also keeps the whole arena and every handle as an operation found
+// them, and stops where an abandoned operation did not come back to exactly that: a write that
+// bypassed the journal.
+struct WholeCopy {
+    [[maybe_unused]] static inline uint8_t bytes[kSelfChecks ? kArenaSize : 1];
+    HandleSnapshot handles;
+    uint32_t pwThen = pw;
+    WholeCopy() {
+        if constexpr (kSelfChecks) {
+            std::memcpy(bytes, mem, kArenaSize);
+            handles.Take();
+        }
+    }
+    void Check() const {
+        if constexpr (kSelfChecks) {
+            const auto [a, b] = std::mismatch(mem, mem + kArenaSize, bytes);
+            if (a != mem + kArenaSize)
+                FailSelfCheck("an abandoned operation left the arena changed at offset " +
+                              std::to_string(a - mem));
+            if (pw != pwThen || !handles.Matches())
+                FailSelfCheck("an abandoned operation left pw or a handle changed");
+        }
+    }
+};
+
 } // namespace
 
 bool RunWithRollback(void (*body)(void *), void *context) {
@@ -407,23 +649,15 @@ bool RunWithRollback(void (*body)(void *), void *context) {
         body(context);
         return true;
     }
-    // The whole array, not just the used part: an abandoned operation may have written past
-    // `pw`, and the bytes there are part of what a later shift carries along.
-    std::memcpy(memrollback, mem, kArenaSize);
-    rollbackPw = pw;
-    rollbackHandles.Take();
-    ++rollbackDepth;
+    const WholeCopy copy;
+    const Operation operation;
     try {
         body(context);
     } catch (const ArenaRefusal &) {
-        --rollbackDepth;
-        std::memcpy(mem, memrollback, kArenaSize);
-        pw = rollbackPw;
-        ++shiftCount;
-        rollbackHandles.Restore();
+        operation.Abandon();
+        copy.Check();
         return false;
     }
-    --rollbackDepth;
     return true;
 }
 

@@ -50,19 +50,24 @@ class Handle {
     Handle();
     ~Handle();
     Handle(const Handle &) = delete;
-    Handle &operator=(const Handle &other) {
-        off_ = other.off_;
-        return *this;
-    }
+    Handle &operator=(const Handle &other) { return *this = other.off_; }
     Handle &operator=(uint32_t off) {
+        if (handlesKept && off != off_)
+            KeepForRollback();
         off_ = off;
         return *this;
     }
     operator uint32_t() const { return off_; }
 
+    // True while an operation runs under WithRollback and its handles are kept one by one:
+    // a handle given a new value keeps its old one first.
+    static inline bool handlesKept = false;
+
   private:
     friend struct HandleMover;
     friend class HandleSnapshot;
+    friend struct HandleJournal;
+    void KeepForRollback();
     uint32_t off_ = 0;
 };
 
@@ -150,6 +155,10 @@ void AddListEntry(uint32_t rec, uint32_t value);
 // 4. Removes entry i of a record's list.
 void RemoveListEntry(uint32_t rec, int32_t i);
 
+// Appends whole records made elsewhere (sound, and fitting the arena: the caller checked them)
+// at `pw`, which ends them afterwards.
+void AppendRecords(std::span<const uint8_t> records);
+
 // Exchanges the record area with the `otherBytes` bytes at `other` (the undo state): `pw`
 // follows, and `otherBytes` becomes the size of the record area given away.
 void ExchangeRecordArea(uint8_t *other, uint32_t &otherBytes);
@@ -162,9 +171,25 @@ bool InRollback();
 // Runs one operation. If the arena refuses to grow part way, the operation is abandoned and
 // the arena, `pw` and every handle are put back as they were when it started; returns false.
 // Nested calls join the outermost one.
+//
+// What the rollback costs is what the operation touches: every write to the arena saves the
+// bytes it overwrites first (WriteAt and the editing calls above do it), and so does every
+// handle given a new value. A shift touches every link, so the first one saves the used part
+// of the arena and every handle at once, and the writes below the part saved so far save
+// nothing more. A refusal puts the saved bytes back, the latest first.
 bool RunWithRollback(void (*body)(void *), void *context);
 template <typename Body> bool WithRollback(Body &&body) {
     return RunWithRollback([](void *c) { (*static_cast<Body *>(c))(); }, &body);
+}
+
+// The bytes [0, rollbackSaved) are saved for the operation that runs (all of them when none
+// runs); SaveForRollback saves the others of a stretch about to be written, [off, off + len)
+// inside the arena.
+extern uint32_t rollbackSaved;
+void SaveForRollback(uint32_t off, uint32_t len);
+inline void BeforeWrite(uint32_t off, uint32_t len) {
+    if (off + len > rollbackSaved)
+        SaveForRollback(off, len);
 }
 
 // Little-endian field access at an offset from `ph`. Every access is bounded to the arena: a
@@ -176,8 +201,15 @@ template <typename T> inline T ReadAt(uint32_t off) {
     return v;
 }
 template <typename T> inline void WriteAt(uint32_t off, T v) {
-    if (static_cast<uint64_t>(off) + sizeof(T) <= kArenaSize)
-        std::memcpy(mem + off, &v, sizeof(T));
+    if (static_cast<uint64_t>(off) + sizeof(T) > kArenaSize)
+        return;
+    if (off + sizeof(T) > rollbackSaved) {
+        // A field written with the value it holds changes nothing and needs no saving.
+        if (std::memcmp(mem + off, &v, sizeof(T)) == 0)
+            return;
+        SaveForRollback(off, sizeof(T));
+    }
+    std::memcpy(mem + off, &v, sizeof(T));
 }
 
 } // namespace orvex

@@ -324,10 +324,7 @@ void Paste() {
         break;
     }
     UnselectAll();
-    const std::vector<uint8_t> &records = block.Records();
-    std::memcpy(mem + pw, records.data(), records.size());
-    pw += static_cast<uint32_t>(records.size());
-    mem[pw] = 0;
+    AppendRecords(block.Records());
     nso = 1;
     CCG();
     // The in-view flags came from the view of the copy.

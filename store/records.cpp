@@ -74,20 +74,4 @@ Text NewText() {
     return t;
 }
 
-Vec3 DotPoint(uint32_t dot) {
-    if (dot == 0)
-        return {};
-    const Dot d{dot};
-    return {d.X(), d.Y(), d.Z()};
-}
-
-void SetDotPoint(uint32_t dot, Vec3 p) {
-    if (dot == 0)
-        return;
-    const Dot d{dot};
-    d.SetX(p.x);
-    d.SetY(p.y);
-    d.SetZ(p.z);
-}
-
 } // namespace orvex

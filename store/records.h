@@ -379,8 +379,18 @@ Group NewGroup();
 Partner NewPartner();
 Text NewText();
 
-// A dot's coordinates; a missing dot (link 0) reads as the origin and is never written.
-Vec3 DotPoint(uint32_t dot);
-void SetDotPoint(uint32_t dot, Vec3 p);
+// A dot's coordinates; a missing dot (link 0) reads as the origin and is never written. The
+// three lie in a row, as a Vec3's do, and are read and written as one.
+static_assert(Dot::kY == Dot::kX + 8 && Dot::kZ == Dot::kY + 8 && sizeof(Vec3) == 24);
+inline Vec3 DotPoint(uint32_t dot) {
+    if (dot == 0)
+        return {};
+    return ReadAt<Vec3>(dot + Dot::kX);
+}
+inline void SetDotPoint(uint32_t dot, Vec3 p) {
+    if (dot == 0)
+        return;
+    WriteAt<Vec3>(dot + Dot::kX, p);
+}
 
 } // namespace orvex

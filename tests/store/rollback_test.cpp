@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "store/arena.h"
@@ -91,6 +93,163 @@ TEST_F(RollbackTest, AppendPastTheEndOfTheArrayIsRefused) {
     EXPECT_EQ(pw, pwBefore);
     EXPECT_EQ(Messages().size(), 2u);
     EXPECT_EQ(CheckInvariants(), "");
+}
+
+// A number in [0, n) of a random sequence.
+uint32_t Below(std::mt19937 &rng, uint32_t n) { return static_cast<uint32_t>(rng() % n); }
+
+// A design of `lines` lines between random end-points, each with its setting dots, and some
+// free end-points among them.
+void MakeRandomDesign(std::mt19937 &rng, int lines) {
+    std::uniform_real_distribution<double> coordinate(-500, 500);
+    for (int i = 0; i < lines; ++i) {
+        pd1 = NewDot(kKindEndPoint, coordinate(rng), coordinate(rng), coordinate(rng)).off;
+        pd2 = NewDot(kKindEndPoint, coordinate(rng), coordinate(rng), coordinate(rng)).off;
+        pl1 = NewLinecurve().off;
+        Linecurve{pl1}.SetEndA(pd1);
+        Linecurve{pl1}.SetEndB(pd2);
+        AddListEntry(pd1, pl1);
+        AddListEntry(pd2, pl1);
+        AddSettingDots(pl1);
+        if (rng() % 3 == 0)
+            NewDot(kKindEndPoint, coordinate(rng), 0, 0);
+    }
+}
+
+std::vector<uint32_t> RecordsOfTag(uint8_t tag) {
+    std::vector<uint32_t> found;
+    WalkRecords([&](uint32_t r) {
+        if (Record{r}.Tag() == tag)
+            found.push_back(r);
+    });
+    return found;
+}
+
+// One random edit of the kinds an operation makes: fields written in place (once, in a row, or
+// over the same bytes again), records and list entries added and removed, stretches closed,
+// a table written beyond the records, handles given new values.
+void RandomEdit(std::mt19937 &rng, Handle (&kept)[4]) {
+    const std::vector<uint32_t> dots = RecordsOfTag(kTagDot);
+    const std::vector<uint32_t> lines = RecordsOfTag(kTagLinecurve);
+    const auto pick = [&](const std::vector<uint32_t> &from) { return from[rng() % from.size()]; };
+    switch (rng() % 9) {
+    case 0:
+        SetDotPoint(pick(dots), {1.0 * Below(rng, 1000), 2.0, 3.0});
+        break;
+    case 1: {
+        const Linecurve l{pick(lines)};
+        l.SetArcLength(0.5 * Below(rng, 1000));
+        l.SetMode(kModeCurve);
+        l.SetSel(1);
+        break;
+    }
+    case 2:
+        kept[rng() % 4] = NewDot(kKindEndPoint, 1, 2, 3).off;
+        break;
+    case 3:
+        AddListEntry(pick(dots), pick(lines));
+        break;
+    case 4: {
+        const uint32_t d = pick(dots);
+        if (Dot{d}.N() > 0)
+            RemoveListEntry(d, static_cast<int32_t>(rng() % Dot{d}.N()));
+        break;
+    }
+    case 5: {
+        // A free end-point goes, alone or with others at once.
+        std::vector<Stretch> free;
+        for (const uint32_t d : dots)
+            if (Dot{d}.N() == 0 && Dot{d}.Kind() == kKindEndPoint && rng() % 2 == 0)
+                free.push_back({d, d + kDotFixed, 0});
+        if (free.size() == 1)
+            RemoveRecord(free[0].begin);
+        else if (!free.empty())
+            CloseStretches(free);
+        break;
+    }
+    case 6: {
+        // A moving table beyond the records, as moving builds one.
+        const uint32_t at = pw + 1 + MovingEntry::kSize * Below(rng, 8);
+        MovingEntry{at}.SetObject(pick(dots));
+        MovingEntry{at}.SetA(0.25 * Below(rng, 1000));
+        break;
+    }
+    case 7: {
+        const Dot d{pick(dots)};
+        for (int i = 0; i < 50; ++i)
+            d.SetDisp(static_cast<int8_t>(i));
+        break;
+    }
+    default: {
+        // A handle of the operation's own, gone when it ends.
+        Handle local;
+        local = pick(lines);
+        pl2 = uint32_t{local};
+        break;
+    }
+    }
+}
+
+// Random operations over random designs, each refused at its end: the arena, `pw` and the
+// handles come back as a whole copy taken before shows them.
+TEST_F(RollbackTest, ARefusedRandomOperationLeavesTheArenaAsAWholeCopyOfIt) {
+    Handle kept[4];
+    for (uint32_t seed = 1; seed <= 120; ++seed) {
+        SCOPED_TRACE(seed);
+        InitArena();
+        std::mt19937 rng(seed);
+        MakeRandomDesign(rng, 1 + static_cast<int>(rng() % 12));
+        kept[0] = pd1;
+        kept[1] = pl1;
+        const std::vector<uint8_t> before(mem, mem + kArenaSize);
+        const uint32_t pwBefore = pw;
+        const uint32_t handlesBefore[] = {pd1, pd2, pl1, pl2, kept[0], kept[1], kept[2], kept[3]};
+        const int edits = static_cast<int>(rng() % 40);
+        const bool done = WithRollback([&] {
+            for (int i = 0; i < edits; ++i)
+                RandomEdit(rng, kept);
+            ShiftData(pf, static_cast<int32_t>(kShiftLimit)); // refused
+        });
+        EXPECT_FALSE(done);
+        EXPECT_EQ(pw, pwBefore);
+        const auto [differs, _] = std::mismatch(mem, mem + kArenaSize, before.begin());
+        EXPECT_EQ(differs - mem, kArenaSize) << "first changed byte";
+        const uint32_t handlesAfter[] = {pd1, pd2, pl1, pl2, kept[0], kept[1], kept[2], kept[3]};
+        EXPECT_TRUE(std::equal(std::begin(handlesAfter), std::end(handlesAfter),
+                               std::begin(handlesBefore)));
+        EXPECT_EQ(CheckInvariants(), "");
+    }
+}
+
+// Writes over the same bytes so many times that their journal would outgrow the arena: the
+// arena is saved whole instead, and a refusal still brings it back.
+TEST_F(RollbackTest, AnOperationWritingOverAndOverIsStillPutBack) {
+    std::mt19937 rng(7);
+    MakeRandomDesign(rng, 3);
+    const std::vector<uint8_t> before(mem, mem + kArenaSize);
+    const uint32_t dot = pd1;
+    const bool done = WithRollback([&] {
+        for (int i = 0; i < 200000; ++i)
+            SetDotPoint(dot, {1.0 * i, 0, 0});
+        NewDot(kKindEndPoint, 0, 0, 0);
+        ShiftData(pf, static_cast<int32_t>(kShiftLimit));
+    });
+    EXPECT_FALSE(done);
+    EXPECT_EQ(0, std::memcmp(before.data(), mem, kArenaSize));
+    EXPECT_EQ(CheckInvariants(), "");
+}
+
+// A write that bypasses the journal is not put back: the self-checking build stops at the
+// refusal, naming the byte.
+TEST_F(RollbackTest, AWriteAroundTheJournalStopsTheSelfCheckingBuild) {
+    pd1 = NewDot(kKindEndPoint, 0, 0, 0).off;
+    const auto bypass = [] {
+        WithRollback([] {
+            mem[pd1 + Dot::kSel] = 1;
+            ShiftData(pf, static_cast<int32_t>(kShiftLimit));
+        });
+    };
+    EXPECT_DEATH(bypass(), "an abandoned operation left the arena changed at offset 184");
 }
 
 } // namespace
