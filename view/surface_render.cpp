@@ -56,15 +56,33 @@ struct Look {
     int32_t channel[3] = {0, 0, 0}; // red, green, blue, each 0 ... 255
     bool halve = false;
     bool dynamic = false;
-    // The light factor of the last point whose normal had a length; a point without one (on
-    // the line a point-shaped side collapses to) takes it, so the shading runs on unbroken.
+    // Whether a point's plotting needs its layer depth (see SameLayer).
+    bool layered = false;
+};
+
+// What the shading carries from point to point along the walk: the light factor of the last
+// point whose normal had a length; a point without one (on the line a point-shaped side
+// collapses to) takes it, so the shading runs on unbroken.
+struct Shading {
     double lastB = 0;
-    // How far the surface moves in depth at the point being plotted while its picture moves
-    // four pixels.
-    double layerDepth = 0;
-    // The cells of selected lines and marker insides this walk has blended over, with the depth
-    // of the last blend: such a cell keeps what it held, so its rasters cannot tell.
+};
+
+// What the plotting of one surface carries from point to point: the cells of selected lines and
+// marker insides it has blended over, with the depth of the last blend: such a cell keeps what
+// it held, so its rasters cannot tell.
+struct PlotState {
     std::unordered_map<size_t, double> blendedOver;
+};
+
+// A point of the walk as it is plotted: its pixel (offsets from the view centre, U upward), its
+// raster cell, its depth, its colour, and how far the surface moves in depth there while its
+// picture moves four pixels (where the look needs it).
+struct WalkPoint {
+    size_t cell = kNoCell;
+    int32_t column = 0, row = 0;
+    uint32_t colour = 0;
+    double v = 0;
+    double layerDepth = 0;
 };
 
 Look LookOf(uint32_t surface, uint8_t mode, const Bitmap *bitmap) {
@@ -79,21 +97,22 @@ Look LookOf(uint32_t surface, uint8_t mode, const Bitmap *bitmap) {
         look.channel[i] = static_cast<int32_t>(std::min<uint32_t>(stored[i], 255));
     look.halve = mode == kSurfaceQuick;
     look.dynamic = sf.Disp() == 2 || bitmap == &hbm2;
+    look.layered = look.dynamic || look.colourType == kColourTransparent;
     return look;
 }
 
 // The light factor b = n·light / |n| of the normal n = dRac x dRbd (view components), the
 // normal turned toward the viewer.
-double LightFactor(Look &look, const SurfacePointAt &p) {
+double LightFactor(Shading &shading, const SurfacePointAt &p) {
     const Vec3 n = Cross(p.dRac, p.dRbd);
     Vec3 w = ViewToWorldDirection(n);
     if (n.z < 0)
         w = -w;
     const double length = Norm(w);
     if (!(length > 0) || !std::isfinite(length))
-        return look.lastB;
-    look.lastB = std::clamp((w.x * Ax + w.y * Ay + w.z * Az) / length, -1.0, 1.0);
-    return look.lastB;
+        return shading.lastB;
+    shading.lastB = std::clamp((w.x * Ax + w.y * Ay + w.z * Az) / length, -1.0, 1.0);
+    return shading.lastB;
 }
 
 uint32_t ColourAt(const Look &look, double b) {
@@ -129,7 +148,9 @@ double DepthPerScreenLength(const Vec3 &d) {
 int32_t WholePixel(double x) {
     // Far beyond any drawing area (and not a number at all) lands far off it.
     x = x < 1e9 ? (x > -1e9 ? x : -1e9) : 1e9;
-    double f = std::floor(x);
+    // The floor, through the truncation toward zero, which is exact at this size.
+    const double truncated = static_cast<double>(static_cast<int64_t>(x));
+    double f = truncated > x ? truncated - 1 : truncated;
     const double fraction = x - f;
     if (fraction > 0.999 && (fraction > 0.99999999999998 || 1 - fraction < 4e-15 * std::fabs(x)))
         f += 1;
@@ -181,8 +202,8 @@ bool StaticClear(size_t cell, double v) {
 // nearer, from the next row, finds itself there: blending once more would stripe the surface
 // along its rows. Only a part of the surface lying farther in front than the walk moves in
 // depth over four pixels is another layer of it, seen through the first.
-bool SameLayer(const Look &look, int32_t held, double heldDepth, double v) {
-    return static_cast<uint32_t>(held) == look.self && v - heldDepth <= look.layerDepth;
+bool SameLayer(const Look &look, int32_t held, double heldDepth, const WalkPoint &p) {
+    return static_cast<uint32_t>(held) == look.self && p.v - heldDepth <= p.layerDepth;
 }
 
 // How far the surface moves in depth at a point while its picture moves four pixels.
@@ -193,21 +214,22 @@ double LayerDepth(const SurfacePointAt &p) {
 // A selected line or a marker's inside shows through the surface, blended with it once per
 // layer of the surface as glass is: the walk comes back to many of its pixels from the next
 // row, and blending at every visit would dot the line.
-void BlendOverMarked(Look &look, Bitmap &target, int32_t x, int32_t y, size_t cell,
-                     const SurfacePointAt &p, uint32_t colour) {
-    look.layerDepth = LayerDepth(p);
-    const auto [blended, first] = look.blendedOver.try_emplace(cell, p.s.z);
+void BlendOverMarked(const Look &look, PlotState &state, Bitmap &target, int32_t x, int32_t y,
+                     const WalkPoint &p) {
+    const auto [blended, first] = state.blendedOver.try_emplace(p.cell, p.v);
     if (!first) {
-        if (SameLayer(look, static_cast<int32_t>(look.self), blended->second, p.s.z))
+        if (SameLayer(look, static_cast<int32_t>(look.self), blended->second, p))
             return;
-        blended->second = p.s.z;
+        blended->second = p.v;
     }
-    target.SetPixel(x, y, BlendOneToTwo(colour, target.GetPixel(x, y)));
+    target.SetPixel(x, y, BlendOneToTwo(p.colour, target.GetPixel(x, y)));
 }
 
-void PlotDynamic(Look &look, Bitmap &target, int32_t x, int32_t y, size_t cell,
-                 const SurfacePointAt &p, uint32_t colour) {
-    const double v = p.s.z;
+void PlotDynamic(const Look &look, PlotState &state, Bitmap &target, int32_t x, int32_t y,
+                 const WalkPoint &p) {
+    const size_t cell = p.cell;
+    const double v = p.v;
+    const uint32_t colour = p.colour;
     const bool transparent = look.colourType == kColourTransparent;
     if (dvoo[cell] != 0 && dvov[cell] >= v) {
         if (look.body != 0 && static_cast<uint32_t>(dvoo[cell]) == look.body)
@@ -220,7 +242,7 @@ void PlotDynamic(Look &look, Bitmap &target, int32_t x, int32_t y, size_t cell,
     if (priority == kPriorityMarkerRim)
         return;
     if (priority == kPriorityMarked) {
-        BlendOverMarked(look, target, x, y, cell, p, colour);
+        BlendOverMarked(look, state, target, x, y, p);
         return;
     }
     if (DynamicGlassAt(cell, v)) {
@@ -233,7 +255,7 @@ void PlotDynamic(Look &look, Bitmap &target, int32_t x, int32_t y, size_t cell,
         return;
     }
     if (transparent && look.sel <= 0) {
-        if (SameLayer(look, dvto[cell], dvtv[cell], v))
+        if (SameLayer(look, dvto[cell], dvtv[cell], p))
             return;
         dvto[cell] = static_cast<int32_t>(look.self);
         dvtv[cell] = v;
@@ -247,67 +269,63 @@ void PlotDynamic(Look &look, Bitmap &target, int32_t x, int32_t y, size_t cell,
     dvov[cell] = v;
     if (svoo[cell] != 0 && svov[cell] >= v)
         return;
-    if (StaticGlassAt(cell, v))
-        colour = Average(colour, hbm1.GetPixel(x, y));
-    target.SetPixel(x, y, colour);
+    target.SetPixel(x, y, StaticGlassAt(cell, v) ? Average(colour, hbm1.GetPixel(x, y)) : colour);
 }
 
-void PlotStatic(const Look &look, Bitmap &target, int32_t x, int32_t y, size_t cell, double v,
-                uint32_t colour) {
+void PlotStatic(const Look &look, Bitmap &target, int32_t x, int32_t y, const WalkPoint &p) {
+    const size_t cell = p.cell;
+    const double v = p.v;
     if (svoo[cell] != 0 && svov[cell] >= v) {
         if (look.body != 0 && static_cast<uint32_t>(svoo[cell]) == look.body)
             svov[cell] = kSameBodyCutDepth;
         return;
     }
     if (look.colourType == kColourTransparent) {
-        if (StaticGlassAt(cell, v) || SameLayer(look, svto[cell], svtv[cell], v))
+        if (StaticGlassAt(cell, v) || SameLayer(look, svto[cell], svtv[cell], p))
             return;
         svto[cell] = static_cast<int32_t>(look.self);
         svtv[cell] = v;
-        target.SetPixel(x, y, Average(colour, hbm1.GetPixel(x, y)));
+        target.SetPixel(x, y, Average(p.colour, hbm1.GetPixel(x, y)));
         return;
     }
     svoo[cell] = static_cast<int32_t>(look.self);
     svov[cell] = v;
-    if (svtoInUse && svto[cell] != 0 && svtv[cell] > v)
-        colour = Average(colour, hbm1.GetPixel(x, y));
-    target.SetPixel(x, y, colour);
+    const bool glass = svtoInUse && svto[cell] != 0 && svtv[cell] > v;
+    target.SetPixel(x, y, glass ? Average(p.colour, hbm1.GetPixel(x, y)) : p.colour);
 }
 
-// Where a surface point lands: its pixel (offsets from the view centre, U upward) and its
-// raster cell, kNoCell when it lies outside the drawing area.
-struct Placed {
-    int32_t column = 0, row = 0;
-    size_t cell = kNoCell;
-};
-
-Placed PlaceOnScreen(const SurfacePointAt &p) {
+// Where a surface point lands: its pixel and its raster cell, kNoCell when it lies outside the
+// drawing area; in front of the drawing plane it only marks the cut of its body. Behind it, it
+// is shaded.
+WalkPoint Place(const Look &look, Shading &shading, const SurfacePointAt &p) {
     const ScreenPoint s = ProjectToScreen(p.s);
-    Placed at;
+    WalkPoint at;
     at.column = WholePixel(s.T);
     at.row = WholePixel(s.U);
-    if (at.column >= minT && at.column <= maxT && at.row >= minU && at.row <= maxU)
-        at.cell = CellIndex(voxm + at.column, voym - at.row);
+    if (!(at.column >= minT && at.column <= maxT && at.row >= minU && at.row <= maxU))
+        return at;
+    at.cell = CellIndex(voxm + at.column, voym - at.row);
+    at.v = p.s.z;
+    if (at.v > 0)
+        return at;
+    at.colour = ColourAt(look, LightFactor(shading, p));
+    if (look.layered)
+        at.layerDepth = LayerDepth(p);
     return at;
 }
 
-void Plot(Look &look, Bitmap &target, const SurfacePointAt &p, const Placed &at) {
-    const size_t cell = at.cell;
-    if (cell == kNoCell)
+void Plot(const Look &look, PlotState &state, Bitmap &target, const WalkPoint &p) {
+    if (p.cell == kNoCell)
         return;
-    const double v = p.s.z;
-    if (v > 0) {
-        MarkCut(look, at.column, at.row, cell);
+    if (p.v > 0) {
+        MarkCut(look, p.column, p.row, p.cell);
         return;
     }
-    const uint32_t colour = ColourAt(look, LightFactor(look, p));
-    if (look.colourType == kColourTransparent)
-        look.layerDepth = LayerDepth(p);
-    const int32_t x = voxd + at.column, y = voyd - at.row;
+    const int32_t x = voxd + p.column, y = voyd - p.row;
     if (look.dynamic)
-        PlotDynamic(look, target, x, y, cell, p, colour);
+        PlotDynamic(look, state, target, x, y, p);
     else
-        PlotStatic(look, target, x, y, cell, v, colour);
+        PlotStatic(look, target, x, y, p);
 }
 
 // The quick dots of a row lie pixels apart, each in cells of its own: the cells are asked for
@@ -322,7 +340,7 @@ void PrefetchCell(size_t cell) {
 }
 
 // The grid of quick dots: each side is looked up once per grid line.
-void QuickWalk(SurfaceWalk &walk, Look &look, Bitmap &target, uint8_t type) {
+void QuickWalk(SurfaceWalk &walk, const Look &look, Bitmap &target, uint8_t type) {
     constexpr int32_t kMostSteps = 20;
     const int32_t steps = type == kSurfaceConstantDeviated ? 10 : kMostSteps;
     SidePoint across[kMostSteps + 1][2];
@@ -331,21 +349,21 @@ void QuickWalk(SurfaceWalk &walk, Look &look, Bitmap &target, uint8_t type) {
         across[i][0] = walk.Side(0, rac * walk.SideLength(0));
         across[i][1] = walk.Side(2, rac * walk.SideLength(2));
     }
+    Shading shading;
+    PlotState state;
     for (int32_t j = 0; j <= steps; ++j) {
         const double rbd = static_cast<double>(j) / steps;
-        const SidePoint b = walk.Side(1, rbd * walk.SideLength(1));
-        const SidePoint d = walk.Side(3, rbd * walk.SideLength(3));
-        SurfacePointAt points[kMostSteps + 1];
-        Placed places[kMostSteps + 1];
+        const SurfaceWalk::Row row = walk.RowAt(rbd);
+        WalkPoint points[kMostSteps + 1];
         for (int32_t i = 0; i <= steps; ++i) {
             ++surfacePointsEvaluated;
-            const SidePoint e[4] = {across[i][0], b, across[i][1], d};
-            points[i] = walk.AtSides(static_cast<double>(i) / steps, rbd, e);
-            places[i] = PlaceOnScreen(points[i]);
-            PrefetchCell(places[i].cell);
+            const SurfacePointAt p =
+                walk.InRow(row, static_cast<double>(i) / steps, across[i][0], across[i][1]);
+            points[i] = Place(look, shading, p);
+            PrefetchCell(points[i].cell);
         }
         for (int32_t i = 0; i <= steps; ++i)
-            Plot(look, target, points[i], places[i]);
+            Plot(look, state, target, points[i]);
     }
 }
 
@@ -453,12 +471,14 @@ bool Jumps(const Vec3 &from, const Vec3 &to, bool projected) {
 // before it is halved, up to four times. Where the region leaves part of the square out, each
 // of its cells is walked so, as a square of its own; in a cell whose rows run much along the
 // lines across them, in the shorter steps and with the rows spaced across their direction.
-void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, Look *look, Bitmap *target,
-              Nearest *nearest) {
+// Each accepted point goes to `take`, in the walk's order; the points evaluated are counted in
+// `evaluated`.
+template <typename Take>
+void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, uint64_t &evaluated, Take take) {
     const WalkRegion region(walk, purpose);
     const uint64_t area = static_cast<uint64_t>(std::max(maxT - minT + 1, 1)) *
                           static_cast<uint64_t>(std::max(maxU - minU + 1, 1));
-    const uint64_t last = surfacePointsEvaluated + kWalkBudgetPerPixel * area;
+    const uint64_t last = evaluated + kWalkBudgetPerPixel * area;
     double pmqsfrac = 2 * mmpsd;
     // Seen in perspective, the parts deep behind the drawing plane shrink on the screen, and the
     // steps, their gap control and the rows' spacing follow the picture: steps of a pixel of the
@@ -472,15 +492,16 @@ void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, Look *look, Bitmap 
         const double to = across ? std::min(1.0, cell.r1 + reach) : cell.r1;
         double rbd = cell.b0;
         while (true) {
+            const SurfaceWalk::Row row = walk.RowAt(rbd);
             double pmqsfrbdmax = 0;
             double rac = from, racBefore = from;
             int retries = 0;
             Vec3 previous;
             while (true) {
-                if (surfacePointsEvaluated >= last)
+                if (evaluated >= last)
                     return;
-                ++surfacePointsEvaluated;
-                const SurfacePointAt p = walk.At(rac, rbd);
+                ++evaluated;
+                const SurfacePointAt p = walk.InRow(row, rac);
                 if (retries <= 3 && rac > from && rac < to && Jumps(previous, p.s, projected)) {
                     pmqsfrac *= 2;
                     rac = racBefore + step * mmpsd / pmqsfrac;
@@ -489,8 +510,7 @@ void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, Look *look, Bitmap 
                 }
                 previous = p.s;
                 retries = 0;
-                if (nearest != nullptr)
-                    Consider(*nearest, p);
+                take(p);
 
                 const Rates rates = ScreenRates(p, projected);
                 pmqsfrac = std::sqrt(rates.racT * rates.racT + rates.racU * rates.racU);
@@ -500,9 +520,6 @@ void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, Look *look, Bitmap 
                 if (across)
                     pmqsfrbd = AcrossRowsInCell(rates, pmqsfrbd, reach);
                 pmqsfrbdmax = std::max(pmqsfrbdmax, pmqsfrbd);
-
-                if (look != nullptr)
-                    Plot(*look, *target, p, PlaceOnScreen(p));
 
                 if (!(rac < to))
                     break;
@@ -541,23 +558,27 @@ void DrawS(uint32_t surface, uint8_t mode, Bitmap *bitmap) {
         purpose.nearest = true;
         purpose.target = nearest.target;
         purpose.reach = nearest.least;
-        FullWalk(walk, purpose, nullptr, nullptr, &nearest);
+        FullWalk(walk, purpose, surfacePointsEvaluated,
+                 [&](const SurfacePointAt &p) { Consider(nearest, p); });
         return;
     }
     if ((mode != kSurfaceFull && mode != kSurfaceQuick) || bitmap == nullptr)
         return;
-    Look look = LookOf(surface, mode, bitmap);
+    const Look look = LookOf(surface, mode, bitmap);
     if (look.colourType == kColourTransparent)
         svtoInUse = dvtoInUse = true;
     if (mode == kSurfaceQuick) {
         SurfaceWalk walk(surface, SurfaceWalk::Sampling::kKeptInWorld);
         QuickWalk(walk, look, *bitmap, sf.Type());
-    } else {
-        SurfaceWalk walk(surface);
-        WalkPurpose purpose;
-        purpose.cutsBody = look.body != 0;
-        FullWalk(walk, purpose, &look, bitmap, nullptr);
+        return;
     }
+    SurfaceWalk walk(surface);
+    WalkPurpose purpose;
+    purpose.cutsBody = look.body != 0;
+    Shading shading;
+    PlotState state;
+    FullWalk(walk, purpose, surfacePointsEvaluated,
+             [&](const SurfacePointAt &p) { Plot(look, state, *bitmap, Place(look, shading, p)); });
 }
 
 } // namespace orvex
