@@ -144,6 +144,37 @@ void NewHundredRoofs() {
     DrawV(2);
 }
 
+// A full-quality frame of the 100 roofs of the dynamic layer, as after a change of the view, drawn
+// with one thread evaluating the surfaces and with four, in turns in the same run. Target: the
+// four-thread frame at most 0.35 of the one-thread frame.
+void BM_FullQualityFrameOfHundredSurfaces(benchmark::State &state) {
+    HeadlessPlatform headless;
+    SetPlatform(&headless);
+    NewHundredRoofs();
+    const int32_t threads = SurfaceThreads();
+    Clock::duration one{}, four{};
+    for (auto _ : state) {
+        for (const int32_t n : {1, 4}) {
+            SetSurfaceThreads(n);
+            const auto t0 = Clock::now();
+            DrawV(2);
+            benchmark::ClobberMemory();
+            (n == 1 ? one : four) += Clock::now() - t0;
+        }
+    }
+    SetSurfaceThreads(threads);
+    const double n = static_cast<double>(state.iterations());
+    const double f1 = std::chrono::duration<double, std::milli>(one).count() / n;
+    const double f4 = std::chrono::duration<double, std::milli>(four).count() / n;
+    state.counters["frame_1_thread_ms"] = f1;
+    state.counters["frame_4_threads_ms"] = f4;
+    state.counters["threads_4_over_1"] = f4 / f1;
+    state.counters["ratio"] = f4 / f1;
+    state.counters["target"] = 0.35;
+    SetPlatform(nullptr);
+}
+BENCHMARK(BM_FullQualityFrameOfHundredSurfaces)->Unit(benchmark::kMillisecond);
+
 // A frame of a view drag: the view turns a little, and the whole view is drawn into the
 // dynamic layer with quick surfaces. Target: ratio at most 3.
 void BM_ViewDragFrameOfHundredSurfaces(benchmark::State &state) {

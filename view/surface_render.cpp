@@ -2,7 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "state/frame.h"
 #include "state/raster.h"
@@ -12,6 +20,7 @@
 #include "view/layers.h"
 #include "view/surface_geometry.h"
 #include "view/surface_region.h"
+#include "view/worker_pool.h"
 
 namespace orvex {
 
@@ -74,11 +83,13 @@ struct PlotState {
     std::unordered_map<size_t, double> blendedOver;
 };
 
+constexpr uint32_t kNoWalkCell = UINT32_MAX;
+
 // A point of the walk as it is plotted: its pixel (offsets from the view centre, U upward), its
 // raster cell, its depth, its colour, and how far the surface moves in depth there while its
 // picture moves four pixels (where the look needs it).
 struct WalkPoint {
-    size_t cell = kNoCell;
+    uint32_t cell = kNoWalkCell;
     int32_t column = 0, row = 0;
     uint32_t colour = 0;
     double v = 0;
@@ -294,7 +305,7 @@ void PlotStatic(const Look &look, Bitmap &target, int32_t x, int32_t y, const Wa
     target.SetPixel(x, y, glass ? Average(p.colour, hbm1.GetPixel(x, y)) : p.colour);
 }
 
-// Where a surface point lands: its pixel and its raster cell, kNoCell when it lies outside the
+// Where a surface point lands: its pixel and its raster cell, kNoWalkCell when it lies outside the
 // drawing area; in front of the drawing plane it only marks the cut of its body. Behind it, it
 // is shaded.
 WalkPoint Place(const Look &look, Shading &shading, const SurfacePointAt &p) {
@@ -304,7 +315,10 @@ WalkPoint Place(const Look &look, Shading &shading, const SurfacePointAt &p) {
     at.row = WholePixel(s.U);
     if (!(at.column >= minT && at.column <= maxT && at.row >= minU && at.row <= maxU))
         return at;
-    at.cell = CellIndex(voxm + at.column, voym - at.row);
+    const size_t cell = CellIndex(voxm + at.column, voym - at.row);
+    if (cell == kNoCell)
+        return at;
+    at.cell = static_cast<uint32_t>(cell);
     at.v = p.s.z;
     if (at.v > 0)
         return at;
@@ -315,7 +329,7 @@ WalkPoint Place(const Look &look, Shading &shading, const SurfacePointAt &p) {
 }
 
 void Plot(const Look &look, PlotState &state, Bitmap &target, const WalkPoint &p) {
-    if (p.cell == kNoCell)
+    if (p.cell == kNoWalkCell)
         return;
     if (p.v > 0) {
         MarkCut(look, p.column, p.row, p.cell);
@@ -330,13 +344,27 @@ void Plot(const Look &look, PlotState &state, Bitmap &target, const WalkPoint &p
 
 // The quick dots of a row lie pixels apart, each in cells of its own: the cells are asked for
 // before the first dot is plotted, so that their fetches overlap.
-void PrefetchCell(size_t cell) {
-    if (cell == kNoCell)
+void PrefetchCell(uint32_t cell) {
+    if (cell == kNoWalkCell)
         return;
     __builtin_prefetch(&dvoo[cell], 1);
     __builtin_prefetch(&dvov[cell], 1);
     __builtin_prefetch(&svoo[cell]);
     __builtin_prefetch(&dvto[cell]);
+}
+
+// The raster cells and the pixel that plotting a point will read and write.
+void PrefetchPlot(const Look &look, Bitmap &target, const WalkPoint &p) {
+    const size_t cell = p.cell;
+    if (look.dynamic) {
+        __builtin_prefetch(&dvoo[cell], 1);
+        __builtin_prefetch(&dvov[cell], 1);
+        __builtin_prefetch(&dvp[cell]);
+    }
+    __builtin_prefetch(&svoo[cell], 1);
+    __builtin_prefetch(&svov[cell], 1);
+    __builtin_prefetch(
+        target.Data() + static_cast<size_t>(voyd - p.row) * target.Width() + (voxd + p.column), 1);
 }
 
 // The grid of quick dots: each side is looked up once per grid line.
@@ -471,8 +499,8 @@ bool Jumps(const Vec3 &from, const Vec3 &to, bool projected) {
 // before it is halved, up to four times. Where the region leaves part of the square out, each
 // of its cells is walked so, as a square of its own; in a cell whose rows run much along the
 // lines across them, in the shorter steps and with the rows spaced across their direction.
-// Each accepted point goes to `take`, in the walk's order; the points evaluated are counted in
-// `evaluated`.
+// Each accepted point goes to `take`, in the walk's order, until it answers false; the points
+// evaluated are counted in `evaluated`.
 template <typename Take>
 void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, uint64_t &evaluated, Take take) {
     const WalkRegion region(walk, purpose);
@@ -510,7 +538,8 @@ void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, uint64_t &evaluated
                 }
                 previous = p.s;
                 retries = 0;
-                take(p);
+                if (!take(p))
+                    return;
 
                 const Rates rates = ScreenRates(p, projected);
                 pmqsfrac = std::sqrt(rates.racT * rates.racT + rates.racU * rates.racU);
@@ -538,7 +567,278 @@ bool InView(const Surface &sf) {
     return (body != 0 ? Body{body}.InView() : sf.InView()) != 0;
 }
 
+// ---- full-quality frames on the pool ---------------------------------------------------------
+//
+// A composition hands its full-quality surfaces over before it draws anything. Each is prepared
+// on the window's thread (its walk reads the arena and the shared sample series), then evaluated
+// by a worker of the pool into chunks of placed and shaded points; the window's thread plots
+// every surface's chunks in turn when the composition comes to it, so the rasters and the
+// layers are written by that thread only and in the order of the records. A worker writes only
+// its own job: its walk, its chunks, under the frame's lock.
+
+int32_t surfaceThreads =
+    static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+std::unique_ptr<WorkerPool> pool;
+
+// Points per chunk, the chunks one job may keep waiting, and the points all jobs but the one
+// being plotted may keep waiting: a worker that runs that far ahead waits.
+constexpr size_t kChunkPoints = 8192;
+constexpr size_t kMostChunksPerJob = 64;
+constexpr size_t kMostWaitingPoints = size_t{1} << 21;
+// How many surfaces ahead of the one being plotted are prepared and handed to the workers.
+constexpr size_t kJobsAheadPerThread = 4;
+
+struct SurfaceJob {
+    size_t index = 0;
+    uint32_t surface = 0;
+    Bitmap *target = nullptr;
+    Look look;
+    WalkPurpose purpose;
+    // The window's thread's alone: the margin lines, those of them the preparation measured,
+    // and whether the surface was drawn.
+    std::vector<uint32_t> margins, measured;
+    bool drawn = false;
+    // The worker's alone from its hand-over until it is finished.
+    std::optional<SurfaceWalk> walk;
+    // Under the frame's lock.
+    std::deque<std::vector<WalkPoint>> chunks;
+    uint64_t evaluated = 0;
+    bool dropped = false;
+    bool finished = false;
+};
+
+struct SurfaceFrame {
+    std::vector<uint32_t> surfaces;
+    Bitmap *target = nullptr;
+    std::vector<std::unique_ptr<SurfaceJob>> jobs;
+    // The window's thread's alone: the first job not drawn yet.
+    size_t next = 0;
+    // Under the lock.
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t plotting = 0;
+    size_t waitingPoints = 0;
+    bool cancelled = false;
+    // Chunks plotted, kept for the workers to fill again: a chunk freshly allocated and freed
+    // for every few thousand points costs the system more than the points.
+    std::vector<std::vector<WalkPoint>> spare;
+};
+
+std::unique_ptr<SurfaceFrame> frame;
+// The spare chunks between frames (the window's thread's alone).
+std::vector<std::vector<WalkPoint>> spareChunks;
+
+WorkerPool &Pool() {
+    if (pool == nullptr || pool->Threads() != surfaceThreads)
+        pool = std::make_unique<WorkerPool>(surfaceThreads);
+    return *pool;
+}
+
+// On a worker.
+void Evaluate(SurfaceFrame &f, SurfaceJob &job) {
+    bool stop = false;
+    {
+        const std::lock_guard lock(f.mutex);
+        stop = f.cancelled || job.dropped;
+    }
+    uint64_t evaluated = 0;
+    if (!stop) {
+        Shading shading;
+        std::vector<WalkPoint> chunk;
+        {
+            const std::lock_guard lock(f.mutex);
+            if (!f.spare.empty()) {
+                chunk = std::move(f.spare.back());
+                f.spare.pop_back();
+            }
+        }
+        const auto hand = [&] {
+            std::unique_lock lock(f.mutex);
+            f.changed.wait(lock, [&] {
+                return f.cancelled || job.dropped ||
+                       ((job.index == f.plotting || f.waitingPoints < kMostWaitingPoints) &&
+                        job.chunks.size() < kMostChunksPerJob);
+            });
+            stop = f.cancelled || job.dropped;
+            if (stop)
+                return;
+            f.waitingPoints += chunk.size();
+            job.chunks.push_back(std::move(chunk));
+            chunk = {};
+            if (!f.spare.empty()) {
+                chunk = std::move(f.spare.back());
+                f.spare.pop_back();
+            }
+            lock.unlock();
+            chunk.reserve(kChunkPoints);
+            f.changed.notify_all();
+        };
+        chunk.reserve(kChunkPoints);
+        FullWalk(*job.walk, job.purpose, evaluated, [&](const SurfacePointAt &p) {
+            const WalkPoint w = Place(job.look, shading, p);
+            if (w.cell != kNoWalkCell) {
+                chunk.push_back(w);
+                if (chunk.size() == kChunkPoints)
+                    hand();
+            }
+            return !stop;
+        });
+        if (!stop && !chunk.empty())
+            hand();
+    }
+    job.walk.reset();
+    {
+        const std::lock_guard lock(f.mutex);
+        job.evaluated = evaluated;
+        job.finished = true;
+    }
+    f.changed.notify_all();
+}
+
+// Prepares the next surface of the frame and hands it to the pool.
+void HandOverNext(SurfaceFrame &f) {
+    const size_t index = f.jobs.size();
+    if (index >= f.surfaces.size())
+        return;
+    auto job = std::make_unique<SurfaceJob>();
+    job->index = index;
+    job->surface = f.surfaces[index];
+    job->target = f.target;
+    job->look = LookOf(job->surface, kSurfaceFull, f.target);
+    job->purpose.cutsBody = job->look.body != 0;
+    const Surface sf{job->surface};
+    for (int32_t i = 0; i < sf.Count(); ++i) {
+        const uint32_t margin = sf.Margin(i);
+        if (Record{margin}.Tag() != kTagLinecurve)
+            continue;
+        job->margins.push_back(margin);
+        if (Linecurve{margin}.ArcLength() == 0)
+            job->measured.push_back(margin);
+    }
+    job->walk.emplace(job->surface);
+    SurfaceJob &handed = *job;
+    f.jobs.push_back(std::move(job));
+    Pool().Run([&f, &handed] { Evaluate(f, handed); });
+}
+
+// The job of `surface` drawn into `target`, if the frame has one; jobs passed over on the way are
+// dropped.
+SurfaceJob *JobOf(uint32_t surface, const Bitmap *target) {
+    if (frame == nullptr || target != frame->target)
+        return nullptr;
+    SurfaceFrame &f = *frame;
+    size_t at = f.next;
+    while (at < f.surfaces.size() && f.surfaces[at] != surface)
+        ++at;
+    if (at == f.surfaces.size())
+        return nullptr;
+    // Surfaces passed over before they were prepared are left as they are.
+    while (f.jobs.size() < at) {
+        auto passed = std::make_unique<SurfaceJob>();
+        passed->index = f.jobs.size();
+        passed->dropped = passed->finished = true;
+        f.jobs.push_back(std::move(passed));
+    }
+    if (f.jobs.size() == at)
+        HandOverNext(f);
+    {
+        const std::lock_guard lock(f.mutex);
+        for (size_t i = f.next; i < at; ++i)
+            f.jobs[i]->dropped = true;
+        f.plotting = at;
+    }
+    f.changed.notify_all();
+    f.next = at + 1;
+    f.jobs[at]->drawn = true;
+    return f.jobs[at].get();
+}
+
+void PlotJob(SurfaceFrame &f, SurfaceJob &job, Bitmap &target) {
+    PlotState state;
+    std::vector<WalkPoint> chunk;
+    while (true) {
+        {
+            std::unique_lock lock(f.mutex);
+            if (chunk.capacity() > 0) {
+                chunk.clear();
+                f.spare.push_back(std::move(chunk));
+                chunk = {};
+            }
+            f.changed.wait(lock, [&] { return !job.chunks.empty() || job.finished; });
+            if (job.chunks.empty())
+                break;
+            chunk = std::move(job.chunks.front());
+            job.chunks.pop_front();
+            f.waitingPoints -= chunk.size();
+        }
+        f.changed.notify_all();
+        // The points of a chunk lie in cells far apart in the rasters, which run down the
+        // columns: the cells a few points on are fetched while this one is plotted.
+        constexpr size_t kAhead = 32;
+        for (size_t i = 0; i < chunk.size(); ++i) {
+            if (i + 4 * kAhead < chunk.size())
+                __builtin_prefetch(&chunk[i + 4 * kAhead]);
+            if (i + kAhead < chunk.size())
+                PrefetchPlot(job.look, target, chunk[i + kAhead]);
+            Plot(job.look, state, target, chunk[i]);
+        }
+    }
+    surfacePointsEvaluated += job.evaluated;
+    // The workers keep some surfaces ahead of this one.
+    const size_t ahead = kJobsAheadPerThread * static_cast<size_t>(surfaceThreads);
+    while (f.jobs.size() < f.next + ahead && f.jobs.size() < f.surfaces.size())
+        HandOverNext(f);
+}
+
 } // namespace
+
+void SetSurfaceThreads(int32_t threads) { surfaceThreads = std::max(threads, 1); }
+
+int32_t SurfaceThreads() { return surfaceThreads; }
+
+void BeginSurfaceFrame(std::vector<uint32_t> surfaces, Bitmap &target) {
+    EndSurfaceFrame();
+    if (surfaceThreads <= 1)
+        return;
+    std::erase_if(surfaces, [](uint32_t s) { return !InView(Surface{s}); });
+    if (surfaces.empty())
+        return;
+    frame = std::make_unique<SurfaceFrame>();
+    frame->spare = std::move(spareChunks);
+    frame->surfaces = std::move(surfaces);
+    frame->target = &target;
+    const size_t ahead = kJobsAheadPerThread * static_cast<size_t>(surfaceThreads);
+    while (frame->jobs.size() < ahead && frame->jobs.size() < frame->surfaces.size())
+        HandOverNext(*frame);
+}
+
+void EndSurfaceFrame() {
+    if (frame == nullptr)
+        return;
+    SurfaceFrame &f = *frame;
+    {
+        std::unique_lock lock(f.mutex);
+        f.cancelled = true;
+        f.changed.notify_all();
+        f.changed.wait(lock, [&] {
+            return std::all_of(f.jobs.begin(), f.jobs.end(),
+                               [](const std::unique_ptr<SurfaceJob> &j) { return j->finished; });
+        });
+    }
+    spareChunks = std::move(f.spare);
+    // A surface prepared but not drawn leaves the lines only it measured as they were.
+    std::vector<uint32_t> kept;
+    for (const std::unique_ptr<SurfaceJob> &job : f.jobs)
+        if (job->drawn)
+            kept.insert(kept.end(), job->margins.begin(), job->margins.end());
+    std::sort(kept.begin(), kept.end());
+    for (const std::unique_ptr<SurfaceJob> &job : f.jobs)
+        if (!job->drawn)
+            for (const uint32_t line : job->measured)
+                if (!std::binary_search(kept.begin(), kept.end(), line))
+                    Linecurve{line}.SetArcLength(0);
+    frame.reset();
+}
 
 void DrawS(uint32_t surface, uint8_t mode, Bitmap *bitmap) {
     const Surface sf{surface};
@@ -558,8 +858,10 @@ void DrawS(uint32_t surface, uint8_t mode, Bitmap *bitmap) {
         purpose.nearest = true;
         purpose.target = nearest.target;
         purpose.reach = nearest.least;
-        FullWalk(walk, purpose, surfacePointsEvaluated,
-                 [&](const SurfacePointAt &p) { Consider(nearest, p); });
+        FullWalk(walk, purpose, surfacePointsEvaluated, [&](const SurfacePointAt &p) {
+            Consider(nearest, p);
+            return true;
+        });
         return;
     }
     if ((mode != kSurfaceFull && mode != kSurfaceQuick) || bitmap == nullptr)
@@ -572,13 +874,19 @@ void DrawS(uint32_t surface, uint8_t mode, Bitmap *bitmap) {
         QuickWalk(walk, look, *bitmap, sf.Type());
         return;
     }
+    if (SurfaceJob *const job = JobOf(surface, bitmap)) {
+        PlotJob(*frame, *job, *bitmap);
+        return;
+    }
     SurfaceWalk walk(surface);
     WalkPurpose purpose;
     purpose.cutsBody = look.body != 0;
     Shading shading;
     PlotState state;
-    FullWalk(walk, purpose, surfacePointsEvaluated,
-             [&](const SurfacePointAt &p) { Plot(look, state, *bitmap, Place(look, shading, p)); });
+    FullWalk(walk, purpose, surfacePointsEvaluated, [&](const SurfacePointAt &p) {
+        Plot(look, state, *bitmap, Place(look, shading, p));
+        return true;
+    });
 }
 
 } // namespace orvex
