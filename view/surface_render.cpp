@@ -74,6 +74,9 @@ struct Look {
 // collapses to) takes it, so the shading runs on unbroken.
 struct Shading {
     double lastB = 0;
+    // Whether lastB is this walk's own: a piece of a walk evaluated apart from the pieces before
+    // it does not know theirs until it meets a normal of its own.
+    bool known = true;
 };
 
 // What the plotting of one surface carries from point to point: the cells of selected lines and
@@ -92,6 +95,10 @@ struct WalkPoint {
     uint32_t cell = kNoWalkCell;
     int32_t column = 0, row = 0;
     uint32_t colour = 0;
+    // Which of its piece's evaluations it is, from 1; and whether its colour waits for the light
+    // factor the pieces before leave.
+    uint32_t evaluation = 0;
+    bool shadedLater = false;
     double v = 0;
     double layerDepth = 0;
 };
@@ -123,6 +130,7 @@ double LightFactor(Shading &shading, const SurfacePointAt &p) {
     if (!(length > 0) || !std::isfinite(length))
         return shading.lastB;
     shading.lastB = std::clamp((w.x * Ax + w.y * Ay + w.z * Az) / length, -1.0, 1.0);
+    shading.known = true;
     return shading.lastB;
 }
 
@@ -322,7 +330,9 @@ WalkPoint Place(const Look &look, Shading &shading, const SurfacePointAt &p) {
     at.v = p.s.z;
     if (at.v > 0)
         return at;
-    at.colour = ColourAt(look, LightFactor(shading, p));
+    const double b = LightFactor(shading, p);
+    at.shadedLater = !shading.known;
+    at.colour = at.shadedLater ? 0 : ColourAt(look, b);
     if (look.layered)
         at.layerDepth = LayerDepth(p);
     return at;
@@ -501,18 +511,24 @@ bool Jumps(const Vec3 &from, const Vec3 &to, bool projected) {
 // lines across them, in the shorter steps and with the rows spaced across their direction.
 // Each accepted point goes to `take`, in the walk's order, until it answers false; the points
 // evaluated are counted in `evaluated`.
-template <typename Take>
-void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, uint64_t &evaluated, Take take) {
-    const WalkRegion region(walk, purpose);
+uint64_t WalkBudget() {
     const uint64_t area = static_cast<uint64_t>(std::max(maxT - minT + 1, 1)) *
                           static_cast<uint64_t>(std::max(maxU - minU + 1, 1));
-    const uint64_t last = evaluated + kWalkBudgetPerPixel * area;
+    return kWalkBudgetPerPixel * area;
+}
+
+// The walk of the cells from `begin` to `end` of a region, each as a square of its own, ending
+// where `evaluated` reaches `last`.
+template <typename Take>
+void WalkCells(SurfaceWalk &walk, const ParameterCell *begin, const ParameterCell *end,
+               uint64_t &evaluated, uint64_t last, Take take) {
     double pmqsfrac = 2 * mmpsd;
     // Seen in perspective, the parts deep behind the drawing plane shrink on the screen, and the
     // steps, their gap control and the rows' spacing follow the picture: steps of a pixel of the
     // drawing plane would put thousands of points on a pixel of a surface a kilometre behind it.
     const bool projected = prsp == 1;
-    for (const ParameterCell &cell : region.Cells()) {
+    for (const ParameterCell *at = begin; at != end; ++at) {
+        const ParameterCell &cell = *at;
         const double reach = cell.reach;
         const bool across = reach > 0;
         const double step = across ? kCellRowStep : kRowStep;
@@ -562,6 +578,14 @@ void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, uint64_t &evaluated
     }
 }
 
+template <typename Take>
+void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, uint64_t &evaluated, Take take) {
+    const WalkRegion region(walk, purpose);
+    const std::vector<ParameterCell> &cells = region.Cells();
+    WalkCells(walk, cells.data(), cells.data() + cells.size(), evaluated, evaluated + WalkBudget(),
+              take);
+}
+
 bool InView(const Surface &sf) {
     const uint32_t body = sf.Body();
     return (body != 0 ? Body{body}.InView() : sf.InView()) != 0;
@@ -570,49 +594,65 @@ bool InView(const Surface &sf) {
 // ---- full-quality frames on the pool ---------------------------------------------------------
 //
 // A composition hands its full-quality surfaces over before it draws anything. Each is prepared
-// on the window's thread (its walk reads the arena and the shared sample series), then evaluated
-// by a worker of the pool into chunks of placed and shaded points; the window's thread plots
-// every surface's chunks in turn when the composition comes to it, so the rasters and the
-// layers are written by that thread only and in the order of the records. A worker writes only
-// its own job: its walk, its chunks, under the frame's lock.
+// on the window's thread (its walk reads the arena and the shared sample series, its region
+// says which cells of the parameter square it walks), and its cells are cut into pieces, each
+// walked by a worker of the pool on a copy of the walk into chunks of placed and shaded points.
+// The window's thread plots every surface's pieces in turn when the composition comes to it, so
+// the rasters and the layers are written by that thread only and in the order one thread would
+// write them. A worker writes only its own piece (its walk, its chunks, under the frame's lock).
+//
+// One thread walks the cells one after the other, and two things pass from a cell to the next:
+// the budget of points, and the light factor a point without a normal takes. A piece walks its
+// cells with the whole budget and numbers its evaluations, and the plotting drops what lies
+// beyond the budget counted over the pieces before; a piece's points shaded before it meets a
+// normal of its own take their colour when they are plotted, from the pieces before.
 
 int32_t surfaceThreads =
     static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 std::unique_ptr<WorkerPool> pool;
 
-// Points per chunk, the chunks one job may keep waiting, and the points all jobs but the one
+// Points per chunk, the chunks one piece may keep waiting, and the points all pieces but the one
 // being plotted may keep waiting: a worker that runs that far ahead waits.
 constexpr size_t kChunkPoints = 8192;
-constexpr size_t kMostChunksPerJob = 64;
+constexpr size_t kMostChunksPerPiece = 64;
 constexpr size_t kMostWaitingPoints = size_t{1} << 21;
-// How many surfaces ahead of the one being plotted are prepared and handed to the workers.
+// How many surfaces ahead of the one being plotted are prepared and handed to the workers, and
+// how many pieces per worker a surface of many cells is cut into.
 constexpr size_t kJobsAheadPerThread = 4;
+constexpr size_t kPiecesPerThread = 4;
+
+struct SurfacePiece {
+    // Its place in the order of all pieces of the frame.
+    size_t sequence = 0;
+    std::vector<ParameterCell> cells;
+    // The worker's alone from its hand-over until it is finished.
+    std::optional<SurfaceWalk> walk;
+    Shading shading;
+    // Under the frame's lock.
+    std::deque<std::vector<WalkPoint>> chunks;
+    uint64_t evaluated = 0;
+    bool finished = false;
+};
 
 struct SurfaceJob {
-    size_t index = 0;
     uint32_t surface = 0;
-    Bitmap *target = nullptr;
     Look look;
-    WalkPurpose purpose;
     // The window's thread's alone: the margin lines, those of them the preparation measured,
     // and whether the surface was drawn.
     std::vector<uint32_t> margins, measured;
     bool drawn = false;
-    // The worker's alone from its hand-over until it is finished.
-    std::optional<SurfaceWalk> walk;
+    std::vector<std::unique_ptr<SurfacePiece>> pieces;
     // Under the frame's lock.
-    std::deque<std::vector<WalkPoint>> chunks;
-    uint64_t evaluated = 0;
     bool dropped = false;
-    bool finished = false;
 };
 
 struct SurfaceFrame {
     std::vector<uint32_t> surfaces;
     Bitmap *target = nullptr;
     std::vector<std::unique_ptr<SurfaceJob>> jobs;
-    // The window's thread's alone: the first job not drawn yet.
+    // The window's thread's alone: the first job not drawn yet, and the pieces handed over.
     size_t next = 0;
+    size_t pieces = 0;
     // Under the lock.
     std::mutex mutex;
     std::condition_variable changed;
@@ -635,77 +675,73 @@ WorkerPool &Pool() {
 }
 
 // On a worker.
-void Evaluate(SurfaceFrame &f, SurfaceJob &job) {
+void Evaluate(SurfaceFrame &f, const SurfaceJob &job, SurfacePiece &piece) {
     bool stop = false;
+    std::vector<WalkPoint> chunk;
     {
         const std::lock_guard lock(f.mutex);
         stop = f.cancelled || job.dropped;
+        if (!f.spare.empty()) {
+            chunk = std::move(f.spare.back());
+            f.spare.pop_back();
+        }
     }
     uint64_t evaluated = 0;
     if (!stop) {
-        Shading shading;
-        std::vector<WalkPoint> chunk;
-        {
-            const std::lock_guard lock(f.mutex);
-            if (!f.spare.empty()) {
-                chunk = std::move(f.spare.back());
-                f.spare.pop_back();
-            }
-        }
         const auto hand = [&] {
             std::unique_lock lock(f.mutex);
             f.changed.wait(lock, [&] {
                 return f.cancelled || job.dropped ||
-                       ((job.index == f.plotting || f.waitingPoints < kMostWaitingPoints) &&
-                        job.chunks.size() < kMostChunksPerJob);
+                       ((piece.sequence == f.plotting || f.waitingPoints < kMostWaitingPoints) &&
+                        piece.chunks.size() < kMostChunksPerPiece);
             });
             stop = f.cancelled || job.dropped;
             if (stop)
                 return;
             f.waitingPoints += chunk.size();
-            job.chunks.push_back(std::move(chunk));
+            piece.chunks.push_back(std::move(chunk));
             chunk = {};
             if (!f.spare.empty()) {
                 chunk = std::move(f.spare.back());
                 f.spare.pop_back();
             }
             lock.unlock();
-            chunk.reserve(kChunkPoints);
             f.changed.notify_all();
         };
+        chunk.clear();
         chunk.reserve(kChunkPoints);
-        FullWalk(*job.walk, job.purpose, evaluated, [&](const SurfacePointAt &p) {
-            const WalkPoint w = Place(job.look, shading, p);
-            if (w.cell != kNoWalkCell) {
-                chunk.push_back(w);
-                if (chunk.size() == kChunkPoints)
-                    hand();
-            }
-            return !stop;
-        });
+        const ParameterCell *const cells = piece.cells.data();
+        WalkCells(*piece.walk, cells, cells + piece.cells.size(), evaluated, WalkBudget(),
+                  [&](const SurfacePointAt &p) {
+                      WalkPoint w = Place(job.look, piece.shading, p);
+                      if (w.cell != kNoWalkCell) {
+                          w.evaluation = static_cast<uint32_t>(evaluated);
+                          chunk.push_back(w);
+                          if (chunk.size() == kChunkPoints)
+                              hand();
+                      }
+                      return !stop;
+                  });
         if (!stop && !chunk.empty())
             hand();
     }
-    job.walk.reset();
+    piece.walk.reset();
     {
         const std::lock_guard lock(f.mutex);
-        job.evaluated = evaluated;
-        job.finished = true;
+        piece.evaluated = evaluated;
+        piece.finished = true;
     }
     f.changed.notify_all();
 }
 
-// Prepares the next surface of the frame and hands it to the pool.
+// Prepares the next surface of the frame and hands its pieces to the pool.
 void HandOverNext(SurfaceFrame &f) {
     const size_t index = f.jobs.size();
     if (index >= f.surfaces.size())
         return;
     auto job = std::make_unique<SurfaceJob>();
-    job->index = index;
     job->surface = f.surfaces[index];
-    job->target = f.target;
     job->look = LookOf(job->surface, kSurfaceFull, f.target);
-    job->purpose.cutsBody = job->look.body != 0;
     const Surface sf{job->surface};
     for (int32_t i = 0; i < sf.Count(); ++i) {
         const uint32_t margin = sf.Margin(i);
@@ -715,10 +751,28 @@ void HandOverNext(SurfaceFrame &f) {
         if (Linecurve{margin}.ArcLength() == 0)
             job->measured.push_back(margin);
     }
-    job->walk.emplace(job->surface);
+    SurfaceWalk walk(job->surface);
+    WalkPurpose purpose;
+    purpose.cutsBody = job->look.body != 0;
+    const WalkRegion region(walk, purpose);
+    const std::vector<ParameterCell> &cells = region.Cells();
+    const size_t count =
+        std::min(cells.size(), kPiecesPerThread * static_cast<size_t>(surfaceThreads));
+    for (size_t i = 0; i < count; ++i) {
+        auto piece = std::make_unique<SurfacePiece>();
+        piece->sequence = f.pieces++;
+        piece->cells.assign(cells.begin() + static_cast<ptrdiff_t>(cells.size() * i / count),
+                            cells.begin() + static_cast<ptrdiff_t>(cells.size() * (i + 1) / count));
+        piece->walk.emplace(walk);
+        piece->shading.known = i == 0;
+        job->pieces.push_back(std::move(piece));
+    }
     SurfaceJob &handed = *job;
     f.jobs.push_back(std::move(job));
-    Pool().Run([&f, &handed] { Evaluate(f, handed); });
+    for (const std::unique_ptr<SurfacePiece> &piece : handed.pieces) {
+        SurfacePiece &p = *piece;
+        Pool().Run([&f, &handed, &p] { Evaluate(f, handed, p); });
+    }
 }
 
 // The job of `surface` drawn into `target`, if the frame has one; jobs passed over on the way are
@@ -735,8 +789,7 @@ SurfaceJob *JobOf(uint32_t surface, const Bitmap *target) {
     // Surfaces passed over before they were prepared are left as they are.
     while (f.jobs.size() < at) {
         auto passed = std::make_unique<SurfaceJob>();
-        passed->index = f.jobs.size();
-        passed->dropped = passed->finished = true;
+        passed->dropped = true;
         f.jobs.push_back(std::move(passed));
     }
     if (f.jobs.size() == at)
@@ -745,7 +798,6 @@ SurfaceJob *JobOf(uint32_t surface, const Bitmap *target) {
         const std::lock_guard lock(f.mutex);
         for (size_t i = f.next; i < at; ++i)
             f.jobs[i]->dropped = true;
-        f.plotting = at;
     }
     f.changed.notify_all();
     f.next = at + 1;
@@ -755,35 +807,61 @@ SurfaceJob *JobOf(uint32_t surface, const Bitmap *target) {
 
 void PlotJob(SurfaceFrame &f, SurfaceJob &job, Bitmap &target) {
     PlotState state;
+    const uint64_t budget = WalkBudget();
+    uint64_t before = 0;
+    double lastB = 0;
     std::vector<WalkPoint> chunk;
-    while (true) {
+    for (const std::unique_ptr<SurfacePiece> &piece : job.pieces) {
+        if (before >= budget)
+            break;
         {
-            std::unique_lock lock(f.mutex);
-            if (chunk.capacity() > 0) {
-                chunk.clear();
-                f.spare.push_back(std::move(chunk));
-                chunk = {};
-            }
-            f.changed.wait(lock, [&] { return !job.chunks.empty() || job.finished; });
-            if (job.chunks.empty())
-                break;
-            chunk = std::move(job.chunks.front());
-            job.chunks.pop_front();
-            f.waitingPoints -= chunk.size();
+            const std::lock_guard lock(f.mutex);
+            f.plotting = piece->sequence;
         }
         f.changed.notify_all();
-        // The points of a chunk lie in cells far apart in the rasters, which run down the
-        // columns: the cells a few points on are fetched while this one is plotted.
-        constexpr size_t kAhead = 32;
-        for (size_t i = 0; i < chunk.size(); ++i) {
-            if (i + 4 * kAhead < chunk.size())
-                __builtin_prefetch(&chunk[i + 4 * kAhead]);
-            if (i + kAhead < chunk.size())
-                PrefetchPlot(job.look, target, chunk[i + kAhead]);
-            Plot(job.look, state, target, chunk[i]);
+        while (true) {
+            {
+                std::unique_lock lock(f.mutex);
+                if (chunk.capacity() > 0) {
+                    chunk.clear();
+                    f.spare.push_back(std::move(chunk));
+                    chunk = {};
+                }
+                f.changed.wait(lock, [&] { return !piece->chunks.empty() || piece->finished; });
+                if (piece->chunks.empty())
+                    break;
+                chunk = std::move(piece->chunks.front());
+                piece->chunks.pop_front();
+                f.waitingPoints -= chunk.size();
+            }
+            f.changed.notify_all();
+            // The points of a chunk lie in cells far apart in the rasters, which run down the
+            // columns: the cells some points on are fetched while this one is plotted.
+            constexpr size_t kAhead = 32;
+            for (size_t i = 0; i < chunk.size(); ++i) {
+                if (i + 4 * kAhead < chunk.size())
+                    __builtin_prefetch(&chunk[i + 4 * kAhead]);
+                if (i + kAhead < chunk.size())
+                    PrefetchPlot(job.look, target, chunk[i + kAhead]);
+                WalkPoint &w = chunk[i];
+                if (before + w.evaluation > budget)
+                    break;
+                if (w.shadedLater)
+                    w.colour = ColourAt(job.look, lastB);
+                Plot(job.look, state, target, w);
+            }
         }
+        before += piece->evaluated;
+        if (piece->shading.known)
+            lastB = piece->shading.lastB;
     }
-    surfacePointsEvaluated += job.evaluated;
+    surfacePointsEvaluated += std::min(before, budget);
+    {
+        // What lies beyond the budget is not walked further.
+        const std::lock_guard lock(f.mutex);
+        job.dropped = true;
+    }
+    f.changed.notify_all();
     // The workers keep some surfaces ahead of this one.
     const size_t ahead = kJobsAheadPerThread * static_cast<size_t>(surfaceThreads);
     while (f.jobs.size() < f.next + ahead && f.jobs.size() < f.surfaces.size())
@@ -821,8 +899,10 @@ void EndSurfaceFrame() {
         f.cancelled = true;
         f.changed.notify_all();
         f.changed.wait(lock, [&] {
-            return std::all_of(f.jobs.begin(), f.jobs.end(),
-                               [](const std::unique_ptr<SurfaceJob> &j) { return j->finished; });
+            return std::all_of(f.jobs.begin(), f.jobs.end(), [](const auto &job) {
+                return std::all_of(job->pieces.begin(), job->pieces.end(),
+                                   [](const auto &piece) { return piece->finished; });
+            });
         });
     }
     spareChunks = std::move(f.spare);
