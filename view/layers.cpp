@@ -242,15 +242,15 @@ void DrawV(uint8_t mode) {
     // except while entering lines, where every pointer move redraws.
     const bool progressive = (mode == 1 || mode == 2) && af != kCmdLine && pictureFilter == nullptr;
     const uint8_t quality = mode <= 2 ? 1 : 2;
-    // The full-quality surfaces are evaluated on the workers while the walk below draws.
-    if (quality == 1 && layerRenderers.surface == kProgramRenderers.surface) {
+    // The surfaces are evaluated on the workers while the walk below draws.
+    if (layerRenderers.surface == kProgramRenderers.surface) {
         std::vector<uint32_t> surfaces;
         WalkRecords([&](uint32_t off) {
             if (InPicture(off) && Record{off}.Tag() == kTagSurface &&
                 InLayerOfMode(Surface{off}.Disp(), mode))
                 surfaces.push_back(off);
         });
-        BeginSurfaceFrame(std::move(surfaces), target);
+        BeginSurfaceFrame(std::move(surfaces), target, quality);
     }
     WalkRecords([&](uint32_t off) {
         if (!InPicture(off))

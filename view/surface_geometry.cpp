@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "curves/linecurve.h"
@@ -83,10 +85,9 @@ void SampleSides(const SideChains &c) {
 // as they are, and each frame only turns the samples into the new view.
 struct KeptSamples {
     uint64_t digest = 0;
-    int32_t last[kSeriesCount] = {};
-    std::vector<double> values; // per side, per sample: point, derivative, arc length
+    std::shared_ptr<const std::vector<SideSample>> samples[kSeriesCount];
+    bool ordered[kSeriesCount] = {};
 };
-constexpr size_t kValuesPerSample = 7;
 constexpr size_t kMostKeptSurfaces = 512;
 std::unordered_map<uint32_t, KeptSamples> kept;
 
@@ -123,33 +124,6 @@ uint64_t DigestOf(const SideChains &c) {
     return h;
 }
 
-void Keep(KeptSamples &k) {
-    k.values.clear();
-    for (int n = 0; n < kSeriesCount; ++n) {
-        k.last[n] = seralast[n];
-        for (int32_t i = 0; i <= seralast[n]; ++i)
-            k.values.insert(k.values.end(), {tsera[n][i], usera[n][i], vsera[n][i], dtdrsera[n][i],
-                                             dudrsera[n][i], dvdrsera[n][i], seraL[n][i]});
-    }
-}
-
-// The kept samples, still in world coordinates, into the series.
-void Restore(const KeptSamples &k) {
-    const double *v = k.values.data();
-    for (int n = 0; n < kSeriesCount; ++n) {
-        seralast[n] = k.last[n];
-        for (int32_t i = 0; i <= k.last[n]; ++i, v += kValuesPerSample) {
-            tsera[n][i] = v[0];
-            usera[n][i] = v[1];
-            vsera[n][i] = v[2];
-            dtdrsera[n][i] = v[3];
-            dudrsera[n][i] = v[4];
-            dvdrsera[n][i] = v[5];
-            seraL[n][i] = v[6];
-        }
-    }
-}
-
 // A side point looked up in world coordinates, in the current view.
 SidePoint ToView(const SidePoint &w) { return {WorldToView(w.e), WorldToViewDirection(w.t)}; }
 
@@ -160,7 +134,10 @@ void SurfaceWalk::SampleKeptInWorld(uint32_t surface, const SideChains &chains) 
     const auto found = kept.find(surface);
     seriesInWorld_ = true;
     if (found != kept.end() && found->second.digest == digest) {
-        Restore(found->second);
+        for (int k = 0; k < kSeriesCount; ++k) {
+            samples_[k] = found->second.samples[k];
+            ordered_[k] = found->second.ordered[k];
+        }
         return;
     }
     // The world is the view in which the samples are taken.
@@ -168,11 +145,15 @@ void SurfaceWalk::SampleKeptInWorld(uint32_t surface, const SideChains &chains) 
     SetViewFrame({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}});
     SampleSides(chains);
     SetViewFrame(view);
+    KeepSeries();
     if (kept.size() >= kMostKeptSurfaces)
         kept.clear();
     KeptSamples &k = kept[surface];
     k.digest = DigestOf(chains);
-    Keep(k);
+    for (int n = 0; n < kSeriesCount; ++n) {
+        k.samples[n] = samples_[n];
+        k.ordered[n] = ordered_[n];
+    }
 }
 
 SurfaceWalk::SurfaceWalk(uint32_t surface, Sampling sampling) {
@@ -226,23 +207,25 @@ SurfaceWalk::SurfaceWalk(uint32_t surface, Sampling sampling) {
     // D and A, so that opposite sides run the same way.
     const uint32_t start[4] = {cornerDot[0], cornerDot[1], cornerDot[3], cornerDot[0]};
     std::copy(std::begin(start), std::end(start), chains.start);
-    if (sampling == Sampling::kKeptInWorld)
-        SampleKeptInWorld(surface, chains);
-    else
-        SampleSides(chains);
-    KeepSeries();
-}
-
-void SurfaceWalk::KeepSeries() {
     const Vec3 a = corner_[0], b = corner_[1], c = corner_[2], d = corner_[3];
     ab_ = b - a;
     dc_ = c - d;
     bc_ = c - b;
     ad_ = d - a;
+    std::copy(std::begin(seraEL), std::end(seraEL), length_);
+    if (sampling == Sampling::kKeptInWorld) {
+        SampleKeptInWorld(surface, chains);
+    } else {
+        SampleSides(chains);
+        KeepSeries();
+    }
+    for (int k = 0; k < 4; ++k)
+        last_[k] = static_cast<int32_t>(samples_[k]->size()) - 1;
+}
+
+void SurfaceWalk::KeepSeries() {
     for (int k = 0; k < 4; ++k) {
-        length_[k] = seraEL[k];
-        last_[k] = seralast[k];
-        std::vector<Sample> &q = samples_[k];
+        std::vector<SideSample> q;
         q.resize(static_cast<size_t>(seralast[k]) + 1);
         ordered_[k] = true;
         for (int32_t i = 0; i <= seralast[k]; ++i) {
@@ -254,6 +237,7 @@ void SurfaceWalk::KeepSeries() {
             q[i].leastSlope2 = 1e-18 * scale2;
             q[i].still = !(scale2 > 0);
         }
+        samples_[k] = std::make_shared<const std::vector<SideSample>>(std::move(q));
     }
 }
 
@@ -271,15 +255,15 @@ SidePoint SurfaceWalk::Side(int side, double s) {
 
 // The first sample from 1 on whose arc length is not less than s, or the last one.
 int32_t SurfaceWalk::SampleAtOrBeyond(int k, double s) const {
-    const Sample *const q = samples_[k].data();
-    const Sample *const found = std::lower_bound(
-        q + 1, q + last_[k], s, [](const Sample &x, double at) { return x.L < at; });
+    const SideSample *const q = samples_[k]->data();
+    const SideSample *const found = std::lower_bound(
+        q + 1, q + last_[k], s, [](const SideSample &x, double at) { return x.L < at; });
     return static_cast<int32_t>(found - q);
 }
 
 SidePoint SurfaceWalk::Interpolate(int k, double s) {
     const int32_t last = last_[k];
-    const Sample *const q = samples_[k].data();
+    const SideSample *const q = samples_[k]->data();
     if (last < 1)
         return {q[0].p, Unit(q[0].d)};
     // Found from where the previous look-up stopped, a few samples on or back, or else by
@@ -300,7 +284,7 @@ SidePoint SurfaceWalk::Interpolate(int k, double s) {
         n = SampleAtOrBeyond(k, s);
     }
     cursor_[k] = n;
-    const Sample &s0 = q[n - 1], &s1 = q[n];
+    const SideSample &s0 = q[n - 1], &s1 = q[n];
     const double span = s1.L - s0.L;
     // Two samples at one arc length (a line of no length) give the later one.
     const double w1 = span > 0 ? (s - s0.L) / span : 1;
@@ -447,7 +431,7 @@ bool Finite(const Vec3 &p) {
 } // namespace
 
 Vec3 SurfaceWalk::SeriesViewPoint(int k, int32_t i) const {
-    const Vec3 p = samples_[k][i].p;
+    const Vec3 p = (*samples_[k])[i].p;
     return seriesInWorld_ ? WorldToView(p) : p;
 }
 
@@ -458,7 +442,7 @@ Vec3 SurfaceWalk::SidePointOnly(int k, double s) const {
         return dot_[k];
     if (last_[k] < 1)
         return SeriesViewPoint(k, 0);
-    const Sample *const q = samples_[k].data();
+    const SideSample *const q = samples_[k]->data();
     const int32_t n = SampleAtOrBeyond(k, s);
     const double span = q[n].L - q[n - 1].L;
     const double w1 = span > 0 ? (s - q[n - 1].L) / span : 1;
@@ -497,10 +481,10 @@ void SurfaceWalk::DeviationsOver(int k, double from, double to, Vec3 &lo, Vec3 &
     const int32_t last = last_[k];
     if (pointShaped_[k] || last < 1 || !(length > 0))
         return;
-    const Sample *const q = samples_[k].data();
+    const SideSample *const q = samples_[k]->data();
     const double sFrom = from * length, sTo = to * length;
-    const Sample *const begin = std::lower_bound(
-        q, q + last + 1, sFrom, [](const Sample &x, double at) { return x.L < at; });
+    const SideSample *const begin = std::lower_bound(
+        q, q + last + 1, sFrom, [](const SideSample &x, double at) { return x.L < at; });
     for (int32_t i = static_cast<int32_t>(begin - q); i <= last && q[i].L <= sTo; ++i)
         take(SeriesViewPoint(k, i) - chord(q[i].L / length));
 }

@@ -9,6 +9,7 @@
 // every side position in a step or two rather than by a search of the whole series.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "curves/sampling.h"
@@ -47,6 +48,17 @@ struct ViewBox {
 };
 
 struct SideChains;
+
+// A sample of a side as a walk keeps it: its view point (world point while kept in world), the
+// derivative of its line there, and its arc length from the side's start; and of the stretch
+// from the sample before: the least squared length of a blend of the two derivatives that
+// still gives the side's direction, and whether neither has a length.
+struct SideSample {
+    Vec3 p, d;
+    double L = 0;
+    double leastSlope2 = 0;
+    bool still = false;
+};
 
 class SurfaceWalk {
   public:
@@ -98,17 +110,6 @@ class SurfaceWalk {
     Vec3 PointAt(double rac, double rbd) const;
 
   private:
-    // A sample of a side: its view point (world point while kept in world), the derivative of
-    // its line there, and its arc length from the side's start; and of the stretch from the
-    // sample before: the least squared length of a blend of the two derivatives that still
-    // gives the side's direction, and whether neither has a length.
-    struct Sample {
-        Vec3 p, d;
-        double L = 0;
-        double leastSlope2 = 0;
-        bool still = false;
-    };
-
     Vec3 SeriesViewPoint(int k, int32_t i) const;
     Vec3 SidePointOnly(int k, double s) const;
     int32_t SampleAtOrBeyond(int k, double s) const;
@@ -130,7 +131,8 @@ class SurfaceWalk {
     bool pointShaped_[4] = {};
     Vec3 dot_[4];
     double length_[4] = {};
-    std::vector<Sample> samples_[4];
+    // Shared with the kept samples and with copies of the walk; never changed once made.
+    std::shared_ptr<const std::vector<SideSample>> samples_[4];
     int32_t last_[4] = {};
     // Whether a side's arc lengths grow (never fall): then a look-up may start anywhere.
     bool ordered_[4] = {};

@@ -352,8 +352,6 @@ void Plot(const Look &look, PlotState &state, Bitmap &target, const WalkPoint &p
         PlotStatic(look, target, x, y, p);
 }
 
-// The quick dots of a row lie pixels apart, each in cells of its own: the cells are asked for
-// before the first dot is plotted, so that their fetches overlap.
 void PrefetchCell(uint32_t cell) {
     if (cell == kNoWalkCell)
         return;
@@ -377,8 +375,10 @@ void PrefetchPlot(const Look &look, Bitmap &target, const WalkPoint &p) {
         target.Data() + static_cast<size_t>(voyd - p.row) * target.Width() + (voxd + p.column), 1);
 }
 
-// The grid of quick dots: each side is looked up once per grid line.
-void QuickWalk(SurfaceWalk &walk, const Look &look, Bitmap &target, uint8_t type) {
+// The grid of quick dots, each side looked up once per grid line: each row's points go to
+// `take`, placed and shaded in order.
+template <typename Take>
+void QuickGrid(SurfaceWalk &walk, const Look &look, uint8_t type, Take take) {
     constexpr int32_t kMostSteps = 20;
     const int32_t steps = type == kSurfaceConstantDeviated ? 10 : kMostSteps;
     SidePoint across[kMostSteps + 1][2];
@@ -388,21 +388,30 @@ void QuickWalk(SurfaceWalk &walk, const Look &look, Bitmap &target, uint8_t type
         across[i][1] = walk.Side(2, rac * walk.SideLength(2));
     }
     Shading shading;
-    PlotState state;
     for (int32_t j = 0; j <= steps; ++j) {
         const double rbd = static_cast<double>(j) / steps;
         const SurfaceWalk::Row row = walk.RowAt(rbd);
         WalkPoint points[kMostSteps + 1];
         for (int32_t i = 0; i <= steps; ++i) {
-            ++surfacePointsEvaluated;
             const SurfacePointAt p =
                 walk.InRow(row, static_cast<double>(i) / steps, across[i][0], across[i][1]);
             points[i] = Place(look, shading, p);
-            PrefetchCell(points[i].cell);
         }
-        for (int32_t i = 0; i <= steps; ++i)
-            Plot(look, state, target, points[i]);
+        take(points, steps + 1);
     }
+}
+
+// The quick dots of a row lie pixels apart, each in cells of its own: the cells are asked for
+// before the first dot is plotted, so that their fetches overlap.
+void QuickWalk(SurfaceWalk &walk, const Look &look, Bitmap &target, uint8_t type) {
+    PlotState state;
+    QuickGrid(walk, look, type, [&](const WalkPoint *points, int32_t count) {
+        surfacePointsEvaluated += static_cast<uint64_t>(count);
+        for (int32_t i = 0; i < count; ++i)
+            PrefetchCell(points[i].cell);
+        for (int32_t i = 0; i < count; ++i)
+            Plot(look, state, target, points[i]);
+    });
 }
 
 // The nearest-point search of mode 3.
@@ -636,6 +645,9 @@ struct SurfacePiece {
 
 struct SurfaceJob {
     uint32_t surface = 0;
+    // Quick dots (one piece, no budget) or the full walk.
+    bool quick = false;
+    uint8_t type = kSurfaceRegular;
     Look look;
     // The window's thread's alone: the margin lines, those of them the preparation measured,
     // and whether the surface was drawn.
@@ -649,6 +661,7 @@ struct SurfaceJob {
 struct SurfaceFrame {
     std::vector<uint32_t> surfaces;
     Bitmap *target = nullptr;
+    uint8_t mode = kSurfaceFull;
     std::vector<std::unique_ptr<SurfaceJob>> jobs;
     // The window's thread's alone: the first job not drawn yet, and the pieces handed over.
     size_t next = 0;
@@ -710,18 +723,29 @@ void Evaluate(SurfaceFrame &f, const SurfaceJob &job, SurfacePiece &piece) {
         };
         chunk.clear();
         chunk.reserve(kChunkPoints);
-        const ParameterCell *const cells = piece.cells.data();
-        WalkCells(*piece.walk, cells, cells + piece.cells.size(), evaluated, WalkBudget(),
-                  [&](const SurfacePointAt &p) {
-                      WalkPoint w = Place(job.look, piece.shading, p);
-                      if (w.cell != kNoWalkCell) {
+        const auto keep = [&](const WalkPoint &w) {
+            if (w.cell == kNoWalkCell)
+                return;
+            chunk.push_back(w);
+            if (chunk.size() == kChunkPoints)
+                hand();
+        };
+        if (job.quick) {
+            QuickGrid(*piece.walk, job.look, job.type, [&](const WalkPoint *points, int32_t count) {
+                evaluated += static_cast<uint64_t>(count);
+                for (int32_t i = 0; i < count && !stop; ++i)
+                    keep(points[i]);
+            });
+        } else {
+            const ParameterCell *const cells = piece.cells.data();
+            WalkCells(*piece.walk, cells, cells + piece.cells.size(), evaluated, WalkBudget(),
+                      [&](const SurfacePointAt &p) {
+                          WalkPoint w = Place(job.look, piece.shading, p);
                           w.evaluation = static_cast<uint32_t>(evaluated);
-                          chunk.push_back(w);
-                          if (chunk.size() == kChunkPoints)
-                              hand();
-                      }
-                      return !stop;
-                  });
+                          keep(w);
+                          return !stop;
+                      });
+        }
         if (!stop && !chunk.empty())
             hand();
     }
@@ -734,15 +758,24 @@ void Evaluate(SurfaceFrame &f, const SurfaceJob &job, SurfacePiece &piece) {
     f.changed.notify_all();
 }
 
-// Prepares the next surface of the frame and hands its pieces to the pool.
-void HandOverNext(SurfaceFrame &f) {
+void HandOver(SurfaceFrame &f, SurfaceJob &job) {
+    for (const std::unique_ptr<SurfacePiece> &piece : job.pieces) {
+        SurfacePiece &p = *piece;
+        Pool().Run([&f, &job, &p] { Evaluate(f, job, p); });
+    }
+}
+
+// Prepares the next surface of the frame, and unless `later`, hands its pieces to the pool.
+void HandOverNext(SurfaceFrame &f, bool later = false) {
     const size_t index = f.jobs.size();
     if (index >= f.surfaces.size())
         return;
     auto job = std::make_unique<SurfaceJob>();
     job->surface = f.surfaces[index];
-    job->look = LookOf(job->surface, kSurfaceFull, f.target);
+    job->quick = f.mode == kSurfaceQuick;
+    job->look = LookOf(job->surface, f.mode, f.target);
     const Surface sf{job->surface};
+    job->type = sf.Type();
     for (int32_t i = 0; i < sf.Count(); ++i) {
         const uint32_t margin = sf.Margin(i);
         if (Record{margin}.Tag() != kTagLinecurve)
@@ -751,34 +784,41 @@ void HandOverNext(SurfaceFrame &f) {
         if (Linecurve{margin}.ArcLength() == 0)
             job->measured.push_back(margin);
     }
-    SurfaceWalk walk(job->surface);
-    WalkPurpose purpose;
-    purpose.cutsBody = job->look.body != 0;
-    const WalkRegion region(walk, purpose);
-    const std::vector<ParameterCell> &cells = region.Cells();
-    const size_t count =
-        std::min(cells.size(), kPiecesPerThread * static_cast<size_t>(surfaceThreads));
-    for (size_t i = 0; i < count; ++i) {
+    if (job->quick) {
         auto piece = std::make_unique<SurfacePiece>();
         piece->sequence = f.pieces++;
-        piece->cells.assign(cells.begin() + static_cast<ptrdiff_t>(cells.size() * i / count),
-                            cells.begin() + static_cast<ptrdiff_t>(cells.size() * (i + 1) / count));
-        piece->walk.emplace(walk);
-        piece->shading.known = i == 0;
+        piece->walk.emplace(job->surface, SurfaceWalk::Sampling::kKeptInWorld);
         job->pieces.push_back(std::move(piece));
+    } else {
+        const SurfaceWalk walk(job->surface);
+        WalkPurpose purpose;
+        purpose.cutsBody = job->look.body != 0;
+        const WalkRegion region(walk, purpose);
+        const std::vector<ParameterCell> &cells = region.Cells();
+        const size_t count =
+            std::min(cells.size(), kPiecesPerThread * static_cast<size_t>(surfaceThreads));
+        for (size_t i = 0; i < count; ++i) {
+            auto piece = std::make_unique<SurfacePiece>();
+            piece->sequence = f.pieces++;
+            const auto at = [&](size_t k) {
+                return cells.begin() + static_cast<ptrdiff_t>(cells.size() * k / count);
+            };
+            piece->cells.assign(at(i), at(i + 1));
+            piece->walk.emplace(walk);
+            piece->shading.known = i == 0;
+            job->pieces.push_back(std::move(piece));
+        }
     }
     SurfaceJob &handed = *job;
     f.jobs.push_back(std::move(job));
-    for (const std::unique_ptr<SurfacePiece> &piece : handed.pieces) {
-        SurfacePiece &p = *piece;
-        Pool().Run([&f, &handed, &p] { Evaluate(f, handed, p); });
-    }
+    if (!later)
+        HandOver(f, handed);
 }
 
 // The job of `surface` drawn into `target`, if the frame has one; jobs passed over on the way are
 // dropped.
-SurfaceJob *JobOf(uint32_t surface, const Bitmap *target) {
-    if (frame == nullptr || target != frame->target)
+SurfaceJob *JobOf(uint32_t surface, uint8_t mode, const Bitmap *target) {
+    if (frame == nullptr || target != frame->target || mode != frame->mode)
         return nullptr;
     SurfaceFrame &f = *frame;
     size_t at = f.next;
@@ -807,7 +847,7 @@ SurfaceJob *JobOf(uint32_t surface, const Bitmap *target) {
 
 void PlotJob(SurfaceFrame &f, SurfaceJob &job, Bitmap &target) {
     PlotState state;
-    const uint64_t budget = WalkBudget();
+    const uint64_t budget = job.quick ? UINT64_MAX : WalkBudget();
     uint64_t before = 0;
     double lastB = 0;
     std::vector<WalkPoint> chunk;
@@ -874,7 +914,7 @@ void SetSurfaceThreads(int32_t threads) { surfaceThreads = std::max(threads, 1);
 
 int32_t SurfaceThreads() { return surfaceThreads; }
 
-void BeginSurfaceFrame(std::vector<uint32_t> surfaces, Bitmap &target) {
+void BeginSurfaceFrame(std::vector<uint32_t> surfaces, Bitmap &target, uint8_t mode) {
     EndSurfaceFrame();
     if (surfaceThreads <= 1)
         return;
@@ -885,6 +925,17 @@ void BeginSurfaceFrame(std::vector<uint32_t> surfaces, Bitmap &target) {
     frame->spare = std::move(spareChunks);
     frame->surfaces = std::move(surfaces);
     frame->target = &target;
+    frame->mode = mode;
+    // Quick dots take their side samples in world coordinates, and to sample a side anew the
+    // view is turned to the world for a moment: all are prepared before any worker reads the
+    // view.
+    if (mode == kSurfaceQuick) {
+        while (frame->jobs.size() < frame->surfaces.size())
+            HandOverNext(*frame, true);
+        for (const std::unique_ptr<SurfaceJob> &job : frame->jobs)
+            HandOver(*frame, *job);
+        return;
+    }
     const size_t ahead = kJobsAheadPerThread * static_cast<size_t>(surfaceThreads);
     while (frame->jobs.size() < ahead && frame->jobs.size() < frame->surfaces.size())
         HandOverNext(*frame);
@@ -949,13 +1000,13 @@ void DrawS(uint32_t surface, uint8_t mode, Bitmap *bitmap) {
     const Look look = LookOf(surface, mode, bitmap);
     if (look.colourType == kColourTransparent)
         svtoInUse = dvtoInUse = true;
+    if (SurfaceJob *const job = JobOf(surface, mode, bitmap)) {
+        PlotJob(*frame, *job, *bitmap);
+        return;
+    }
     if (mode == kSurfaceQuick) {
         SurfaceWalk walk(surface, SurfaceWalk::Sampling::kKeptInWorld);
         QuickWalk(walk, look, *bitmap, sf.Type());
-        return;
-    }
-    if (SurfaceJob *const job = JobOf(surface, bitmap)) {
-        PlotJob(*frame, *job, *bitmap);
         return;
     }
     SurfaceWalk walk(surface);

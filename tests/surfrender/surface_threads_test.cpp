@@ -27,16 +27,18 @@ class SurfaceThreadsTest : public SurfaceGeometryTest {
     }
 
     // The scene of `seed` composed as after a change of the view: both layers in full quality,
-    // then the quick frame of a drag over them; the digest after each.
+    // then the quick frames of a point drag and of a view drag over them; the digest after each.
     static std::vector<uint64_t> Compose(uint32_t seed, int32_t threads) {
         SetSurfaceThreads(threads);
         RandomScene scene(seed);
-        scene.Make(2 + static_cast<int>(seed % 7));
+        scene.Make(1 + static_cast<int>(seed % 9));
         const uint64_t before = surfacePointsEvaluated;
         DrawV(1);
         DrawV(2);
         std::vector<uint64_t> digests{DrawingDigest(), surfacePointsEvaluated - before};
         DrawV(3);
+        digests.push_back(DrawingDigest());
+        DrawV(4);
         digests.push_back(DrawingDigest());
         EXPECT_EQ(CheckInvariants(), "");
         return digests;
@@ -68,7 +70,7 @@ TEST_F(SurfaceThreadsTest, SurfacesHandedOverButNotDrawnAreLeftOut) {
                 surfaces.push_back(off);
         });
         EXPECT_EQ(surfaces.size(), 6u);
-        BeginSurfaceFrame(surfaces, hbm1);
+        BeginSurfaceFrame(surfaces, hbm1, kSurfaceFull);
         for (const size_t i : {1u, 4u, 5u})
             DrawS(surfaces[i], kSurfaceFull, &hbm1);
         EndSurfaceFrame();
