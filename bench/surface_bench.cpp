@@ -1,10 +1,13 @@
 // Surface drawing at 1 mm per pixel over a drawing area of 1600 x 900 pixels:
-//  - one curved surface filling most of the area in full quality, reported as surface points
-//    evaluated per covered pixel (target: at most 2) and as time per covered pixel next to a
-//    plain fill of the same pixels in the same run;
+//  - one curved surface filling most of the area in full quality on one thread, reported as
+//    surface points evaluated per covered pixel (target: at most 2) and as time per covered
+//    pixel (target: at most 80 ns) next to a plain fill of the same pixels in the same run;
+//  - a full-quality frame of 100 surfaces evaluated by four threads next to the same frame by
+//    one (target: ratio at most 0.35);
 //  - quick frames over 100 surfaces next to the floor of the dynamic layer (the copy of the
-//    static layer and the clearing of its rasters): a view drag (target: ratio at most 3), and
-//    a drag that reshapes every surface at once, so that all their sides are sampled again;
+//    static layer and the clearing of its rasters): a view drag (target: ratio at most 2), and
+//    a drag that reshapes every surface at once, so that all their sides are sampled again
+//    (target: ratio at most 3);
 //  - a surface with one corner typed far away and three clicked in the view at 10 mm per pixel,
 //    its frame with that corner 100 m away next to the same frame with it 10 m away (target:
 //    ratio at most 2): the walk covers what is visible, however far the surface reaches.
@@ -125,6 +128,7 @@ void BM_FullQualitySurface(benchmark::State &state) {
         std::chrono::duration<double, std::nano>(drawing).count() / pixels;
     state.counters["fill_ns_per_pixel"] =
         std::chrono::duration<double, std::nano>(fill).count() / pixels;
+    state.counters["target_ns_per_pixel"] = 80;
     SetPlatform(nullptr);
 }
 BENCHMARK(BM_FullQualitySurface)->Unit(benchmark::kMillisecond);
@@ -144,8 +148,39 @@ void NewHundredRoofs() {
     DrawV(2);
 }
 
+// A full-quality frame of the 100 roofs of the dynamic layer, as after a change of the view, drawn
+// with one thread evaluating the surfaces and with four, in turns in the same run. Target: the
+// four-thread frame at most 0.35 of the one-thread frame.
+void BM_FullQualityFrameOfHundredSurfaces(benchmark::State &state) {
+    HeadlessPlatform headless;
+    SetPlatform(&headless);
+    NewHundredRoofs();
+    const int32_t threads = SurfaceThreads();
+    Clock::duration one{}, four{};
+    for (auto _ : state) {
+        for (const int32_t n : {1, 4}) {
+            SetSurfaceThreads(n);
+            const auto t0 = Clock::now();
+            DrawV(2);
+            benchmark::ClobberMemory();
+            (n == 1 ? one : four) += Clock::now() - t0;
+        }
+    }
+    SetSurfaceThreads(threads);
+    const double n = static_cast<double>(state.iterations());
+    const double f1 = std::chrono::duration<double, std::milli>(one).count() / n;
+    const double f4 = std::chrono::duration<double, std::milli>(four).count() / n;
+    state.counters["frame_1_thread_ms"] = f1;
+    state.counters["frame_4_threads_ms"] = f4;
+    state.counters["threads_4_over_1"] = f4 / f1;
+    state.counters["ratio"] = f4 / f1;
+    state.counters["target"] = 0.35;
+    SetPlatform(nullptr);
+}
+BENCHMARK(BM_FullQualityFrameOfHundredSurfaces)->Unit(benchmark::kMillisecond);
+
 // A frame of a view drag: the view turns a little, and the whole view is drawn into the
-// dynamic layer with quick surfaces. Target: ratio at most 3.
+// dynamic layer with quick surfaces. Target: ratio at most 2.
 void BM_ViewDragFrameOfHundredSurfaces(benchmark::State &state) {
     HeadlessPlatform headless;
     SetPlatform(&headless);
@@ -159,12 +194,13 @@ void BM_ViewDragFrameOfHundredSurfaces(benchmark::State &state) {
             DrawV(4);
         },
         bench::DynamicLayerFloor);
+    state.counters["target"] = 2;
     SetPlatform(nullptr);
 }
 BENCHMARK(BM_ViewDragFrameOfHundredSurfaces)->Unit(benchmark::kMillisecond);
 
 // A frame of a drag that reshapes all 100 surfaces at once (a corner of each moves): every
-// surface's sides are sampled again.
+// surface's sides are sampled again. Target: ratio at most 3.
 void BM_ReshapingFrameOfHundredSurfaces(benchmark::State &state) {
     HeadlessPlatform headless;
     SetPlatform(&headless);
@@ -184,6 +220,7 @@ void BM_ReshapingFrameOfHundredSurfaces(benchmark::State &state) {
             DrawV(3);
         },
         bench::DynamicLayerFloor);
+    state.counters["target"] = 3;
     SetPlatform(nullptr);
 }
 BENCHMARK(BM_ReshapingFrameOfHundredSurfaces)->Unit(benchmark::kMillisecond);

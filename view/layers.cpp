@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "curves/sampling.h"
 #include "platform/platform.h"
@@ -242,6 +244,16 @@ void DrawV(uint8_t mode) {
     // except while entering lines, where every pointer move redraws.
     const bool progressive = (mode == 1 || mode == 2) && af != kCmdLine && pictureFilter == nullptr;
     const uint8_t quality = mode <= 2 ? 1 : 2;
+    // The surfaces are evaluated on the workers while the walk below draws.
+    if (layerRenderers.surface == kProgramRenderers.surface) {
+        std::vector<uint32_t> surfaces;
+        WalkRecords([&](uint32_t off) {
+            if (InPicture(off) && Record{off}.Tag() == kTagSurface &&
+                InLayerOfMode(Surface{off}.Disp(), mode))
+                surfaces.push_back(off);
+        });
+        BeginSurfaceFrame(std::move(surfaces), target, quality);
+    }
     WalkRecords([&](uint32_t off) {
         if (!InPicture(off))
             return;
@@ -276,6 +288,7 @@ void DrawV(uint8_t mode) {
             break;
         }
     });
+    EndSurfaceFrame();
     if (ban > 0 && mode <= 2 && layerRenderers.bodies != nullptr) {
         svtoInUse = dvtoInUse = true;
         layerRenderers.bodies(mode);

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "curves/linecurve.h"
@@ -83,10 +85,9 @@ void SampleSides(const SideChains &c) {
 // as they are, and each frame only turns the samples into the new view.
 struct KeptSamples {
     uint64_t digest = 0;
-    int32_t last[kSeriesCount] = {};
-    std::vector<double> values; // per side, per sample: point, derivative, arc length
+    std::shared_ptr<const std::vector<SideSample>> samples[kSeriesCount];
+    bool ordered[kSeriesCount] = {};
 };
-constexpr size_t kValuesPerSample = 7;
 constexpr size_t kMostKeptSurfaces = 512;
 std::unordered_map<uint32_t, KeptSamples> kept;
 
@@ -123,33 +124,6 @@ uint64_t DigestOf(const SideChains &c) {
     return h;
 }
 
-void Keep(KeptSamples &k) {
-    k.values.clear();
-    for (int n = 0; n < kSeriesCount; ++n) {
-        k.last[n] = seralast[n];
-        for (int32_t i = 0; i <= seralast[n]; ++i)
-            k.values.insert(k.values.end(), {tsera[n][i], usera[n][i], vsera[n][i], dtdrsera[n][i],
-                                             dudrsera[n][i], dvdrsera[n][i], seraL[n][i]});
-    }
-}
-
-// The kept samples, still in world coordinates, into the series.
-void Restore(const KeptSamples &k) {
-    const double *v = k.values.data();
-    for (int n = 0; n < kSeriesCount; ++n) {
-        seralast[n] = k.last[n];
-        for (int32_t i = 0; i <= k.last[n]; ++i, v += kValuesPerSample) {
-            tsera[n][i] = v[0];
-            usera[n][i] = v[1];
-            vsera[n][i] = v[2];
-            dtdrsera[n][i] = v[3];
-            dudrsera[n][i] = v[4];
-            dvdrsera[n][i] = v[5];
-            seraL[n][i] = v[6];
-        }
-    }
-}
-
 // A side point looked up in world coordinates, in the current view.
 SidePoint ToView(const SidePoint &w) { return {WorldToView(w.e), WorldToViewDirection(w.t)}; }
 
@@ -160,7 +134,10 @@ void SurfaceWalk::SampleKeptInWorld(uint32_t surface, const SideChains &chains) 
     const auto found = kept.find(surface);
     seriesInWorld_ = true;
     if (found != kept.end() && found->second.digest == digest) {
-        Restore(found->second);
+        for (int k = 0; k < kSeriesCount; ++k) {
+            samples_[k] = found->second.samples[k];
+            ordered_[k] = found->second.ordered[k];
+        }
         return;
     }
     // The world is the view in which the samples are taken.
@@ -168,11 +145,15 @@ void SurfaceWalk::SampleKeptInWorld(uint32_t surface, const SideChains &chains) 
     SetViewFrame({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}});
     SampleSides(chains);
     SetViewFrame(view);
+    KeepSeries();
     if (kept.size() >= kMostKeptSurfaces)
         kept.clear();
     KeptSamples &k = kept[surface];
     k.digest = DigestOf(chains);
-    Keep(k);
+    for (int n = 0; n < kSeriesCount; ++n) {
+        k.samples[n] = samples_[n];
+        k.ordered[n] = ordered_[n];
+    }
 }
 
 SurfaceWalk::SurfaceWalk(uint32_t surface, Sampling sampling) {
@@ -226,10 +207,38 @@ SurfaceWalk::SurfaceWalk(uint32_t surface, Sampling sampling) {
     // D and A, so that opposite sides run the same way.
     const uint32_t start[4] = {cornerDot[0], cornerDot[1], cornerDot[3], cornerDot[0]};
     std::copy(std::begin(start), std::end(start), chains.start);
-    if (sampling == Sampling::kKeptInWorld)
+    const Vec3 a = corner_[0], b = corner_[1], c = corner_[2], d = corner_[3];
+    ab_ = b - a;
+    dc_ = c - d;
+    bc_ = c - b;
+    ad_ = d - a;
+    std::copy(std::begin(seraEL), std::end(seraEL), length_);
+    if (sampling == Sampling::kKeptInWorld) {
         SampleKeptInWorld(surface, chains);
-    else
+    } else {
         SampleSides(chains);
+        KeepSeries();
+    }
+    for (int k = 0; k < 4; ++k)
+        last_[k] = static_cast<int32_t>(samples_[k]->size()) - 1;
+}
+
+void SurfaceWalk::KeepSeries() {
+    for (int k = 0; k < 4; ++k) {
+        std::vector<SideSample> q;
+        q.resize(static_cast<size_t>(seralast[k]) + 1);
+        ordered_[k] = true;
+        for (int32_t i = 0; i <= seralast[k]; ++i) {
+            q[i] = {SeriesPoint(k, i), SeriesSlope(k, i), seraL[k][i]};
+            if (i == 0)
+                continue;
+            ordered_[k] = ordered_[k] && q[i - 1].L <= q[i].L;
+            const double scale2 = DotProduct(q[i - 1].d, q[i - 1].d) + DotProduct(q[i].d, q[i].d);
+            q[i].leastSlope2 = 1e-18 * scale2;
+            q[i].still = !(scale2 > 0);
+        }
+        samples_[k] = std::make_shared<const std::vector<SideSample>>(std::move(q));
+    }
 }
 
 SidePoint SurfaceWalk::Side(int side, double s) {
@@ -238,84 +247,141 @@ SidePoint SurfaceWalk::Side(int side, double s) {
         return {dot_[k], {}};
     // Along a row of the walk sides 1 and 3 stay where they are.
     if (s == lastS_[k])
-        return last_[k];
+        return lastPoint_[k];
     lastS_[k] = s;
-    last_[k] = seriesInWorld_ ? ToView(Interpolate(k, s)) : Interpolate(k, s);
-    return last_[k];
+    lastPoint_[k] = seriesInWorld_ ? ToView(Interpolate(k, s)) : Interpolate(k, s);
+    return lastPoint_[k];
+}
+
+// The first sample from 1 on whose arc length is not less than s, or the last one.
+int32_t SurfaceWalk::SampleAtOrBeyond(int k, double s) const {
+    const SideSample *const q = samples_[k]->data();
+    const SideSample *const found = std::lower_bound(
+        q + 1, q + last_[k], s, [](const SideSample &x, double at) { return x.L < at; });
+    return static_cast<int32_t>(found - q);
 }
 
 SidePoint SurfaceWalk::Interpolate(int k, double s) {
-    const int32_t last = seralast[k];
+    const int32_t last = last_[k];
+    const SideSample *const q = samples_[k]->data();
     if (last < 1)
-        return {SeriesPoint(k, 0), Unit(SeriesSlope(k, 0))};
-    // The first sample from 1 on whose arc length is not less than s, or the last one; found
-    // from where the previous look-up stopped, a few samples on, or else by halving (a new row
-    // of the walk starts at the other end of the series, and the quick dots step wide).
-    const double *const L = seraL[k];
-    const auto found = [&](int32_t i) {
-        return (i == 1 || L[i - 1] < s) && (i == last || L[i] >= s);
-    };
+        return {q[0].p, Unit(q[0].d)};
+    // Found from where the previous look-up stopped, a few samples on or back, or else by
+    // halving (a new row of the walk starts at the other end of the series, and the quick dots
+    // step wide). Where the arc lengths grow, one sample answers, wherever the search starts.
     int32_t n = cursor_[k] < 1 ? 1 : (cursor_[k] > last ? last : cursor_[k]);
-    for (int step = 0; step < 8 && !found(n) && L[n] < s; ++step)
-        ++n;
-    if (!found(n))
-        n = static_cast<int32_t>(std::lower_bound(L + 1, L + last, s) - L);
+    if (ordered_[k]) {
+        const int32_t start = n;
+        if (q[n].L < s)
+            while (n < last && q[n].L < s && n - start < 8)
+                ++n;
+        else
+            while (n > 1 && q[n - 1].L >= s && start - n < 8)
+                --n;
+        if ((n < last && q[n].L < s) || (n > 1 && q[n - 1].L >= s))
+            n = SampleAtOrBeyond(k, s);
+    } else {
+        n = SampleAtOrBeyond(k, s);
+    }
     cursor_[k] = n;
-    const Vec3 q0 = SeriesPoint(k, n - 1), q1 = SeriesPoint(k, n);
-    const Vec3 d0 = SeriesSlope(k, n - 1), d1 = SeriesSlope(k, n);
-    const double span = seraL[k][n] - seraL[k][n - 1];
+    const SideSample &s0 = q[n - 1], &s1 = q[n];
+    const double span = s1.L - s0.L;
     // Two samples at one arc length (a line of no length) give the later one.
-    const double w1 = span > 0 ? (s - seraL[k][n - 1]) / span : 1;
+    const double w1 = span > 0 ? (s - s0.L) / span : 1;
     const double w0 = 1 - w1;
-    const Vec3 slope = w0 * d0 + w1 * d1;
+    const Vec3 slope = w0 * s0.d + w1 * s1.d;
     // Where the blended derivative vanishes (neighbouring samples turning opposite ways), the
     // side still runs along the segment between the two samples: its direction is used.
     const double slope2 = DotProduct(slope, slope);
-    const double scale2 = DotProduct(d0, d0) + DotProduct(d1, d1);
-    if (!(slope2 > 1e-18 * scale2) || !(scale2 > 0))
-        return {w0 * q0 + w1 * q1, Unit(q1 - q0)};
-    return {w0 * q0 + w1 * q1, slope / std::sqrt(slope2)};
+    if (!(slope2 > s1.leastSlope2) || s1.still)
+        return {w0 * s0.p + w1 * s1.p, Unit(s1.p - s0.p)};
+    return {w0 * s0.p + w1 * s1.p, slope / std::sqrt(slope2)};
 }
 
 SurfacePointAt SurfaceWalk::At(double rac, double rbd) {
-    const SidePoint e[4] = {Side(0, rac * seraEL[0]), Side(1, rbd * seraEL[1]),
-                            Side(2, rac * seraEL[2]), Side(3, rbd * seraEL[3])};
-    return AtSides(rac, rbd, e);
+    const SidePoint e[4] = {Side(0, rac * length_[0]), Side(1, rbd * length_[1]),
+                            Side(2, rac * length_[2]), Side(3, rbd * length_[3])};
+    return InRow(RowOf(rbd, e[1], e[3]), rac, e[0], e[2]);
 }
 
-SurfacePointAt SurfaceWalk::AtSides(double rac, double rbd, const SidePoint (&e)[4]) const {
-    return type_ == kSurfaceConstantDeviated ? ConstantDeviated(rac, rbd, e) : Regular(rac, rbd, e);
+SurfaceWalk::Row SurfaceWalk::RowAt(double rbd) {
+    return RowOf(rbd, Side(1, rbd * length_[1]), Side(3, rbd * length_[3]));
 }
 
-SurfacePointAt SurfaceWalk::Regular(double rac, double rbd, const SidePoint (&e)[4]) const {
-    const Vec3 a = corner_[0], b = corner_[1], c = corner_[2], d = corner_[3];
+SurfacePointAt SurfaceWalk::InRow(const Row &row, double rac) {
+    // Along a row sides 0 and 2 move at every point: no use asking whether they stayed.
+    const auto along = [&](int k) -> SidePoint {
+        if (pointShaped_[k])
+            return {dot_[k], {}};
+        const double s = rac * length_[k];
+        return seriesInWorld_ ? ToView(Interpolate(k, s)) : Interpolate(k, s);
+    };
+    return InRow(row, rac, along(0), along(2));
+}
+
+SurfacePointAt SurfaceWalk::InRow(const Row &row, double rac, const SidePoint &e0,
+                                  const SidePoint &e2) const {
+    return type_ == kSurfaceConstantDeviated ? ConstantDeviated(row, rac, e0, e2)
+                                             : Regular(row, rac, e0, e2);
+}
+
+SurfaceWalk::Row SurfaceWalk::RowOf(double rbd, const SidePoint &b, const SidePoint &d) const {
+    Row row;
+    row.rbd = rbd;
+    row.b = b;
+    row.d = d;
+    const double h = kDifferenceStep;
+    if (type_ != kSurfaceConstantDeviated) {
+        row.sideSpan = b.e - d.e;
+        row.bbdChord = (1 - rbd) * ab_;
+        row.cdChord = rbd * dc_;
+        row.length0 = (1 - rbd) * length_[0];
+        row.length2 = rbd * length_[2];
+        return row;
+    }
+    const Vec3 a = corner_[0], corner = corner_[1];
+    row.lb = corner + rbd * bc_;
+    row.ld = a + rbd * ad_;
+    row.chordRac = ((1 - rbd) * ab_ + rbd * dc_ + (row.lb - row.ld)) / 2;
+    const double rbd2 = rbd + h;
+    const Deviation db = Measure(b.e - row.lb), dd = Measure(d.e - row.ld);
+    const Deviation db2 = Measure(b.e + h * length_[1] * b.t - (corner + rbd2 * bc_));
+    const Deviation dd2 = Measure(d.e + h * length_[3] * d.t - (a + rbd2 * ad_));
+    row.dbU = db.u, row.dbM = db.m;
+    row.ddU = dd.u, row.ddM = dd.m;
+    row.db2U = db2.u, row.db2M = db2.m;
+    row.dd2U = dd2.u, row.dd2M = dd2.m;
+    return row;
+}
+
+SurfacePointAt SurfaceWalk::Regular(const Row &row, double rac, const SidePoint &e0,
+                                    const SidePoint &e2) const {
+    const double rbd = row.rbd;
     // The deviations of sides 0 and 2 from their chords.
-    const Vec3 da = e[0].e - a - rac * (b - a);
-    const Vec3 dc = e[2].e - d - rac * (c - d);
+    const Vec3 da = e0.e - corner_[0] - rac * ab_;
+    const Vec3 dc = e2.e - corner_[3] - rac * dc_;
     SurfacePointAt r;
-    r.s = (1 - rbd) * da + rbd * dc + rac * e[1].e + (1 - rac) * e[3].e;
-    r.dRac = (1 - rbd) * seraEL[0] * e[0].t + rbd * seraEL[2] * e[2].t + (e[1].e - e[3].e) -
-             (1 - rbd) * (b - a) - rbd * (c - d);
-    r.dRbd = rac * seraEL[1] * e[1].t + (1 - rac) * seraEL[3] * e[3].t + dc - da;
+    r.s = (1 - rbd) * da + rbd * dc + rac * row.b.e + (1 - rac) * row.d.e;
+    r.dRac = row.length0 * e0.t + row.length2 * e2.t + row.sideSpan - row.bbdChord - row.cdChord;
+    r.dRbd = rac * length_[1] * row.b.t + (1 - rac) * length_[3] * row.d.t + dc - da;
     return r;
 }
 
-SurfacePointAt SurfaceWalk::ConstantDeviated(double rac, double rbd, const SidePoint (&e)[4],
-                                             bool derivatives) const {
-    const Vec3 a = corner_[0], b = corner_[1], c = corner_[2], d = corner_[3];
-    const auto la = [&](double x) { return a + x * (b - a); };
-    const auto lc = [&](double x) { return d + x * (c - d); };
-    const auto lb = [&](double y) { return b + y * (c - b); };
-    const auto ld = [&](double y) { return a + y * (d - a); };
+SurfacePointAt SurfaceWalk::ConstantDeviated(const Row &row, double rac, const SidePoint &e0,
+                                             const SidePoint &e2, bool derivatives) const {
+    const Vec3 a = corner_[0], d = corner_[3];
+    const double rbd = row.rbd;
+    const auto la = [&](double x) { return a + x * ab_; };
+    const auto lc = [&](double x) { return d + x * dc_; };
 
-    const Deviation da = Measure(e[0].e - la(rac)), db = Measure(e[1].e - lb(rbd));
-    const Deviation dc = Measure(e[2].e - lc(rac)), dd = Measure(e[3].e - ld(rbd));
+    const Vec3 laRac = la(rac), lcRac = lc(rac);
+    const Deviation da = Measure(e0.e - laRac), dc = Measure(e2.e - lcRac);
+    const Deviation db{row.dbU, row.dbM}, dd{row.ddU, row.ddM};
     const Vec3 sac = BlendDeviations(da, dc, rbd);
     const Vec3 sbd = BlendDeviations(dd, db, rac);
 
     SurfacePointAt r;
-    r.s =
-        ((1 - rbd) * la(rac) + rbd * lc(rac) + (1 - rac) * ld(rbd) + rac * lb(rbd)) / 2 + sac + sbd;
+    r.s = ((1 - rbd) * laRac + rbd * lcRac + (1 - rac) * row.ld + rac * row.lb) / 2 + sac + sbd;
     if (!derivatives)
         return r;
 
@@ -324,18 +390,16 @@ SurfacePointAt SurfaceWalk::ConstantDeviated(double rac, double rbd, const SideP
     // would otherwise take a direction in the difference that it has not in the point.
     const double h = kDifferenceStep;
     const double rac2 = rac + h, rbd2 = rbd + h;
-    const Deviation da2 = Measure(e[0].e + h * seraEL[0] * e[0].t - la(rac2));
-    const Deviation dc2 = Measure(e[2].e + h * seraEL[2] * e[2].t - lc(rac2));
+    const Deviation da2 = Measure(e0.e + h * length_[0] * e0.t - la(rac2));
+    const Deviation dc2 = Measure(e2.e + h * length_[2] * e2.t - lc(rac2));
     const Vec3 sacRac = BlendDeviations(da2, dc2, rbd);
     const Vec3 sbdRac = BlendDeviations(dd, db, rac2);
-    r.dRac = ((1 - rbd) * (b - a) + rbd * (c - d) + (lb(rbd) - ld(rbd))) / 2 + (sacRac - sac) / h +
-             (sbdRac - sbd) / h;
+    r.dRac = row.chordRac + (sacRac - sac) / h + (sbdRac - sbd) / h;
 
-    const Deviation db2 = Measure(e[1].e + h * seraEL[1] * e[1].t - lb(rbd2));
-    const Deviation dd2 = Measure(e[3].e + h * seraEL[3] * e[3].t - ld(rbd2));
+    const Deviation db2{row.db2U, row.db2M}, dd2{row.dd2U, row.dd2M};
     const Vec3 sacRbd = BlendDeviations(da, dc, rbd2);
     const Vec3 sbdRbd = BlendDeviations(dd2, db2, rac);
-    r.dRbd = ((1 - rac) * (d - a) + rac * (c - b) + (lc(rac) - la(rac))) / 2 + (sacRbd - sac) / h +
+    r.dRbd = ((1 - rac) * ad_ + rac * bc_ + (lcRac - laRac)) / 2 + (sacRbd - sac) / h +
              (sbdRbd - sbd) / h;
     return r;
 }
@@ -367,7 +431,7 @@ bool Finite(const Vec3 &p) {
 } // namespace
 
 Vec3 SurfaceWalk::SeriesViewPoint(int k, int32_t i) const {
-    const Vec3 p = SeriesPoint(k, i);
+    const Vec3 p = (*samples_[k])[i].p;
     return seriesInWorld_ ? WorldToView(p) : p;
 }
 
@@ -376,16 +440,14 @@ Vec3 SurfaceWalk::SeriesViewPoint(int k, int32_t i) const {
 Vec3 SurfaceWalk::SidePointOnly(int k, double s) const {
     if (pointShaped_[k])
         return dot_[k];
-    const int32_t last = seralast[k];
-    if (last < 1)
+    if (last_[k] < 1)
         return SeriesViewPoint(k, 0);
-    const double *const L = seraL[k];
-    const int32_t n = static_cast<int32_t>(std::lower_bound(L + 1, L + last, s) - L);
-    const double span = L[n] - L[n - 1];
-    const double w1 = span > 0 ? (s - L[n - 1]) / span : 1;
-    const Vec3 q0 = SeriesPoint(k, n - 1), q1 = SeriesPoint(k, n);
-    const Vec3 q = (1 - w1) * q0 + w1 * q1;
-    return seriesInWorld_ ? WorldToView(q) : q;
+    const SideSample *const q = samples_[k]->data();
+    const int32_t n = SampleAtOrBeyond(k, s);
+    const double span = q[n].L - q[n - 1].L;
+    const double w1 = span > 0 ? (s - q[n - 1].L) / span : 1;
+    const Vec3 p = (1 - w1) * q[n - 1].p + w1 * q[n].p;
+    return seriesInWorld_ ? WorldToView(p) : p;
 }
 
 // The deviations of side k from its chord for the side's parameter (rac on sides 0 and 2, rbd
@@ -394,20 +456,20 @@ Vec3 SurfaceWalk::SidePointOnly(int k, double s) const {
 // ends and at the samples in between.
 void SurfaceWalk::DeviationsOver(int k, double from, double to, Vec3 &lo, Vec3 &hi,
                                  double &most) const {
-    const Vec3 a = corner_[0], b = corner_[1], c = corner_[2], d = corner_[3];
+    const Vec3 a = corner_[0], b = corner_[1], d = corner_[3];
     const auto chord = [&](double p) {
         switch (k) {
         case 0:
-            return a + p * (b - a);
+            return a + p * ab_;
         case 1:
-            return b + p * (c - b);
+            return b + p * bc_;
         case 2:
-            return d + p * (c - d);
+            return d + p * dc_;
         default:
-            return a + p * (d - a);
+            return a + p * ad_;
         }
     };
-    const double length = seraEL[k];
+    const double length = length_[k];
     const Vec3 first = SidePointOnly(k, from * length) - chord(from);
     lo = hi = first;
     most = Norm(first);
@@ -416,23 +478,25 @@ void SurfaceWalk::DeviationsOver(int k, double from, double to, Vec3 &lo, Vec3 &
         most = std::max(most, Norm(dev));
     };
     take(SidePointOnly(k, to * length) - chord(to));
-    const int32_t last = seralast[k];
+    const int32_t last = last_[k];
     if (pointShaped_[k] || last < 1 || !(length > 0))
         return;
-    const double *const L = seraL[k];
+    const SideSample *const q = samples_[k]->data();
     const double sFrom = from * length, sTo = to * length;
-    for (int32_t i = static_cast<int32_t>(std::lower_bound(L, L + last + 1, sFrom) - L);
-         i <= last && L[i] <= sTo; ++i)
-        take(SeriesViewPoint(k, i) - chord(L[i] / length));
+    const SideSample *const begin = std::lower_bound(
+        q, q + last + 1, sFrom, [](const SideSample &x, double at) { return x.L < at; });
+    for (int32_t i = static_cast<int32_t>(begin - q); i <= last && q[i].L <= sTo; ++i)
+        take(SeriesViewPoint(k, i) - chord(q[i].L / length));
 }
 
 Vec3 SurfaceWalk::PointAt(double rac, double rbd) const {
-    const SidePoint e[4] = {{SidePointOnly(0, rac * seraEL[0]), {}},
-                            {SidePointOnly(1, rbd * seraEL[1]), {}},
-                            {SidePointOnly(2, rac * seraEL[2]), {}},
-                            {SidePointOnly(3, rbd * seraEL[3]), {}}};
-    return type_ == kSurfaceConstantDeviated ? ConstantDeviated(rac, rbd, e, false).s
-                                             : Regular(rac, rbd, e).s;
+    const SidePoint b{SidePointOnly(1, rbd * length_[1]), {}};
+    const SidePoint d{SidePointOnly(3, rbd * length_[3]), {}};
+    const SidePoint a{SidePointOnly(0, rac * length_[0]), {}};
+    const SidePoint c{SidePointOnly(2, rac * length_[2]), {}};
+    const Row row = RowOf(rbd, b, d);
+    return type_ == kSurfaceConstantDeviated ? ConstantDeviated(row, rac, a, c, false).s
+                                             : Regular(row, rac, a, c).s;
 }
 
 ViewBox SurfaceWalk::Bound(double r0, double r1, double b0, double b1) const {

@@ -9,6 +9,8 @@
 // every side position in a step or two rather than by a search of the whole series.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "curves/sampling.h"
 #include "state/vec3.h"
@@ -47,6 +49,17 @@ struct ViewBox {
 
 struct SideChains;
 
+// A sample of a side as a walk keeps it: its view point (world point while kept in world), the
+// derivative of its line there, and its arc length from the side's start; and of the stretch
+// from the sample before: the least squared length of a blend of the two derivatives that
+// still gives the side's direction, and whether neither has a length.
+struct SideSample {
+    Vec3 p, d;
+    double L = 0;
+    double leastSlope2 = 0;
+    bool still = false;
+};
+
 class SurfaceWalk {
   public:
     // How the side samples are taken: in the current view, or (for the quick dots drawn at
@@ -54,21 +67,41 @@ class SurfaceWalk {
     // margins are unchanged, and turned into the current view.
     enum class Sampling : uint8_t { kInView, kKeptInWorld };
 
+    // What the points of one row (one rbd) share: sides 1 and 3 and the parts of the blend
+    // that follow from them and from rbd alone.
+    struct Row {
+        double rbd = 0;
+        SidePoint b, d;
+        // Regular surfaces.
+        Vec3 sideSpan, bbdChord, cdChord;
+        double length0 = 0, length2 = 0;
+        // Constant deviated surfaces: the chord points of sides 1 and 3, their deviations at
+        // rbd and one difference step on, and the chord part of the derivative along rac.
+        Vec3 lb, ld, chordRac;
+        Vec3 dbU, ddU, db2U, dd2U;
+        double dbM = 0, ddM = 0, db2M = 0, dd2M = 0;
+    };
+
     // Prepares `surface` in the current view: measures its margin lines that have no arc length
     // yet (a field write that never grows the arena) and fills the sample series of its four
-    // sides. Nothing else may fill the series until the walk is done with them.
+    // sides, then keeps its own copy of them: once made, the walk reads neither the series nor
+    // the arena, and walks of several surfaces may run side by side.
     explicit SurfaceWalk(uint32_t surface, Sampling sampling = Sampling::kInView);
 
     // Corner i: A, B, C, D for i = 0 ... 3.
     Vec3 Corner(int i) const { return corner_[i & 3]; }
-    double SideLength(int side) const { return seraEL[side & 3]; }
+    double SideLength(int side) const { return length_[side & 3]; }
     // The point of a side at arc length s from its start (sides 0 and 2 run toward growing rac,
     // sides 1 and 3 toward growing rbd); beyond the side's end it continues straight.
     SidePoint Side(int side, double s);
     // S(rac, rbd) and its partial derivatives.
     SurfacePointAt At(double rac, double rbd);
-    // The same from the side points already looked up: sides 0 and 2 at rac, 1 and 3 at rbd.
-    SurfacePointAt AtSides(double rac, double rbd, const SidePoint (&e)[4]) const;
+    // The row of rbd, its sides looked up; then the points along it, sides 0 and 2 looked up,
+    // or given (looked up at rac).
+    Row RowAt(double rbd);
+    SurfacePointAt InRow(const Row &row, double rac);
+    SurfacePointAt InRow(const Row &row, double rac, const SidePoint &e0,
+                         const SidePoint &e2) const;
     // A box holding S(rac, rbd) for every rac in [r0, r1] and rbd in [b0, b1], up to the
     // rounding of a few units in the last place of the points' coordinates; all of space
     // where the surface has points that are not numbers.
@@ -79,24 +112,36 @@ class SurfaceWalk {
   private:
     Vec3 SeriesViewPoint(int k, int32_t i) const;
     Vec3 SidePointOnly(int k, double s) const;
+    int32_t SampleAtOrBeyond(int k, double s) const;
     void DeviationsOver(int k, double from, double to, Vec3 &lo, Vec3 &hi, double &most) const;
     void SampleKeptInWorld(uint32_t surface, const SideChains &chains);
+    void KeepSeries();
     SidePoint Interpolate(int k, double s);
+    Row RowOf(double rbd, const SidePoint &b, const SidePoint &d) const;
     // The point, and its derivatives unless `derivatives` is false.
-    SurfacePointAt Regular(double rac, double rbd, const SidePoint (&e)[4]) const;
-    SurfacePointAt ConstantDeviated(double rac, double rbd, const SidePoint (&e)[4],
-                                    bool derivatives = true) const;
+    SurfacePointAt Regular(const Row &row, double rac, const SidePoint &e0,
+                           const SidePoint &e2) const;
+    SurfacePointAt ConstantDeviated(const Row &row, double rac, const SidePoint &e0,
+                                    const SidePoint &e2, bool derivatives = true) const;
 
     uint8_t type_ = kSurfaceRegular;
     Vec3 corner_[4];
+    // The chords: B - A, C - D, C - B, D - A.
+    Vec3 ab_, dc_, bc_, ad_;
     bool pointShaped_[4] = {};
     Vec3 dot_[4];
+    double length_[4] = {};
+    // Shared with the kept samples and with copies of the walk; never changed once made.
+    std::shared_ptr<const std::vector<SideSample>> samples_[4];
+    int32_t last_[4] = {};
+    // Whether a side's arc lengths grow (never fall): then a look-up may start anywhere.
+    bool ordered_[4] = {};
     int32_t cursor_[4] = {1, 1, 1, 1};
     // The series hold world coordinates, turned into the view point by point.
     bool seriesInWorld_ = false;
     // The last look-up of each side.
     double lastS_[4] = {-1, -1, -1, -1};
-    SidePoint last_[4];
+    SidePoint lastPoint_[4];
 };
 
 } // namespace orvex

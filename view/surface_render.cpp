@@ -2,7 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "state/frame.h"
 #include "state/raster.h"
@@ -12,6 +20,7 @@
 #include "view/layers.h"
 #include "view/surface_geometry.h"
 #include "view/surface_region.h"
+#include "view/worker_pool.h"
 
 namespace orvex {
 
@@ -54,15 +63,42 @@ struct Look {
     int32_t channel[3] = {0, 0, 0}; // red, green, blue, each 0 ... 255
     bool halve = false;
     bool dynamic = false;
-    // The light factor of the last point whose normal had a length; a point without one (on
-    // the line a point-shaped side collapses to) takes it, so the shading runs on unbroken.
+    // Whether a point's plotting needs its layer depth (see SameLayer).
+    bool layered = false;
+};
+
+// What the shading carries from point to point along the walk: the light factor of the last
+// point whose normal had a length; a point without one (on the line a point-shaped side
+// collapses to) takes it, so the shading runs on unbroken.
+struct Shading {
     double lastB = 0;
-    // How far the surface moves in depth at the point being plotted while its picture moves
-    // four pixels.
-    double layerDepth = 0;
-    // The cells of selected lines and marker insides this walk has blended over, with the depth
-    // of the last blend: such a cell keeps what it held, so its rasters cannot tell.
+    // Whether lastB is this walk's own: a piece of a walk evaluated apart from the pieces before
+    // it does not know theirs until it meets a normal of its own.
+    bool known = true;
+};
+
+// What the plotting of one surface carries from point to point: the cells of selected lines and
+// marker insides it has blended over, with the depth of the last blend: such a cell keeps what
+// it held, so its rasters cannot tell.
+struct PlotState {
     std::unordered_map<size_t, double> blendedOver;
+};
+
+constexpr uint32_t kNoWalkCell = UINT32_MAX;
+
+// A point of the walk as it is plotted: its pixel (offsets from the view centre, U upward), its
+// raster cell, its depth, its colour, and how far the surface moves in depth there while its
+// picture moves four pixels (where the look needs it).
+struct WalkPoint {
+    uint32_t cell = kNoWalkCell;
+    int32_t column = 0, row = 0;
+    uint32_t colour = 0;
+    // Which of its piece's evaluations it is, from 1; and whether its colour waits for the light
+    // factor the pieces before leave.
+    uint32_t evaluation = 0;
+    bool shadedLater = false;
+    double v = 0;
+    double layerDepth = 0;
 };
 
 Look LookOf(uint32_t surface, uint8_t mode, const Bitmap *bitmap) {
@@ -77,21 +113,23 @@ Look LookOf(uint32_t surface, uint8_t mode, const Bitmap *bitmap) {
         look.channel[i] = static_cast<int32_t>(std::min<uint32_t>(stored[i], 255));
     look.halve = mode == kSurfaceQuick;
     look.dynamic = sf.Disp() == 2 || bitmap == &hbm2;
+    look.layered = look.dynamic || look.colourType == kColourTransparent;
     return look;
 }
 
 // The light factor b = n·light / |n| of the normal n = dRac x dRbd (view components), the
 // normal turned toward the viewer.
-double LightFactor(Look &look, const SurfacePointAt &p) {
+double LightFactor(Shading &shading, const SurfacePointAt &p) {
     const Vec3 n = Cross(p.dRac, p.dRbd);
     Vec3 w = ViewToWorldDirection(n);
     if (n.z < 0)
         w = -w;
     const double length = Norm(w);
     if (!(length > 0) || !std::isfinite(length))
-        return look.lastB;
-    look.lastB = std::clamp((w.x * Ax + w.y * Ay + w.z * Az) / length, -1.0, 1.0);
-    return look.lastB;
+        return shading.lastB;
+    shading.lastB = std::clamp((w.x * Ax + w.y * Ay + w.z * Az) / length, -1.0, 1.0);
+    shading.known = true;
+    return shading.lastB;
 }
 
 uint32_t ColourAt(const Look &look, double b) {
@@ -127,7 +165,9 @@ double DepthPerScreenLength(const Vec3 &d) {
 int32_t WholePixel(double x) {
     // Far beyond any drawing area (and not a number at all) lands far off it.
     x = x < 1e9 ? (x > -1e9 ? x : -1e9) : 1e9;
-    double f = std::floor(x);
+    // The floor, through the truncation toward zero, which is exact at this size.
+    const double truncated = static_cast<double>(static_cast<int64_t>(x));
+    double f = truncated > x ? truncated - 1 : truncated;
     const double fraction = x - f;
     if (fraction > 0.999 && (fraction > 0.99999999999998 || 1 - fraction < 4e-15 * std::fabs(x)))
         f += 1;
@@ -179,8 +219,8 @@ bool StaticClear(size_t cell, double v) {
 // nearer, from the next row, finds itself there: blending once more would stripe the surface
 // along its rows. Only a part of the surface lying farther in front than the walk moves in
 // depth over four pixels is another layer of it, seen through the first.
-bool SameLayer(const Look &look, int32_t held, double heldDepth, double v) {
-    return static_cast<uint32_t>(held) == look.self && v - heldDepth <= look.layerDepth;
+bool SameLayer(const Look &look, int32_t held, double heldDepth, const WalkPoint &p) {
+    return static_cast<uint32_t>(held) == look.self && p.v - heldDepth <= p.layerDepth;
 }
 
 // How far the surface moves in depth at a point while its picture moves four pixels.
@@ -191,21 +231,22 @@ double LayerDepth(const SurfacePointAt &p) {
 // A selected line or a marker's inside shows through the surface, blended with it once per
 // layer of the surface as glass is: the walk comes back to many of its pixels from the next
 // row, and blending at every visit would dot the line.
-void BlendOverMarked(Look &look, Bitmap &target, int32_t x, int32_t y, size_t cell,
-                     const SurfacePointAt &p, uint32_t colour) {
-    look.layerDepth = LayerDepth(p);
-    const auto [blended, first] = look.blendedOver.try_emplace(cell, p.s.z);
+void BlendOverMarked(const Look &look, PlotState &state, Bitmap &target, int32_t x, int32_t y,
+                     const WalkPoint &p) {
+    const auto [blended, first] = state.blendedOver.try_emplace(p.cell, p.v);
     if (!first) {
-        if (SameLayer(look, static_cast<int32_t>(look.self), blended->second, p.s.z))
+        if (SameLayer(look, static_cast<int32_t>(look.self), blended->second, p))
             return;
-        blended->second = p.s.z;
+        blended->second = p.v;
     }
-    target.SetPixel(x, y, BlendOneToTwo(colour, target.GetPixel(x, y)));
+    target.SetPixel(x, y, BlendOneToTwo(p.colour, target.GetPixel(x, y)));
 }
 
-void PlotDynamic(Look &look, Bitmap &target, int32_t x, int32_t y, size_t cell,
-                 const SurfacePointAt &p, uint32_t colour) {
-    const double v = p.s.z;
+void PlotDynamic(const Look &look, PlotState &state, Bitmap &target, int32_t x, int32_t y,
+                 const WalkPoint &p) {
+    const size_t cell = p.cell;
+    const double v = p.v;
+    const uint32_t colour = p.colour;
     const bool transparent = look.colourType == kColourTransparent;
     if (dvoo[cell] != 0 && dvov[cell] >= v) {
         if (look.body != 0 && static_cast<uint32_t>(dvoo[cell]) == look.body)
@@ -218,7 +259,7 @@ void PlotDynamic(Look &look, Bitmap &target, int32_t x, int32_t y, size_t cell,
     if (priority == kPriorityMarkerRim)
         return;
     if (priority == kPriorityMarked) {
-        BlendOverMarked(look, target, x, y, cell, p, colour);
+        BlendOverMarked(look, state, target, x, y, p);
         return;
     }
     if (DynamicGlassAt(cell, v)) {
@@ -231,7 +272,7 @@ void PlotDynamic(Look &look, Bitmap &target, int32_t x, int32_t y, size_t cell,
         return;
     }
     if (transparent && look.sel <= 0) {
-        if (SameLayer(look, dvto[cell], dvtv[cell], v))
+        if (SameLayer(look, dvto[cell], dvtv[cell], p))
             return;
         dvto[cell] = static_cast<int32_t>(look.self);
         dvtv[cell] = v;
@@ -245,73 +286,72 @@ void PlotDynamic(Look &look, Bitmap &target, int32_t x, int32_t y, size_t cell,
     dvov[cell] = v;
     if (svoo[cell] != 0 && svov[cell] >= v)
         return;
-    if (StaticGlassAt(cell, v))
-        colour = Average(colour, hbm1.GetPixel(x, y));
-    target.SetPixel(x, y, colour);
+    target.SetPixel(x, y, StaticGlassAt(cell, v) ? Average(colour, hbm1.GetPixel(x, y)) : colour);
 }
 
-void PlotStatic(const Look &look, Bitmap &target, int32_t x, int32_t y, size_t cell, double v,
-                uint32_t colour) {
+void PlotStatic(const Look &look, Bitmap &target, int32_t x, int32_t y, const WalkPoint &p) {
+    const size_t cell = p.cell;
+    const double v = p.v;
     if (svoo[cell] != 0 && svov[cell] >= v) {
         if (look.body != 0 && static_cast<uint32_t>(svoo[cell]) == look.body)
             svov[cell] = kSameBodyCutDepth;
         return;
     }
     if (look.colourType == kColourTransparent) {
-        if (StaticGlassAt(cell, v) || SameLayer(look, svto[cell], svtv[cell], v))
+        if (StaticGlassAt(cell, v) || SameLayer(look, svto[cell], svtv[cell], p))
             return;
         svto[cell] = static_cast<int32_t>(look.self);
         svtv[cell] = v;
-        target.SetPixel(x, y, Average(colour, hbm1.GetPixel(x, y)));
+        target.SetPixel(x, y, Average(p.colour, hbm1.GetPixel(x, y)));
         return;
     }
     svoo[cell] = static_cast<int32_t>(look.self);
     svov[cell] = v;
-    if (svtoInUse && svto[cell] != 0 && svtv[cell] > v)
-        colour = Average(colour, hbm1.GetPixel(x, y));
-    target.SetPixel(x, y, colour);
+    const bool glass = svtoInUse && svto[cell] != 0 && svtv[cell] > v;
+    target.SetPixel(x, y, glass ? Average(p.colour, hbm1.GetPixel(x, y)) : p.colour);
 }
 
-// Where a surface point lands: its pixel (offsets from the view centre, U upward) and its
-// raster cell, kNoCell when it lies outside the drawing area.
-struct Placed {
-    int32_t column = 0, row = 0;
-    size_t cell = kNoCell;
-};
-
-Placed PlaceOnScreen(const SurfacePointAt &p) {
+// Where a surface point lands: its pixel and its raster cell, kNoWalkCell when it lies outside the
+// drawing area; in front of the drawing plane it only marks the cut of its body. Behind it, it
+// is shaded.
+WalkPoint Place(const Look &look, Shading &shading, const SurfacePointAt &p) {
     const ScreenPoint s = ProjectToScreen(p.s);
-    Placed at;
+    WalkPoint at;
     at.column = WholePixel(s.T);
     at.row = WholePixel(s.U);
-    if (at.column >= minT && at.column <= maxT && at.row >= minU && at.row <= maxU)
-        at.cell = CellIndex(voxm + at.column, voym - at.row);
+    if (!(at.column >= minT && at.column <= maxT && at.row >= minU && at.row <= maxU))
+        return at;
+    const size_t cell = CellIndex(voxm + at.column, voym - at.row);
+    if (cell == kNoCell)
+        return at;
+    at.cell = static_cast<uint32_t>(cell);
+    at.v = p.s.z;
+    if (at.v > 0)
+        return at;
+    const double b = LightFactor(shading, p);
+    at.shadedLater = !shading.known;
+    at.colour = at.shadedLater ? 0 : ColourAt(look, b);
+    if (look.layered)
+        at.layerDepth = LayerDepth(p);
     return at;
 }
 
-void Plot(Look &look, Bitmap &target, const SurfacePointAt &p, const Placed &at) {
-    const size_t cell = at.cell;
-    if (cell == kNoCell)
+void Plot(const Look &look, PlotState &state, Bitmap &target, const WalkPoint &p) {
+    if (p.cell == kNoWalkCell)
         return;
-    const double v = p.s.z;
-    if (v > 0) {
-        MarkCut(look, at.column, at.row, cell);
+    if (p.v > 0) {
+        MarkCut(look, p.column, p.row, p.cell);
         return;
     }
-    const uint32_t colour = ColourAt(look, LightFactor(look, p));
-    if (look.colourType == kColourTransparent)
-        look.layerDepth = LayerDepth(p);
-    const int32_t x = voxd + at.column, y = voyd - at.row;
+    const int32_t x = voxd + p.column, y = voyd - p.row;
     if (look.dynamic)
-        PlotDynamic(look, target, x, y, cell, p, colour);
+        PlotDynamic(look, state, target, x, y, p);
     else
-        PlotStatic(look, target, x, y, cell, v, colour);
+        PlotStatic(look, target, x, y, p);
 }
 
-// The quick dots of a row lie pixels apart, each in cells of its own: the cells are asked for
-// before the first dot is plotted, so that their fetches overlap.
-void PrefetchCell(size_t cell) {
-    if (cell == kNoCell)
+void PrefetchCell(uint32_t cell) {
+    if (cell == kNoWalkCell)
         return;
     __builtin_prefetch(&dvoo[cell], 1);
     __builtin_prefetch(&dvov[cell], 1);
@@ -319,8 +359,24 @@ void PrefetchCell(size_t cell) {
     __builtin_prefetch(&dvto[cell]);
 }
 
-// The grid of quick dots: each side is looked up once per grid line.
-void QuickWalk(SurfaceWalk &walk, Look &look, Bitmap &target, uint8_t type) {
+// The raster cells and the pixel that plotting a point will read and write.
+void PrefetchPlot(const Look &look, Bitmap &target, const WalkPoint &p) {
+    const size_t cell = p.cell;
+    if (look.dynamic) {
+        __builtin_prefetch(&dvoo[cell], 1);
+        __builtin_prefetch(&dvov[cell], 1);
+        __builtin_prefetch(&dvp[cell]);
+    }
+    __builtin_prefetch(&svoo[cell], 1);
+    __builtin_prefetch(&svov[cell], 1);
+    __builtin_prefetch(
+        target.Data() + static_cast<size_t>(voyd - p.row) * target.Width() + (voxd + p.column), 1);
+}
+
+// The grid of quick dots, each side looked up once per grid line: each row's points go to
+// `take`, placed and shaded in order.
+template <typename Take>
+void QuickGrid(SurfaceWalk &walk, const Look &look, uint8_t type, Take take) {
     constexpr int32_t kMostSteps = 20;
     const int32_t steps = type == kSurfaceConstantDeviated ? 10 : kMostSteps;
     SidePoint across[kMostSteps + 1][2];
@@ -329,22 +385,31 @@ void QuickWalk(SurfaceWalk &walk, Look &look, Bitmap &target, uint8_t type) {
         across[i][0] = walk.Side(0, rac * walk.SideLength(0));
         across[i][1] = walk.Side(2, rac * walk.SideLength(2));
     }
+    Shading shading;
     for (int32_t j = 0; j <= steps; ++j) {
         const double rbd = static_cast<double>(j) / steps;
-        const SidePoint b = walk.Side(1, rbd * walk.SideLength(1));
-        const SidePoint d = walk.Side(3, rbd * walk.SideLength(3));
-        SurfacePointAt points[kMostSteps + 1];
-        Placed places[kMostSteps + 1];
+        const SurfaceWalk::Row row = walk.RowAt(rbd);
+        WalkPoint points[kMostSteps + 1];
         for (int32_t i = 0; i <= steps; ++i) {
-            ++surfacePointsEvaluated;
-            const SidePoint e[4] = {across[i][0], b, across[i][1], d};
-            points[i] = walk.AtSides(static_cast<double>(i) / steps, rbd, e);
-            places[i] = PlaceOnScreen(points[i]);
-            PrefetchCell(places[i].cell);
+            const SurfacePointAt p =
+                walk.InRow(row, static_cast<double>(i) / steps, across[i][0], across[i][1]);
+            points[i] = Place(look, shading, p);
         }
-        for (int32_t i = 0; i <= steps; ++i)
-            Plot(look, target, points[i], places[i]);
+        take(points, steps + 1);
     }
+}
+
+// The quick dots of a row lie pixels apart, each in cells of its own: the cells are asked for
+// before the first dot is plotted, so that their fetches overlap.
+void QuickWalk(SurfaceWalk &walk, const Look &look, Bitmap &target, uint8_t type) {
+    PlotState state;
+    QuickGrid(walk, look, type, [&](const WalkPoint *points, int32_t count) {
+        surfacePointsEvaluated += static_cast<uint64_t>(count);
+        for (int32_t i = 0; i < count; ++i)
+            PrefetchCell(points[i].cell);
+        for (int32_t i = 0; i < count; ++i)
+            Plot(look, state, target, points[i]);
+    });
 }
 
 // The nearest-point search of mode 3.
@@ -451,18 +516,26 @@ bool Jumps(const Vec3 &from, const Vec3 &to, bool projected) {
 // before it is halved, up to four times. Where the region leaves part of the square out, each
 // of its cells is walked so, as a square of its own; in a cell whose rows run much along the
 // lines across them, in the shorter steps and with the rows spaced across their direction.
-void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, Look *look, Bitmap *target,
-              Nearest *nearest) {
-    const WalkRegion region(walk, purpose);
+// Each accepted point goes to `take`, in the walk's order, until it answers false; the points
+// evaluated are counted in `evaluated`.
+uint64_t WalkBudget() {
     const uint64_t area = static_cast<uint64_t>(std::max(maxT - minT + 1, 1)) *
                           static_cast<uint64_t>(std::max(maxU - minU + 1, 1));
-    const uint64_t last = surfacePointsEvaluated + kWalkBudgetPerPixel * area;
+    return kWalkBudgetPerPixel * area;
+}
+
+// The walk of the cells from `begin` to `end` of a region, each as a square of its own, ending
+// where `evaluated` reaches `last`.
+template <typename Take>
+void WalkCells(SurfaceWalk &walk, const ParameterCell *begin, const ParameterCell *end,
+               uint64_t &evaluated, uint64_t last, Take take) {
     double pmqsfrac = 2 * mmpsd;
     // Seen in perspective, the parts deep behind the drawing plane shrink on the screen, and the
     // steps, their gap control and the rows' spacing follow the picture: steps of a pixel of the
     // drawing plane would put thousands of points on a pixel of a surface a kilometre behind it.
     const bool projected = prsp == 1;
-    for (const ParameterCell &cell : region.Cells()) {
+    for (const ParameterCell *at = begin; at != end; ++at) {
+        const ParameterCell &cell = *at;
         const double reach = cell.reach;
         const bool across = reach > 0;
         const double step = across ? kCellRowStep : kRowStep;
@@ -470,15 +543,16 @@ void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, Look *look, Bitmap 
         const double to = across ? std::min(1.0, cell.r1 + reach) : cell.r1;
         double rbd = cell.b0;
         while (true) {
+            const SurfaceWalk::Row row = walk.RowAt(rbd);
             double pmqsfrbdmax = 0;
             double rac = from, racBefore = from;
             int retries = 0;
             Vec3 previous;
             while (true) {
-                if (surfacePointsEvaluated >= last)
+                if (evaluated >= last)
                     return;
-                ++surfacePointsEvaluated;
-                const SurfacePointAt p = walk.At(rac, rbd);
+                ++evaluated;
+                const SurfacePointAt p = walk.InRow(row, rac);
                 if (retries <= 3 && rac > from && rac < to && Jumps(previous, p.s, projected)) {
                     pmqsfrac *= 2;
                     rac = racBefore + step * mmpsd / pmqsfrac;
@@ -487,8 +561,8 @@ void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, Look *look, Bitmap 
                 }
                 previous = p.s;
                 retries = 0;
-                if (nearest != nullptr)
-                    Consider(*nearest, p);
+                if (!take(p))
+                    return;
 
                 const Rates rates = ScreenRates(p, projected);
                 pmqsfrac = std::sqrt(rates.racT * rates.racT + rates.racU * rates.racU);
@@ -498,9 +572,6 @@ void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, Look *look, Bitmap 
                 if (across)
                     pmqsfrbd = AcrossRowsInCell(rates, pmqsfrbd, reach);
                 pmqsfrbdmax = std::max(pmqsfrbdmax, pmqsfrbd);
-
-                if (look != nullptr)
-                    Plot(*look, *target, p, PlaceOnScreen(p));
 
                 if (!(rac < to))
                     break;
@@ -514,12 +585,389 @@ void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, Look *look, Bitmap 
     }
 }
 
+template <typename Take>
+void FullWalk(SurfaceWalk &walk, const WalkPurpose &purpose, uint64_t &evaluated, Take take) {
+    const WalkRegion region(walk, purpose);
+    const std::vector<ParameterCell> &cells = region.Cells();
+    WalkCells(walk, cells.data(), cells.data() + cells.size(), evaluated, evaluated + WalkBudget(),
+              take);
+}
+
 bool InView(const Surface &sf) {
     const uint32_t body = sf.Body();
     return (body != 0 ? Body{body}.InView() : sf.InView()) != 0;
 }
 
+// ---- full-quality frames on the pool ---------------------------------------------------------
+//
+// A composition hands its full-quality surfaces over before it draws anything. Each is prepared
+// on the window's thread (its walk reads the arena and the shared sample series, its region
+// says which cells of the parameter square it walks), and its cells are cut into pieces, each
+// walked by a worker of the pool on a copy of the walk into chunks of placed and shaded points.
+// The window's thread plots every surface's pieces in turn when the composition comes to it, so
+// the rasters and the layers are written by that thread only and in the order one thread would
+// write them. A worker writes only its own piece (its walk, its chunks, under the frame's lock).
+//
+// One thread walks the cells one after the other, and two things pass from a cell to the next:
+// the budget of points, and the light factor a point without a normal takes. A piece walks its
+// cells with the whole budget and numbers its evaluations, and the plotting drops what lies
+// beyond the budget counted over the pieces before; a piece's points shaded before it meets a
+// normal of its own take their colour when they are plotted, from the pieces before.
+
+int32_t surfaceThreads =
+    static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+std::unique_ptr<WorkerPool> pool;
+
+// Points per chunk, the chunks one piece may keep waiting, and the points all pieces but the one
+// being plotted may keep waiting: a worker that runs that far ahead waits.
+constexpr size_t kChunkPoints = 8192;
+constexpr size_t kMostChunksPerPiece = 64;
+constexpr size_t kMostWaitingPoints = size_t{1} << 21;
+// How many surfaces ahead of the one being plotted are prepared and handed to the workers, and
+// how many pieces per worker a surface of many cells is cut into.
+constexpr size_t kJobsAheadPerThread = 4;
+constexpr size_t kPiecesPerThread = 4;
+
+struct SurfacePiece {
+    // Its place in the order of all pieces of the frame.
+    size_t sequence = 0;
+    std::vector<ParameterCell> cells;
+    // The worker's alone from its hand-over until it is finished.
+    std::optional<SurfaceWalk> walk;
+    Shading shading;
+    // Under the frame's lock.
+    std::deque<std::vector<WalkPoint>> chunks;
+    uint64_t evaluated = 0;
+    bool finished = false;
+};
+
+struct SurfaceJob {
+    uint32_t surface = 0;
+    // Quick dots (one piece, no budget) or the full walk.
+    bool quick = false;
+    uint8_t type = kSurfaceRegular;
+    Look look;
+    // The window's thread's alone: the margin lines, those of them the preparation measured,
+    // and whether the surface was drawn.
+    std::vector<uint32_t> margins, measured;
+    bool drawn = false;
+    std::vector<std::unique_ptr<SurfacePiece>> pieces;
+    // Under the frame's lock.
+    bool dropped = false;
+};
+
+struct SurfaceFrame {
+    std::vector<uint32_t> surfaces;
+    Bitmap *target = nullptr;
+    uint8_t mode = kSurfaceFull;
+    std::vector<std::unique_ptr<SurfaceJob>> jobs;
+    // The window's thread's alone: the first job not drawn yet, and the pieces handed over.
+    size_t next = 0;
+    size_t pieces = 0;
+    // Under the lock.
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t plotting = 0;
+    size_t waitingPoints = 0;
+    bool cancelled = false;
+    // Chunks plotted, kept for the workers to fill again: a chunk freshly allocated and freed
+    // for every few thousand points costs the system more than the points.
+    std::vector<std::vector<WalkPoint>> spare;
+};
+
+std::unique_ptr<SurfaceFrame> frame;
+// The spare chunks between frames (the window's thread's alone).
+std::vector<std::vector<WalkPoint>> spareChunks;
+
+WorkerPool &Pool() {
+    if (pool == nullptr || pool->Threads() != surfaceThreads)
+        pool = std::make_unique<WorkerPool>(surfaceThreads);
+    return *pool;
+}
+
+// On a worker.
+void Evaluate(SurfaceFrame &f, const SurfaceJob &job, SurfacePiece &piece) {
+    bool stop = false;
+    std::vector<WalkPoint> chunk;
+    {
+        const std::lock_guard lock(f.mutex);
+        stop = f.cancelled || job.dropped;
+        if (!f.spare.empty()) {
+            chunk = std::move(f.spare.back());
+            f.spare.pop_back();
+        }
+    }
+    uint64_t evaluated = 0;
+    if (!stop) {
+        const auto hand = [&] {
+            std::unique_lock lock(f.mutex);
+            f.changed.wait(lock, [&] {
+                return f.cancelled || job.dropped ||
+                       ((piece.sequence == f.plotting || f.waitingPoints < kMostWaitingPoints) &&
+                        piece.chunks.size() < kMostChunksPerPiece);
+            });
+            stop = f.cancelled || job.dropped;
+            if (stop)
+                return;
+            f.waitingPoints += chunk.size();
+            piece.chunks.push_back(std::move(chunk));
+            chunk = {};
+            if (!f.spare.empty()) {
+                chunk = std::move(f.spare.back());
+                f.spare.pop_back();
+            }
+            lock.unlock();
+            f.changed.notify_all();
+        };
+        chunk.clear();
+        chunk.reserve(kChunkPoints);
+        const auto keep = [&](const WalkPoint &w) {
+            if (w.cell == kNoWalkCell)
+                return;
+            chunk.push_back(w);
+            if (chunk.size() == kChunkPoints)
+                hand();
+        };
+        if (job.quick) {
+            QuickGrid(*piece.walk, job.look, job.type, [&](const WalkPoint *points, int32_t count) {
+                evaluated += static_cast<uint64_t>(count);
+                for (int32_t i = 0; i < count && !stop; ++i)
+                    keep(points[i]);
+            });
+        } else {
+            const ParameterCell *const cells = piece.cells.data();
+            WalkCells(*piece.walk, cells, cells + piece.cells.size(), evaluated, WalkBudget(),
+                      [&](const SurfacePointAt &p) {
+                          WalkPoint w = Place(job.look, piece.shading, p);
+                          w.evaluation = static_cast<uint32_t>(evaluated);
+                          keep(w);
+                          return !stop;
+                      });
+        }
+        if (!stop && !chunk.empty())
+            hand();
+    }
+    piece.walk.reset();
+    {
+        const std::lock_guard lock(f.mutex);
+        piece.evaluated = evaluated;
+        piece.finished = true;
+    }
+    f.changed.notify_all();
+}
+
+void HandOver(SurfaceFrame &f, SurfaceJob &job) {
+    for (const std::unique_ptr<SurfacePiece> &piece : job.pieces) {
+        SurfacePiece &p = *piece;
+        Pool().Run([&f, &job, &p] { Evaluate(f, job, p); });
+    }
+}
+
+// Prepares the next surface of the frame, and unless `later`, hands its pieces to the pool.
+void HandOverNext(SurfaceFrame &f, bool later = false) {
+    const size_t index = f.jobs.size();
+    if (index >= f.surfaces.size())
+        return;
+    auto job = std::make_unique<SurfaceJob>();
+    job->surface = f.surfaces[index];
+    job->quick = f.mode == kSurfaceQuick;
+    job->look = LookOf(job->surface, f.mode, f.target);
+    const Surface sf{job->surface};
+    job->type = sf.Type();
+    for (int32_t i = 0; i < sf.Count(); ++i) {
+        const uint32_t margin = sf.Margin(i);
+        if (Record{margin}.Tag() != kTagLinecurve)
+            continue;
+        job->margins.push_back(margin);
+        if (Linecurve{margin}.ArcLength() == 0)
+            job->measured.push_back(margin);
+    }
+    if (job->quick) {
+        auto piece = std::make_unique<SurfacePiece>();
+        piece->sequence = f.pieces++;
+        piece->walk.emplace(job->surface, SurfaceWalk::Sampling::kKeptInWorld);
+        job->pieces.push_back(std::move(piece));
+    } else {
+        const SurfaceWalk walk(job->surface);
+        WalkPurpose purpose;
+        purpose.cutsBody = job->look.body != 0;
+        const WalkRegion region(walk, purpose);
+        const std::vector<ParameterCell> &cells = region.Cells();
+        const size_t count =
+            std::min(cells.size(), kPiecesPerThread * static_cast<size_t>(surfaceThreads));
+        for (size_t i = 0; i < count; ++i) {
+            auto piece = std::make_unique<SurfacePiece>();
+            piece->sequence = f.pieces++;
+            const auto at = [&](size_t k) {
+                return cells.begin() + static_cast<ptrdiff_t>(cells.size() * k / count);
+            };
+            piece->cells.assign(at(i), at(i + 1));
+            piece->walk.emplace(walk);
+            piece->shading.known = i == 0;
+            job->pieces.push_back(std::move(piece));
+        }
+    }
+    SurfaceJob &handed = *job;
+    f.jobs.push_back(std::move(job));
+    if (!later)
+        HandOver(f, handed);
+}
+
+// The job of `surface` drawn into `target`, if the frame has one; jobs passed over on the way are
+// dropped.
+SurfaceJob *JobOf(uint32_t surface, uint8_t mode, const Bitmap *target) {
+    if (frame == nullptr || target != frame->target || mode != frame->mode)
+        return nullptr;
+    SurfaceFrame &f = *frame;
+    size_t at = f.next;
+    while (at < f.surfaces.size() && f.surfaces[at] != surface)
+        ++at;
+    if (at == f.surfaces.size())
+        return nullptr;
+    // Surfaces passed over before they were prepared are left as they are.
+    while (f.jobs.size() < at) {
+        auto passed = std::make_unique<SurfaceJob>();
+        passed->dropped = true;
+        f.jobs.push_back(std::move(passed));
+    }
+    if (f.jobs.size() == at)
+        HandOverNext(f);
+    {
+        const std::lock_guard lock(f.mutex);
+        for (size_t i = f.next; i < at; ++i)
+            f.jobs[i]->dropped = true;
+    }
+    f.changed.notify_all();
+    f.next = at + 1;
+    f.jobs[at]->drawn = true;
+    return f.jobs[at].get();
+}
+
+void PlotJob(SurfaceFrame &f, SurfaceJob &job, Bitmap &target) {
+    PlotState state;
+    const uint64_t budget = job.quick ? UINT64_MAX : WalkBudget();
+    uint64_t before = 0;
+    double lastB = 0;
+    std::vector<WalkPoint> chunk;
+    for (const std::unique_ptr<SurfacePiece> &piece : job.pieces) {
+        if (before >= budget)
+            break;
+        {
+            const std::lock_guard lock(f.mutex);
+            f.plotting = piece->sequence;
+        }
+        f.changed.notify_all();
+        while (true) {
+            {
+                std::unique_lock lock(f.mutex);
+                if (chunk.capacity() > 0) {
+                    chunk.clear();
+                    f.spare.push_back(std::move(chunk));
+                    chunk = {};
+                }
+                f.changed.wait(lock, [&] { return !piece->chunks.empty() || piece->finished; });
+                if (piece->chunks.empty())
+                    break;
+                chunk = std::move(piece->chunks.front());
+                piece->chunks.pop_front();
+                f.waitingPoints -= chunk.size();
+            }
+            f.changed.notify_all();
+            // The points of a chunk lie in cells far apart in the rasters, which run down the
+            // columns: the cells some points on are fetched while this one is plotted.
+            constexpr size_t kAhead = 32;
+            for (size_t i = 0; i < chunk.size(); ++i) {
+                if (i + 4 * kAhead < chunk.size())
+                    __builtin_prefetch(&chunk[i + 4 * kAhead]);
+                if (i + kAhead < chunk.size())
+                    PrefetchPlot(job.look, target, chunk[i + kAhead]);
+                WalkPoint &w = chunk[i];
+                if (before + w.evaluation > budget)
+                    break;
+                if (w.shadedLater)
+                    w.colour = ColourAt(job.look, lastB);
+                Plot(job.look, state, target, w);
+            }
+        }
+        before += piece->evaluated;
+        if (piece->shading.known)
+            lastB = piece->shading.lastB;
+    }
+    surfacePointsEvaluated += std::min(before, budget);
+    {
+        // What lies beyond the budget is not walked further.
+        const std::lock_guard lock(f.mutex);
+        job.dropped = true;
+    }
+    f.changed.notify_all();
+    // The workers keep some surfaces ahead of this one.
+    const size_t ahead = kJobsAheadPerThread * static_cast<size_t>(surfaceThreads);
+    while (f.jobs.size() < f.next + ahead && f.jobs.size() < f.surfaces.size())
+        HandOverNext(f);
+}
+
 } // namespace
+
+void SetSurfaceThreads(int32_t threads) { surfaceThreads = std::max(threads, 1); }
+
+int32_t SurfaceThreads() { return surfaceThreads; }
+
+void BeginSurfaceFrame(std::vector<uint32_t> surfaces, Bitmap &target, uint8_t mode) {
+    EndSurfaceFrame();
+    if (surfaceThreads <= 1)
+        return;
+    std::erase_if(surfaces, [](uint32_t s) { return !InView(Surface{s}); });
+    if (surfaces.empty())
+        return;
+    frame = std::make_unique<SurfaceFrame>();
+    frame->spare = std::move(spareChunks);
+    frame->surfaces = std::move(surfaces);
+    frame->target = &target;
+    frame->mode = mode;
+    // Quick dots take their side samples in world coordinates, and to sample a side anew the
+    // view is turned to the world for a moment: all are prepared before any worker reads the
+    // view.
+    if (mode == kSurfaceQuick) {
+        while (frame->jobs.size() < frame->surfaces.size())
+            HandOverNext(*frame, true);
+        for (const std::unique_ptr<SurfaceJob> &job : frame->jobs)
+            HandOver(*frame, *job);
+        return;
+    }
+    const size_t ahead = kJobsAheadPerThread * static_cast<size_t>(surfaceThreads);
+    while (frame->jobs.size() < ahead && frame->jobs.size() < frame->surfaces.size())
+        HandOverNext(*frame);
+}
+
+void EndSurfaceFrame() {
+    if (frame == nullptr)
+        return;
+    SurfaceFrame &f = *frame;
+    {
+        std::unique_lock lock(f.mutex);
+        f.cancelled = true;
+        f.changed.notify_all();
+        f.changed.wait(lock, [&] {
+            return std::all_of(f.jobs.begin(), f.jobs.end(), [](const auto &job) {
+                return std::all_of(job->pieces.begin(), job->pieces.end(),
+                                   [](const auto &piece) { return piece->finished; });
+            });
+        });
+    }
+    spareChunks = std::move(f.spare);
+    // A surface prepared but not drawn leaves the lines only it measured as they were.
+    std::vector<uint32_t> kept;
+    for (const std::unique_ptr<SurfaceJob> &job : f.jobs)
+        if (job->drawn)
+            kept.insert(kept.end(), job->margins.begin(), job->margins.end());
+    std::sort(kept.begin(), kept.end());
+    for (const std::unique_ptr<SurfaceJob> &job : f.jobs)
+        if (!job->drawn)
+            for (const uint32_t line : job->measured)
+                if (!std::binary_search(kept.begin(), kept.end(), line))
+                    Linecurve{line}.SetArcLength(0);
+    frame.reset();
+}
 
 void DrawS(uint32_t surface, uint8_t mode, Bitmap *bitmap) {
     const Surface sf{surface};
@@ -539,23 +987,35 @@ void DrawS(uint32_t surface, uint8_t mode, Bitmap *bitmap) {
         purpose.nearest = true;
         purpose.target = nearest.target;
         purpose.reach = nearest.least;
-        FullWalk(walk, purpose, nullptr, nullptr, &nearest);
+        FullWalk(walk, purpose, surfacePointsEvaluated, [&](const SurfacePointAt &p) {
+            Consider(nearest, p);
+            return true;
+        });
         return;
     }
     if ((mode != kSurfaceFull && mode != kSurfaceQuick) || bitmap == nullptr)
         return;
-    Look look = LookOf(surface, mode, bitmap);
+    const Look look = LookOf(surface, mode, bitmap);
     if (look.colourType == kColourTransparent)
         svtoInUse = dvtoInUse = true;
+    if (SurfaceJob *const job = JobOf(surface, mode, bitmap)) {
+        PlotJob(*frame, *job, *bitmap);
+        return;
+    }
     if (mode == kSurfaceQuick) {
         SurfaceWalk walk(surface, SurfaceWalk::Sampling::kKeptInWorld);
         QuickWalk(walk, look, *bitmap, sf.Type());
-    } else {
-        SurfaceWalk walk(surface);
-        WalkPurpose purpose;
-        purpose.cutsBody = look.body != 0;
-        FullWalk(walk, purpose, &look, bitmap, nullptr);
+        return;
     }
+    SurfaceWalk walk(surface);
+    WalkPurpose purpose;
+    purpose.cutsBody = look.body != 0;
+    Shading shading;
+    PlotState state;
+    FullWalk(walk, purpose, surfacePointsEvaluated, [&](const SurfacePointAt &p) {
+        Plot(look, state, *bitmap, Place(look, shading, p));
+        return true;
+    });
 }
 
 } // namespace orvex

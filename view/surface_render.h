@@ -7,6 +7,7 @@
 // be drawn over them.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/bitmap.h"
 
@@ -28,6 +29,22 @@ enum SurfaceDrawMode : uint8_t {
 // the derivatives along rac and rbd at the walk point nearest to it, if one lies nearer than
 // 100 pixels' worth of millimetres, are written to the dots in slots 11 and 12.
 void DrawS(uint32_t surface, uint8_t mode, Bitmap *bitmap);
+
+// How many threads evaluate the surfaces of a composition; 1 leaves all of it to the
+// window's thread. At start, the machine's cores up to 8. The workers are made at the first
+// composition that uses them and kept (made again only when this number changes).
+void SetSurfaceThreads(int32_t threads);
+int32_t SurfaceThreads();
+
+// The surfaces a composition is about to draw into `target` in `mode` (full quality or quick
+// dots), in the order it will draw them with DrawS: a few at a time they are prepared on the
+// window's thread and evaluated on the workers, and DrawS plots each one's points when the
+// composition comes to it, on the window's thread and in the order one thread would, so that
+// the picture is the same bit for bit. EndSurfaceFrame waits for the workers and forgets what
+// was not drawn; a composition ends its frame before it draws anything else that reads the
+// rasters.
+void BeginSurfaceFrame(std::vector<uint32_t> surfaces, Bitmap &target, uint8_t mode);
+void EndSurfaceFrame();
 
 // How many surface points the walks have evaluated since the program started; performance
 // measurements read the difference over a drawing.

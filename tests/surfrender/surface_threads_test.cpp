@@ -1,0 +1,84 @@
+// Full-quality compositions whose surfaces are evaluated on worker threads: over random scenes
+// and views, the layers, the rasters, the body boxes and the records come out bit for bit as
+// one thread leaves them, however many workers there are.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "tests/surfrender/random_scene.h"
+#include "view/surface_render.h"
+
+namespace orvex::testing {
+namespace {
+
+class SurfaceThreadsTest : public SurfaceGeometryTest {
+  protected:
+    void SetUp() override {
+        SurfaceGeometryTest::SetUp();
+        threads_ = SurfaceThreads();
+        SetDrawingArea({180, 75, 579, 374});
+        CreateLayers(1600, 1100);
+    }
+    void TearDown() override {
+        SetSurfaceThreads(threads_);
+        SurfaceGeometryTest::TearDown();
+    }
+
+    // The scene of `seed` composed as after a change of the view: both layers in full quality,
+    // then the quick frames of a point drag and of a view drag over them; the digest after each.
+    static std::vector<uint64_t> Compose(uint32_t seed, int32_t threads) {
+        SetSurfaceThreads(threads);
+        RandomScene scene(seed);
+        scene.Make(1 + static_cast<int>(seed % 9));
+        const uint64_t before = surfacePointsEvaluated;
+        DrawV(1);
+        DrawV(2);
+        std::vector<uint64_t> digests{DrawingDigest(), surfacePointsEvaluated - before};
+        DrawV(3);
+        digests.push_back(DrawingDigest());
+        DrawV(4);
+        digests.push_back(DrawingDigest());
+        EXPECT_EQ(CheckInvariants(), "");
+        return digests;
+    }
+
+  private:
+    int32_t threads_ = 1;
+};
+
+TEST_F(SurfaceThreadsTest, WorkersDrawWhatOneThreadDraws) {
+    for (uint32_t seed = 1; seed <= 16; ++seed) {
+        SCOPED_TRACE(seed);
+        const std::vector<uint64_t> one = Compose(seed, 1);
+        for (const int32_t threads : {3, 8})
+            EXPECT_EQ(Compose(seed, threads), one) << threads << " threads";
+    }
+}
+
+// A composition that hands its surfaces over and then draws only some of them (a stand-in for a
+// walk that passes records over) draws those as one thread does and leaves the rest undrawn.
+TEST_F(SurfaceThreadsTest, SurfacesHandedOverButNotDrawnAreLeftOut) {
+    const auto drawSome = [&](int32_t threads) {
+        SetSurfaceThreads(threads);
+        RandomScene scene(5);
+        scene.Make(6);
+        std::vector<uint32_t> surfaces;
+        WalkRecords([&](uint32_t off) {
+            if (Record{off}.Tag() == kTagSurface)
+                surfaces.push_back(off);
+        });
+        EXPECT_EQ(surfaces.size(), 6u);
+        BeginSurfaceFrame(surfaces, hbm1, kSurfaceFull);
+        for (const size_t i : {1u, 4u, 5u})
+            DrawS(surfaces[i], kSurfaceFull, &hbm1);
+        EndSurfaceFrame();
+        EXPECT_EQ(CheckInvariants(), "");
+        return DrawingDigest();
+    };
+    EXPECT_EQ(drawSome(4), drawSome(1));
+}
+
+} // namespace
+} // namespace orvex::testing
