@@ -424,6 +424,64 @@ void BlendBoxes(const Vec3 &xLo, const Vec3 &xHi, const Vec3 &yLo, const Vec3 &y
     hi = {std::max(hi0.x, hi1.x), std::max(hi0.y, hi1.y), std::max(hi0.z, hi1.z)};
 }
 
+// The least and the greatest length of the vectors of a box.
+void LengthsOf(const Vec3 &lo, const Vec3 &hi, double &least, double &greatest) {
+    const auto nearest = [](double l, double h) { return l > 0 ? l : h < 0 ? -h : 0.0; };
+    const auto farthest = [](double l, double h) { return std::max(std::abs(l), std::abs(h)); };
+    least = Norm({nearest(lo.x, hi.x), nearest(lo.y, hi.y), nearest(lo.z, hi.z)});
+    greatest = Norm({farthest(lo.x, hi.x), farthest(lo.y, hi.y), farthest(lo.z, hi.z)});
+}
+
+// The box of v / n for the vectors v of a box whose lengths are n, or of the measured direction
+// of a deviation, with its components below `dropped` made 0 (and `dropped` 0 for the blend of
+// two directions): all of [-1, 1] in each component where the box holds the zero vector.
+void DirectionsOf(const Vec3 &lo, const Vec3 &hi, double dropped, Vec3 &dLo, Vec3 &dHi) {
+    double least = 0, greatest = 0;
+    LengthsOf(lo, hi, least, greatest);
+    const double l[3] = {lo.x, lo.y, lo.z}, h[3] = {hi.x, hi.y, hi.z};
+    double a[3], b[3];
+    for (int i = 0; i < 3; ++i) {
+        a[i] = -1;
+        b[i] = 1;
+        if (!(least > 0) || !std::isfinite(greatest))
+            continue;
+        a[i] = std::max(-1.0, std::min({l[i] / least, l[i] / greatest}));
+        b[i] = std::min(1.0, std::max({h[i] / least, h[i] / greatest}));
+        if (dropped > 0 && l[i] <= dropped && h[i] >= -dropped) {
+            a[i] = std::min(a[i], 0.0);
+            b[i] = std::max(b[i], 0.0);
+        }
+    }
+    dLo = {a[0], a[1], a[2]};
+    dHi = {b[0], b[1], b[2]};
+}
+
+// The box of the blend of two opposite sides' deviations (BlendDeviations) for the blend's
+// parameter in [k0, k1], the deviations of each side within their box and at most their greatest
+// length: as long as the blend of the lengths, along the blend of the directions.
+void BlendedDeviationBox(const Vec3 &pLo, const Vec3 &pHi, double pMost, const Vec3 &qLo,
+                         const Vec3 &qHi, double qMost, double k0, double k1, Vec3 &lo, Vec3 &hi) {
+    double pLeast = 0, pGreatest = 0, qLeast = 0, qGreatest = 0;
+    LengthsOf(pLo, pHi, pLeast, pGreatest);
+    LengthsOf(qLo, qHi, qLeast, qGreatest);
+    const double most = std::max((1 - k0) * pMost + k0 * qMost, (1 - k1) * pMost + k1 * qMost);
+    const double least = std::min((1 - k0) * pLeast + k0 * qLeast, (1 - k1) * pLeast + k1 * qLeast);
+    Vec3 puLo, puHi, quLo, quHi, uLo, uHi, dLo, dHi;
+    const double dropped = mmpsd / 10;
+    DirectionsOf(pLo, pHi, dropped, puLo, puHi);
+    DirectionsOf(qLo, qHi, dropped, quLo, quHi);
+    BlendBoxes(puLo, puHi, quLo, quHi, k0, k1, uLo, uHi);
+    DirectionsOf(uLo, uHi, 0, dLo, dHi);
+    // m d for m in [least, most] and d in its box: the extremes lie at the ends of both.
+    const auto span = [&](double a, double b, double &outLo, double &outHi) {
+        outLo = std::min({least * a, most * a, least * b, most * b});
+        outHi = std::max({least * a, most * a, least * b, most * b});
+    };
+    span(dLo.x, dHi.x, lo.x, hi.x);
+    span(dLo.y, dHi.y, lo.y, hi.y);
+    span(dLo.z, dHi.z, lo.z, hi.z);
+}
+
 bool Finite(const Vec3 &p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
@@ -520,13 +578,20 @@ ViewBox SurfaceWalk::Bound(double r0, double r1, double b0, double b1) const {
 
     ViewBox box;
     if (type_ == kSurfaceConstantDeviated) {
-        // Each blended deviation is as long as the blend of its two sides' lengths, in any
-        // direction.
-        const double across =
-            std::max((1 - b0) * most[0] + b0 * most[2], (1 - b1) * most[0] + b1 * most[2]) +
-            std::max((1 - r0) * most[3] + r0 * most[1], (1 - r1) * most[3] + r1 * most[1]);
-        lo = lo - Vec3{across, across, across};
-        hi = hi + Vec3{across, across, across};
+        // A deviation's direction follows from its components: allow for their rounding.
+        Vec3 roundLo[4], roundHi[4];
+        for (int k = 0; k < 4; ++k) {
+            const double size = 1e-12 * (Norm(corner_[k]) + Norm(corner_[(k + 1) & 3]) + most[k]);
+            roundLo[k] = devLo[k] - Vec3{size, size, size};
+            roundHi[k] = devHi[k] + Vec3{size, size, size};
+        }
+        Vec3 acLo, acHi, bdLo, bdHi;
+        BlendedDeviationBox(roundLo[0], roundHi[0], most[0], roundLo[2], roundHi[2], most[2], b0,
+                            b1, acLo, acHi);
+        BlendedDeviationBox(roundLo[3], roundHi[3], most[3], roundLo[1], roundHi[1], most[1], r0,
+                            r1, bdLo, bdHi);
+        lo = lo + acLo + bdLo;
+        hi = hi + acHi + bdHi;
     } else {
         // S is the bilinear point plus (1 - rbd) da + rbd dc + (1 - rac) dd + rac db.
         Vec3 acLo, acHi, bdLo, bdHi;

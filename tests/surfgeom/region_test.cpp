@@ -126,6 +126,34 @@ TEST_F(SurfaceGeometryTest, BoxOfACellHoldsEveryPointOfTheCell) {
     }
 }
 
+// A constant deviated surface whose sides deviate a hundred times its size, and back the other way:
+// its blended deviations are as long as the sides' everywhere, but point one way over a small
+// cell, and the box of the cell follows them there rather than reaching their length every way.
+TEST_F(SurfaceGeometryTest, BoxOfAFoldedConstantDeviatedCellShrinksWithTheCell) {
+    for (const Vec3 away : {Vec3{0, 1e4, 0}, Vec3{0, 0, 1e4}, Vec3{7e3, 0, 7e3}}) {
+        SCOPED_TRACE(away.x + away.y + away.z);
+        InitArena();
+        SurfaceWalk walk = PrepareWalk(FoldedDeviatedSquare(away));
+        Random random(3);
+        double widest = 0;
+        for (int k = 0; k < 400; ++k) {
+            const double size = std::pow(2.0, -random.Between(0, 12));
+            const double r0 = random.Between(0, 1 - size), b0 = random.Between(0, 1 - size);
+            const ViewBox box = walk.Bound(r0, r0 + size, b0, b0 + size);
+            for (int n = 0; n < 30; ++n) {
+                const double rac = random.Between(r0, r0 + size);
+                const double rbd = random.Between(b0, b0 + size);
+                ASSERT_TRUE(InsideBox(box, walk.At(rac, rbd).s)) << rac << " " << rbd;
+            }
+            if (size <= 1.0 / 64 && (b0 > 0.6 || b0 + size < 0.4))
+                widest = std::max(widest, Norm(box.hi - box.lo));
+        }
+        // Away from the fold, a cell of 1/64 turns its deviations by a few hundredths of a
+        // turn; a box reaching their length every way would be some four times as wide.
+        EXPECT_LT(widest, 0.5 * Norm(away));
+    }
+}
+
 // Whether a point lies in one of the region's cells, which come by growing b0.
 bool InCells(const WalkRegion &region, RegionCase::At a) {
     const std::vector<ParameterCell> &cells = region.Cells();

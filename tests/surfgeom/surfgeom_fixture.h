@@ -99,6 +99,21 @@ inline uint32_t FlatSquare(uint8_t type, Vec3 origin = {}, double size = 100) {
     return NewSurfaceOver({{{q.side[0]}}, {{q.side[1]}}, {{q.side[2]}}, {{q.side[3]}}}, type);
 }
 
+// A constant deviated square of side 100 centred on the view axis at depth -10, folded: its
+// sides 0 and 2 bent `away` and back the other way, so that its blended deviations, as long as
+// `away`, turn over between them.
+inline uint32_t FoldedDeviatedSquare(Vec3 away) {
+    Square q({-50, -50, -10}, 100);
+    q.side[0] = NewLineBetween(q.a, q.b);
+    q.side[1] = NewLineBetween(q.c, q.b);
+    q.side[2] = NewLineBetween(q.d, q.c);
+    q.side[3] = NewLineBetween(q.a, q.d);
+    BendLine(q.side[0], Vec3{-30, -50, -10} + away, Vec3{30, -50, -10} + away);
+    BendLine(q.side[2], Vec3{-30, 50, -10} - away, Vec3{30, 50, -10} - away);
+    return NewSurfaceOver({{{q.side[0]}}, {{q.side[1]}}, {{q.side[2]}}, {{q.side[3]}}},
+                          kSurfaceConstantDeviated);
+}
+
 // Prepares a walk over the surface; measuring its lines writes their arc lengths.
 inline SurfaceWalk PrepareWalk(uint32_t surface) {
     std::optional<SurfaceWalk> walk;

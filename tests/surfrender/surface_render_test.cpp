@@ -867,6 +867,23 @@ TEST_F(SurfaceRenderTest, SurfaceWithASideSeenEndOnIsWalkedOnlyWhereItShows) {
     EXPECT_EQ(Holes(hbm1), 0);
 }
 
+// A constant deviated square folded in depth, its sides bent 10 m and 100 m toward the viewer and
+// away: seen from above it shows as a band across the view, the rest of it far off the drawing
+// area and rows of it lying along each other. Its walk takes some points per pixel shown rather
+// than running to the walk's budget over the parts that do not show.
+TEST_F(SurfaceRenderTest, FoldedDeviatedSurfaceIsWalkedAsItShows) {
+    for (const double away : {1e4, 1e5}) {
+        SCOPED_TRACE(away);
+        NewPicture();
+        const uint32_t s = Unselected(FoldedDeviatedSquare({0, 0, away}));
+        const uint64_t before = surfacePointsEvaluated;
+        DrawS(s, kSurfaceFull, &hbm1);
+        const auto painted = Painted(hbm1);
+        EXPECT_GT(painted.size(), 5000u);
+        EXPECT_LT(surfacePointsEvaluated - before, 400 * painted.size());
+    }
+}
+
 // In perspective a square 100 m wide a kilometre behind the drawing plane shows some 100 pixels
 // wide, and one of 10 km reaches far beyond the view; the walks follow the picture, with no holes
 // and some points per pixel shown.
