@@ -275,9 +275,11 @@ void SelectionStep(void (*operation)(), bool worksOnSomething) {
     if (ppl != 0)
         EndPL();
     operation();
-    FIV();
-    if (pw - pf != tempbytes)
+    // A refused step leaves the design as it was, its in-view flags included.
+    if (pw - pf != tempbytes) {
+        FIV();
         rfu();
+    }
     trfu();
 }
 
@@ -518,9 +520,10 @@ void ChooseSweep(int32_t code) {
     af = code;
     afg = kCmdSurfaceMenu;
     sweep(kSweepBuild, 0, 0);
-    FIV();
-    // The build may refuse; a rounding surface refused leaves no function active.
+    // The build may refuse, leaving the design as it was; a rounding surface refused leaves no
+    // function active.
     if (lcst == code) {
+        FIV();
         rfu();
         dv2 = 1;
     }
