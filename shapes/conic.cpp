@@ -293,10 +293,8 @@ bool DragShift(int32_t t, int32_t u) {
 bool IsConicShape(int32_t code) { return code == kCmdConic || code == kCmdCylindrical; }
 
 void PrepareConicShape(uint8_t mode) {
-    const int32_t oldLcst = lcst, oldState = conicstate, oldNso = nso;
-    const int32_t oldLines = ncslc, oldDots = ncsdt;
-    const Vec3 frame[4] = {csP, csQ, csR, csS};
-    const double oldCon = hCON, oldCut = hCUT;
+    const LivingState before = TakeLivingState();
+    const int32_t oldState = conicstate, oldLines = ncslc, oldDots = ncsdt;
     const bool done = WithRollback([&] {
         switch (mode) {
         case kShapeStart:
@@ -317,17 +315,10 @@ void PrepareConicShape(uint8_t mode) {
     });
     if (done)
         return;
-    lcst = oldLcst;
+    RestoreLivingState(before);
     conicstate = oldState;
-    nso = oldNso;
     ncslc = oldLines;
     ncsdt = oldDots;
-    csP = frame[0];
-    csQ = frame[1];
-    csR = frame[2];
-    csS = frame[3];
-    hCON = oldCon;
-    hCUT = oldCut;
 }
 
 void AdjustConic(int32_t t, int32_t u) {

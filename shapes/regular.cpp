@@ -650,6 +650,20 @@ bool ShapeStartPossible(int32_t t, int32_t u) {
     return acsm == kCmdShapesInDrawingPlane || OnXyPlane(t, u).has_value();
 }
 
+LivingState TakeLivingState() { return {lcst, drag, nso, {csP, csQ, csR, csS}, hCON, hCUT}; }
+
+void RestoreLivingState(const LivingState &state) {
+    lcst = state.lcst;
+    drag = state.drag;
+    nso = state.nso;
+    csP = state.frame[0];
+    csQ = state.frame[1];
+    csR = state.frame[2];
+    csS = state.frame[3];
+    hCON = state.con;
+    hCUT = state.cut;
+}
+
 void PrepareCS(uint8_t mode, int32_t t, int32_t u) {
     if (IsConicShape(mode == kShapeStart ? af : lcst)) {
         PrepareConicShape(mode);
@@ -657,9 +671,7 @@ void PrepareCS(uint8_t mode, int32_t t, int32_t u) {
     }
     // A refused growth puts the arena and the handles back; the shape's globals go back with
     // them.
-    const int32_t oldLcst = lcst, oldDrag = drag, oldNso = nso;
-    const Vec3 frame[4] = {csP, csQ, csR, csS};
-    const double oldCon = hCON, oldCut = hCUT;
+    const LivingState before = TakeLivingState();
     const bool done = WithRollback([&] {
         switch (mode) {
         case kShapeStart:
@@ -679,17 +691,8 @@ void PrepareCS(uint8_t mode, int32_t t, int32_t u) {
             break;
         }
     });
-    if (!done) {
-        lcst = oldLcst;
-        drag = oldDrag;
-        nso = oldNso;
-        csP = frame[0];
-        csQ = frame[1];
-        csR = frame[2];
-        csS = frame[3];
-        hCON = oldCon;
-        hCUT = oldCut;
-    }
+    if (!done)
+        RestoreLivingState(before);
 }
 
 void AdjustCS(int32_t t, int32_t u) {

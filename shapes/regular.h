@@ -30,6 +30,16 @@ extern Vec3 csP, csQ, csR, csS;
 // Start and end angle of the ellipse's arc, radians; equal while the ellipse is whole.
 extern double hCON, hCUT;
 
+// What a step of the living construction changes outside the arena: taken before the step and
+// put back when the arena refuses it, as the arena and the handles go back.
+struct LivingState {
+    int32_t lcst, drag, nso;
+    Vec3 frame[4];
+    double con, cut;
+};
+LivingState TakeLivingState();
+void RestoreLivingState(const LivingState &state);
+
 enum ShapeMode : uint8_t {
     kShapeStart = 1,    // draw a new shape at (t, u) and start sizing it
     kShapeShow = 2,     // show the living shape's control points

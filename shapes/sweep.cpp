@@ -258,10 +258,8 @@ void Refuse() {
 
 // The sweep's globals go back with the arena when an operation is abandoned.
 template <typename Body> void RunSweep(Body &&body) {
-    const int32_t oldLcst = lcst, oldDrag = drag, oldNso = nso, oldAf = af, oldAfg = afg;
-    const int32_t oldLines = ncslc, oldDots = ncsdt;
-    const Vec3 frame[4] = {csP, csQ, csR, csS};
-    const double oldCon = hCON;
+    const LivingState before = TakeLivingState();
+    const int32_t oldAf = af, oldAfg = afg, oldLines = ncslc, oldDots = ncsdt;
     Handle dragged;
     dragged = static_cast<uint32_t>(std::max(drag, 0));
     const bool done = WithRollback([&] {
@@ -272,18 +270,11 @@ template <typename Body> void RunSweep(Body &&body) {
     });
     if (done)
         return;
-    lcst = oldLcst;
-    drag = oldDrag;
-    nso = oldNso;
+    RestoreLivingState(before);
     af = oldAf;
     afg = oldAfg;
     ncslc = oldLines;
     ncsdt = oldDots;
-    csP = frame[0];
-    csQ = frame[1];
-    csR = frame[2];
-    csS = frame[3];
-    hCON = oldCon;
 }
 
 // The living sweep selected: its group, else the first surface of its first base line.
