@@ -46,6 +46,27 @@ uint32_t ServedObject(uint32_t dot, uint32_t except) {
     return 0;
 }
 
+// What stands for a line of the chain in a group: the line itself, or, once a surface has been
+// formed on it, that surface or its body (a margin line is no member of a group).
+uint32_t MemberFor(uint32_t line) {
+    const Linecurve l{line};
+    if (l.N() == 0)
+        return line;
+    const Surface s{l.Surface(0)};
+    return s.Body() != 0 ? s.Body() : s.off;
+}
+
+uint32_t GroupOf(uint32_t member) {
+    switch (Record{member}.Tag()) {
+    case kTagSurface:
+        return Surface{member}.Group();
+    case kTagBody:
+        return Body{member}.Group();
+    default:
+        return Linecurve{member}.Group();
+    }
+}
+
 // A line of the chain arrives selected, its dots with it, in the dynamic layer.
 void SelectNewLine(uint32_t line) {
     Linecurve{line}.SetSel(1);
@@ -125,8 +146,11 @@ void ContinueChain(const ClickedPoint &p) {
     Handle band, line, end;
     band = ppl;
     // The functions used since the last click may have regrouped the design (a partition, an
-    // integration or a separation): the chain's group is the one its rubber band is in now.
-    ppg = Linecurve{band}.Group();
+    // integration or a separation, a surface formed on the rubber band): the chain's group is
+    // the one its rubber band, or the surface on it, is in now.
+    Handle member;
+    member = MemberFor(band);
+    ppg = GroupOf(member);
     line = NewLinecurve().off;
     end = NewEndPoint(p.at);
     if (p.dot != 0) {
@@ -153,7 +177,7 @@ void ContinueChain(const ClickedPoint &p) {
     if (p.dot == 0)
         Dot{Linecurve{band}.EndA()}.SetDisp(-1);
     SelectNewLine(line);
-    AddToChain(band, line);
+    AddToChain(member, line);
     ppl = line;
 }
 
