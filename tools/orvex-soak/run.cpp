@@ -113,6 +113,10 @@ bool PressChangesFirst(const replay::Command &command) {
     case kCmdPointIntegration:
     case kCmdWriting:
         return true;
+    // Leaving a partition under way gives up the surface chosen, selected with its end points
+    // shown.
+    case kCmdSurfacePartition:
+        return steps != 0;
     default:
         return af >= kCmdQuadrangle && af <= kCmdTangentPlane;
     }
