@@ -278,15 +278,20 @@ template <typename Body> void RunSweep(Body &&body) {
 }
 
 // The living sweep selected: its group, else the first surface of its first base line.
+// The whole sweep selected, in the dynamic layer where it follows its points: the group of every
+// base line (base lines of different groups give groups of their own), or the first surface of a
+// base line without a group.
 void SelectSweep() {
     UnselectAll();
-    if (ncslc == 0)
-        return;
-    const Linecurve first{pcslc[0]};
-    if (first.Group() != 0)
-        SelectG(first.Group(), kSelectMono);
-    else if (first.Count() > 0)
-        SelectS(first.Surface(0), kSelectMulti);
+    for (int32_t j = 0; j < ncslc; ++j) {
+        const Linecurve base{pcslc[j]};
+        if (base.Group() != 0) {
+            if (Group{base.Group()}.Sel() == 0)
+                SelectG(base.Group(), kSelectMulti);
+        } else if (base.Count() > 0 && Surface{base.Surface(0)}.Sel() == 0) {
+            SelectS(base.Surface(0), kSelectMulti);
+        }
+    }
 }
 
 void ShowPoints(int first, int last, int8_t display) {

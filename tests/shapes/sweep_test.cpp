@@ -421,6 +421,38 @@ TEST_F(SweepTest, StraightReferenceMovesTheAxisTwentyMillimetresAsideWithTheMess
         EXPECT_TRUE(std::isfinite(DotPoint(d).x + DotPoint(d).y + DotPoint(d).z));
 }
 
+// Reference lines apart from each other lie in groups of their own: the whole sweep is still
+// selected, so that all of it is drawn in the dynamic layer and follows the angle, also when
+// shown again.
+TEST_F(SweepTest, RoundingOfLinesOfDifferentGroupsSelectsTheWholeSweep) {
+    Handle a, b, c, d;
+    a = NewDot(kKindEndPoint, 0, 0, 0).off;
+    b = NewDot(kKindEndPoint, 100, 50, 0).off;
+    c = NewDot(kKindEndPoint, 0, 100, 0).off;
+    d = NewDot(kKindEndPoint, 60, 130, 0).off;
+    NewLineBetween(a, b);
+    NewLineBetween(c, d);
+    CCG();
+    SelectAll();
+    Build(kCmdRoundingSurface);
+    ASSERT_EQ(Surfaces(), 8u);
+    const auto everySurfaceShownSelected = [&] {
+        for (const uint32_t s : RecordsOf(kTagSurface)) {
+            EXPECT_GT(Surface{s}.Sel(), 0);
+            EXPECT_EQ(Surface{s}.Disp(), 2);
+        }
+        for (const uint32_t l : RecordsOf(kTagLinecurve))
+            EXPECT_EQ(Linecurve{l}.Disp(), 2);
+    };
+    everySurfaceShownSelected();
+    EXPECT_NE(Linecurve{pcslc[0]}.Group(), Linecurve{pcslc[1]}.Group());
+    Surface2(kSweepHide, 0, 0);
+    UnselectAll();
+    Surface2(kSweepShow, 0, 0);
+    Check();
+    everySurfaceShownSelected();
+}
+
 TEST_F(SweepTest, HiddenPointsShowAgainWithTheSweepSelectedAndClosingTerminatesEither) {
     for (const int32_t function : {kCmdSlidingSurface, kCmdRoundingSurface}) {
         InitState();
