@@ -242,8 +242,24 @@ void TouchLine(const Linecurve &l) {
     }
 }
 
+// A line's fifteen setting dots lie in a row behind it, from its first section end to its last
+// side green point, as the line was made: a step that rewrites several of them saves the row
+// for the rollback at once, and its writes then find their bytes saved.
+void SaveSettingDots(const Linecurve &l) {
+    constexpr uint32_t kRow = 15 * kDotFixed;
+    const uint32_t first = l.SectionA();
+    const uint32_t end = l.SideGreenPoint(Linecurve::kSideGreenPointCount - 1) + kDotFixed;
+    if (first != 0 && first < end && end - first <= kRow)
+        BeforeWrite(first, end - first);
+}
+
+// Whether the line's derived dots are put back on its sides after a red dot moved: not for a
+// surface curve, whose inner points keep their places in their sides' frames.
+bool SidesRePlaced(const Linecurve &l) { return l.Mode() < kModeSurfaceOverCurve; }
+
 void RePlaceSides(const Linecurve &l) {
-    if (l.Mode() < kModeSurfaceOverCurve) {
+    if (SidesRePlaced(l)) {
+        SaveSettingDots(l);
         CompleteLC(l.off, 2);
         PlaceAdf(l.off);
     }
@@ -266,15 +282,18 @@ void MoveRed(const Dot &d, double t, double u) {
         const Linecurve l{dep.Owner()};
         if (!IsSideInner(dep.Kind())) {
             at += DependentDotEntry::kSize;
+            // A line whose sides are put back below gets its green point there too.
+            SaveSettingDots(l);
             SetDotPoint(dep.off, DotPoint(dep.off) + delta);
-            PlaceGreen(l);
+            if (!SidesRePlaced(l))
+                PlaceGreen(l);
             continue;
         }
         at += DependentDotEntry::kSideInnerSize;
+        if (SidesRePlaced(l))
+            continue;
         const double along = entry.Along();
         const double across = entry.Across();
-        if (l.Mode() < kModeSurfaceOverCurve)
-            continue;
         const int side = (dep.Kind() - kKindSurfaceCurveFirst) / 2;
         const SideFrame f = SideOf(l, side);
         SetDotPoint(dep.off, f.o + along * (f.e - f.o) + across * BaseNormal(f));
