@@ -259,7 +259,7 @@ class ByteJournal {
     static constexpr uint32_t kPlaceBytes = 8;
     static constexpr uint32_t kShort = 32;
     static constexpr uint32_t kInCopy = 1u << 31;
-    static constexpr uint32_t kReach = 256;
+    static constexpr uint32_t kReach = 128;
     static constexpr uint32_t kMostAhead = 4096;
 
     static void CloseRun() { rollbackRunBegin = rollbackRunEnd = 0; }
