@@ -98,9 +98,17 @@ void PlaceSideGreen(const Linecurve &l, int side) {
         SetDotPoint(l.SideGreenPoint(side), GreenPoint(start, inner, l.SideGreen(side)));
 }
 
+// Whether the line's derived dots are put back on its sides after a red dot moved: not for a
+// surface curve, whose inner points keep their places in their sides' frames. A red dot's drag
+// never moves a line from one kind to the other: it turns a straight line into a curve and a
+// surface curve into a pending one.
+bool SidesRePlaced(const Linecurve &l) { return l.Mode() < kModeSurfaceOverCurve; }
+
 // The dependent-dot table behind the last record, written up to `tableEnd` while it is built;
 // `ltb` is then its last byte (`ftb` when it is empty). Entries: a dot's offset, then for a
-// side inner point its along and across coordinates in its side's frame.
+// side inner point its along and across coordinates in its side's frame. An end-point's table
+// holds per line its section end, then the inner points of a surface curve; a section end's
+// the inner points of its line when that is a surface curve.
 uint32_t tableEnd = 0;
 bool TableAppend(uint32_t dot) {
     const DependentDotEntry entry{tableEnd};
@@ -140,12 +148,13 @@ bool FillTable(const Dot &d) {
         for (int32_t i = 0; i < d.Count(); ++i) {
             const Linecurve l{d.Line(i)};
             const bool atA = l.EndA() == d.off;
-            if (!TableAppend(atA ? l.SectionA() : l.SectionB()) || !TableAppendSides(l))
+            if (!TableAppend(atA ? l.SectionA() : l.SectionB()) ||
+                (!SidesRePlaced(l) && !TableAppendSides(l)))
                 return false;
         }
     } else {
         const Linecurve l{d.Owner()};
-        if (!TableAppendSides(l))
+        if (!SidesRePlaced(l) && !TableAppendSides(l))
             return false;
     }
     return true;
@@ -242,8 +251,20 @@ void TouchLine(const Linecurve &l) {
     }
 }
 
+// A line's fifteen setting dots lie in a row behind it, from its first section end to its last
+// side green point, as the line was made: a step that rewrites several of them saves the row
+// for the rollback at once, and its writes then find their bytes saved.
+void SaveSettingDots(const Linecurve &l) {
+    constexpr uint32_t kRow = 15 * kDotFixed;
+    const uint32_t first = l.SectionA();
+    const uint32_t end = l.SideGreenPoint(Linecurve::kSideGreenPointCount - 1) + kDotFixed;
+    if (first != 0 && first < end && end - first <= kRow)
+        BeforeWrite(first, end - first);
+}
+
 void RePlaceSides(const Linecurve &l) {
-    if (l.Mode() < kModeSurfaceOverCurve) {
+    if (SidesRePlaced(l)) {
+        SaveSettingDots(l);
         CompleteLC(l.off, 2);
         PlaceAdf(l.off);
     }
@@ -266,25 +287,25 @@ void MoveRed(const Dot &d, double t, double u) {
         const Linecurve l{dep.Owner()};
         if (!IsSideInner(dep.Kind())) {
             at += DependentDotEntry::kSize;
+            SaveSettingDots(l);
             SetDotPoint(dep.off, DotPoint(dep.off) + delta);
-            PlaceGreen(l);
+            // The line's four points are in their new places now: its derived dots follow.
+            if (SidesRePlaced(l))
+                RePlaceSides(l);
+            else
+                PlaceGreen(l);
             continue;
         }
         at += DependentDotEntry::kSideInnerSize;
         const double along = entry.Along();
         const double across = entry.Across();
-        if (l.Mode() < kModeSurfaceOverCurve)
-            continue;
         const int side = (dep.Kind() - kKindSurfaceCurveFirst) / 2;
         const SideFrame f = SideOf(l, side);
         SetDotPoint(dep.off, f.o + along * (f.e - f.o) + across * BaseNormal(f));
         PlaceSideGreen(l, side);
     }
-    if (d.Kind() == kKindEndPoint) {
-        for (int32_t i = 0; i < d.Count(); ++i)
-            RePlaceSides(Linecurve{d.Line(i)});
+    if (d.Kind() == kKindEndPoint)
         return;
-    }
     const Linecurve owner{d.Owner()};
     RePlaceSides(owner);
     // The lines joined to this end with slope continuity turn with the moved section end.

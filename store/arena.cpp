@@ -150,6 +150,7 @@ Handle::~Handle() {
 void Handle::KeepForRollback() { HandleJournal::kept.push_back({this, off_}); }
 
 uint32_t rollbackSaved = kArenaSize;
+uint32_t rollbackRunBegin = 0, rollbackRunEnd = 0;
 
 namespace {
 
@@ -159,47 +160,63 @@ uint8_t memrollback[kArenaSize];
 
 // What the operation under WithRollback overwrote, in the order it did: each entry the bytes
 // it saved followed by their place (offset and length), or only the place of a stretch saved
-// in memrollback. Bytes written right after the last entry's end join that entry. The journal
-// holds at most as much as the arena: an operation that would need more (writing over the same
-// bytes again and again) has the arena saved whole instead.
+// in memrollback. The last entry is the open run [rollbackRunBegin, rollbackRunEnd): a write
+// that begins inside it or at most kReach bytes beyond its end lengthens it over the gap, and
+// saves ahead as many bytes again as the run holds (at most kMostAhead), so that writes walking
+// along the records find their bytes saved. The journal holds at most as much as the arena: an
+// operation that would need more (writing over the same bytes again and again) has the arena
+// saved whole instead.
 class ByteJournal {
   public:
     void Begin() {
         used_ = 0;
-        openEnd_ = kNone;
+        CloseRun();
         rollbackSaved = 0;
     }
-    void End() { rollbackSaved = kArenaSize; }
+    void End() {
+        rollbackSaved = kArenaSize;
+        CloseRun();
+    }
 
     void Save(uint32_t off, uint32_t len) {
         if (off < rollbackSaved) {
             len = off + len - rollbackSaved;
             off = rollbackSaved;
         }
-        // The entry begins at `from`: here, or where the last one began when this lengthens it.
+        const uint32_t need = off + len;
+        // The entry begins at `from` and its bytes are copied from `at`: here, or from the end
+        // of the open run when this lengthens it.
         size_t used = used_;
         uint32_t from = off;
-        if (off == openEnd_) {
+        uint32_t at = off;
+        uint32_t ahead = 0;
+        if (rollbackRunEnd != 0 && off >= rollbackRunBegin && off <= rollbackRunEnd + kReach &&
+            need > rollbackRunEnd) {
             used -= kPlaceBytes;
-            from = openOff_;
+            from = rollbackRunBegin;
+            at = rollbackRunEnd;
+            ahead = std::min(rollbackRunEnd - rollbackRunBegin, kMostAhead);
         }
-        if (used + len + kPlaceBytes > kArenaSize) {
+        if (used + (need - at) + kPlaceBytes > kArenaSize) {
             SaveBelow(kArenaSize);
             return;
         }
-        uint8_t *at = bytes_ + used;
+        const uint64_t room = kArenaSize - kPlaceBytes - used;
+        const auto end = static_cast<uint32_t>(
+            std::min<uint64_t>({static_cast<uint64_t>(need) + ahead, kArenaSize, at + room}));
+        const uint32_t n = end - at;
+        uint8_t *to = bytes_ + used;
         // A field's few bytes are copied as a fixed short run, which costs less than a copy of
         // any length; the bytes beyond the field are overwritten by what follows, or unused.
-        if (len <= kShort && off + kShort <= kArenaSize)
-            std::memcpy(at, mem + off, kShort);
+        if (n <= kShort && at + kShort <= kArenaSize)
+            std::memcpy(to, mem + at, kShort);
         else
-            std::memcpy(at, mem + off, len);
-        const uint32_t end = off + len;
+            std::memcpy(to, mem + at, n);
         const uint32_t place[2] = {from, end - from};
-        std::memcpy(at + len, place, kPlaceBytes);
-        used_ = used + len + kPlaceBytes;
-        openOff_ = from;
-        openEnd_ = end;
+        std::memcpy(to + n, place, kPlaceBytes);
+        used_ = used + n + kPlaceBytes;
+        rollbackRunBegin = from;
+        rollbackRunEnd = end;
     }
 
     // Saves [rollbackSaved, end) at once.
@@ -215,7 +232,7 @@ class ByteJournal {
         std::memcpy(bytes_ + used_, place, kPlaceBytes);
         used_ += kPlaceBytes;
         rollbackSaved = end;
-        openEnd_ = kNone;
+        CloseRun();
     }
 
     // Puts the saved bytes back, the latest first, so that each byte ends as the operation
@@ -242,14 +259,15 @@ class ByteJournal {
     static constexpr uint32_t kPlaceBytes = 8;
     static constexpr uint32_t kShort = 32;
     static constexpr uint32_t kInCopy = 1u << 31;
-    static constexpr uint32_t kNone = ~0u;
+    static constexpr uint32_t kReach = 128;
+    static constexpr uint32_t kMostAhead = 4096;
+
+    static void CloseRun() { rollbackRunBegin = rollbackRunEnd = 0; }
 
     // Room for the arena's size of entries, the place of the last stretch saved at once and a
     // short run's copy beyond the last entry.
     static inline uint8_t bytes_[kArenaSize + kPlaceBytes + kShort];
     size_t used_ = 0;
-    // The last entry, which the next write may lengthen at its end.
-    uint32_t openOff_ = 0, openEnd_ = kNone;
 };
 
 ByteJournal journal;

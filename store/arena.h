@@ -174,7 +174,9 @@ bool InRollback();
 //
 // What the rollback costs is what the operation touches: every write to the arena saves the
 // bytes it overwrites first (WriteAt and the editing calls above do it), and so does every
-// handle given a new value. A shift touches every link, so the first one saves the used part
+// handle given a new value. Writes that walk along the arena are saved a run at a time: a
+// write a little beyond the last saved run lengthens it and saves some bytes ahead, which the
+// next writes then find saved. A shift touches every link, so the first one saves the used part
 // of the arena and every handle at once, and the writes below the part saved so far save
 // nothing more. A refusal puts the saved bytes back, the latest first.
 bool RunWithRollback(void (*body)(void *), void *context);
@@ -183,12 +185,17 @@ template <typename Body> bool WithRollback(Body &&body) {
 }
 
 // The bytes [0, rollbackSaved) are saved for the operation that runs (all of them when none
-// runs); SaveForRollback saves the others of a stretch about to be written, [off, off + len)
-// inside the arena.
+// runs), and so are [rollbackRunBegin, rollbackRunEnd), the run of bytes the journal saved
+// last (empty when both are 0); SaveForRollback saves the others of a stretch about to be
+// written, [off, off + len) inside the arena.
 extern uint32_t rollbackSaved;
+extern uint32_t rollbackRunBegin, rollbackRunEnd;
+inline bool SavedForRollback(uint32_t off, uint32_t len) {
+    return off + len <= rollbackSaved || (off >= rollbackRunBegin && off + len <= rollbackRunEnd);
+}
 void SaveForRollback(uint32_t off, uint32_t len);
 inline void BeforeWrite(uint32_t off, uint32_t len) {
-    if (off + len > rollbackSaved)
+    if (!SavedForRollback(off, len))
         SaveForRollback(off, len);
 }
 
@@ -203,7 +210,7 @@ template <typename T> inline T ReadAt(uint32_t off) {
 template <typename T> inline void WriteAt(uint32_t off, T v) {
     if (static_cast<uint64_t>(off) + sizeof(T) > kArenaSize)
         return;
-    if (off + sizeof(T) > rollbackSaved) {
+    if (!SavedForRollback(off, sizeof(T))) {
         // A field written with the value it holds changes nothing and needs no saving.
         if (std::memcmp(mem + off, &v, sizeof(T)) == 0)
             return;

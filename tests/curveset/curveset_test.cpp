@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -142,6 +143,59 @@ TEST_F(CurveSetTest, SurfaceCurveKeepsItsInnerPointsInTheirSidesWhenAnEndMoves) 
     EXPECT_EQ(l.Mode(), kModeSurfaceOverCurvePending);
     // Same fraction along the doubled chord, same height across it.
     EXPECT_TRUE(Near(DotPoint(l.SurfacePoint(6)), {200, 0, 40}, 1e-6));
+}
+
+// An end-point shared by a curve, an elliptic line and a surface curve. A drag step that the
+// arena refuses after it comes back byte for byte, the table behind the records too; a step
+// that stays leaves the derived dots of the two plain lines where placing them afresh puts
+// them, and the surface curve's inner points at their places in their sides.
+TEST_F(CurveSetTest, EndPointStepAtMixedLinesIsPutBackOrLeavesEveryDerivedDotPlaced) {
+    Handle m, a, b, c;
+    ASSERT_TRUE(WithRollback([&] {
+        m = NewEndDot({0, 0, 0});
+        a = NewEndDot({300, 0, 0});
+        b = NewEndDot({0, 300, 0});
+        c = NewEndDot({-300, 0, 0});
+    }));
+    Handle curve, elliptic, surface;
+    curve = SetLine(m, a);
+    elliptic = SetLine(m, b);
+    surface = SetLine(m, c);
+    ASSERT_TRUE(WithRollback([&] {
+        ShapeLine(curve, {100, 50, 0}, {200, 50, 0}, kModeCurve);
+        ShapeLine(elliptic, {-50, 100, 0}, {-50, 200, 0}, kModeElliptic);
+        ShapeLine(surface, {-100, -50, 0}, {-200, -50, 0}, kModeSurfaceOverCurve);
+        SetDotPoint(Linecurve{surface}.SurfacePoint(6), {-100, 0, 40});
+    }));
+    drag = static_cast<int32_t>(uint32_t{m});
+    StartCF(m);
+    ASSERT_EQ(drag, static_cast<int32_t>(uint32_t{m}));
+    const std::vector<uint8_t> before(mem, mem + kArenaSize);
+    EXPECT_FALSE(WithRollback([] {
+        MoveCF(30, 20);
+        ShiftData(pf, static_cast<int32_t>(kShiftLimit)); // refused
+    }));
+    EXPECT_EQ(0, std::memcmp(before.data(), mem, kArenaSize));
+
+    MoveCF(30, 20);
+    MoveCF(60, -10);
+    Check();
+    EXPECT_TRUE(Near(DotPoint(m), {60, -10, 0}, kEps));
+    EXPECT_EQ(Linecurve{surface}.Mode(), kModeSurfaceOverCurvePending);
+    // Side 3 runs from A (the end-point at m) to B: same fraction along it, same height.
+    EXPECT_TRUE(
+        Near(DotPoint(Linecurve{surface}.SurfacePoint(6)), {-60, -10 + 10.0 / 3, 40}, 1e-6));
+    const std::vector<uint8_t> moved = RecordBytes();
+    ASSERT_TRUE(WithRollback([&] {
+        for (const uint32_t line : {uint32_t{curve}, uint32_t{elliptic}}) {
+            CompleteLC(line, 2);
+            PlaceAdf(line);
+        }
+    }));
+    EXPECT_EQ(RecordBytes(), moved);
+    ReleaseCF();
+    drag = 0;
+    Check();
 }
 
 struct WayCase {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "curves/linecurve.h"
@@ -78,6 +79,30 @@ TEST_F(MoveTest, ShiftMovesTheSelectedLineAndBendsTheLineSharingItsEnd) {
     EXPECT_TRUE(Close(EndB(other), {100, 100, 0}));
     EXPECT_EQ(Linecurve{other}.Mode(), kModeCurve);
     EXPECT_EQ(Linecurve{other}.ArcLength(), 0);
+}
+
+// A shift step and a rotation step, each followed in its operation by a refused growth: the
+// arena comes back byte for byte, the tables behind the records too.
+TEST_F(MoveTest, AStepRefusedAfterItLeavesTheArenaAsItWas) {
+    DrawChain({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}});
+    const std::vector<uint32_t> lines = FixedLines();
+    ASSERT_EQ(lines.size(), 3u);
+    SelectAlone(lines[1]);
+    adm = kWayDrawingPlane;
+    for (const int32_t mode : {kMoveShift, kMoveRotate}) {
+        SCOPED_TRACE(mode);
+        Prepare(mode);
+        const uint32_t handle = mode == kMoveShift ? pmh[0] : pmh[3];
+        ASSERT_NE(handle, 0u);
+        const std::vector<uint8_t> before(mem, mem + kArenaSize);
+        EXPECT_FALSE(WithRollback([&] {
+            EXPECT_NE(MoveO(handle, 80, 40), MoveStep::Ended);
+            ShiftData(pf, static_cast<int32_t>(kShiftLimit)); // refused
+        }));
+        EXPECT_EQ(0, std::memcmp(before.data(), mem, kArenaSize));
+        Check();
+        Prepare(kMoveEnd);
+    }
 }
 
 TEST_F(MoveTest, DraggingTheCentreMovesNothingElse) {

@@ -132,7 +132,7 @@ void RandomEdit(std::mt19937 &rng, Handle (&kept)[4]) {
     const std::vector<uint32_t> dots = RecordsOfTag(kTagDot);
     const std::vector<uint32_t> lines = RecordsOfTag(kTagLinecurve);
     const auto pick = [&](const std::vector<uint32_t> &from) { return from[rng() % from.size()]; };
-    switch (rng() % 9) {
+    switch (rng() % 12) {
     case 0:
         SetDotPoint(pick(dots), {1.0 * Below(rng, 1000), 2.0, 3.0});
         break;
@@ -180,6 +180,51 @@ void RandomEdit(std::mt19937 &rng, Handle (&kept)[4]) {
             d.SetDisp(static_cast<int8_t>(i));
         break;
     }
+    case 9: {
+        // Writes walking along the records, as a drag step moves every selected dot: some of
+        // the dots in arena order, now and then the same one twice.
+        for (const uint32_t d : dots)
+            if (rng() % 3 != 0) {
+                SetDotPoint(d, DotPoint(d) + Vec3{0.5, 0, 0});
+                if (rng() % 4 == 0)
+                    Dot{d}.SetDisp(static_cast<int8_t>(Below(rng, 3)));
+            }
+        break;
+    }
+    case 10: {
+        // A stretch saved at once, then dots written inside it, across its end and beyond it.
+        const size_t k = rng() % dots.size();
+        const uint32_t len = 1 + Below(rng, 3 * kDotFixed);
+        BeforeWrite(dots[k], std::min(len, pw - dots[k]));
+        for (int i = 0; i < 4; ++i) {
+            const uint32_t d = dots[std::min(dots.size() - 1, k + rng() % 3)];
+            SetDotPoint(d, DotPoint(d) + Vec3{0, 0.25, 0});
+        }
+        break;
+    }
+    case 11: {
+        // Fields of a few neighbouring dots written backwards and forwards.
+        const size_t k = rng() % dots.size();
+        for (int i = 0; i < 20; ++i) {
+            const Dot d{dots[std::min(dots.size() - 1, k + rng() % 4)]};
+            const double v = 0.125 * Below(rng, 1000);
+            switch (rng() % 4) {
+            case 0:
+                d.SetX(v);
+                break;
+            case 1:
+                d.SetY(v);
+                break;
+            case 2:
+                d.SetZ(v);
+                break;
+            default:
+                d.SetDisp(static_cast<int8_t>(Below(rng, 3)));
+                break;
+            }
+        }
+        break;
+    }
     default: {
         // A handle of the operation's own, gone when it ends.
         Handle local;
@@ -221,16 +266,18 @@ TEST_F(RollbackTest, ARefusedRandomOperationLeavesTheArenaAsAWholeCopyOfIt) {
     }
 }
 
-// Writes over the same bytes so many times that their journal would outgrow the arena: the
-// arena is saved whole instead, and a refusal still brings it back.
+// Writes over the same bytes of two records far apart, by turns, so many times that their
+// journal would outgrow the arena: the arena is saved whole instead, and a refusal still
+// brings it back.
 TEST_F(RollbackTest, AnOperationWritingOverAndOverIsStillPutBack) {
     std::mt19937 rng(7);
     MakeRandomDesign(rng, 3);
     const std::vector<uint8_t> before(mem, mem + kArenaSize);
-    const uint32_t dot = pd1;
+    const uint32_t dots[2] = {pf, pd1};
+    ASSERT_GT(dots[1] - dots[0], 1000u);
     const bool done = WithRollback([&] {
         for (int i = 0; i < 200000; ++i)
-            SetDotPoint(dot, {1.0 * i, 0, 0});
+            SetDotPoint(dots[i % 2], {1.0 * i, 0, 0});
         NewDot(kKindEndPoint, 0, 0, 0);
         ShiftData(pf, static_cast<int32_t>(kShiftLimit));
     });
