@@ -1,6 +1,8 @@
 #include "curves/sampling.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "curves/linecurve.h"
 #include "curves/surface_curve.h"
@@ -68,78 +70,283 @@ void StoreSample(Vec3 point, Vec3 slope, double since) {
     seracount = i + 1;
 }
 
-// Measures (and samples) a plain curve in view coordinates, where its points are wanted.
-void WalkPlainCurve(const Linecurve &line, bool fromB, bool sampling) {
-    const CurveShape world = LineShape(line);
-    const CurveShape c = ToView(fromB ? world.Reversed() : world);
-    // A line shorter than a millimetre still steps by a 200th of a millimetre rather than
-    // not at all.
-    const double maxadim = std::max(Maxadim(c), 1.0);
-    // A walk of fifty steps per pixel could not reach the end of a line spanning only a few
-    // pixels: the nominal 200 steps must fit however coarse the scale.
-    const double stepLimit = std::max(50 * maxadim / mmpsd, kFewestStepLimit);
-    const double spacing = Spacing();
-    double r = 0, walked = 0, since = 0, previousSpeed = 0, steps = 0;
-    CurvePoint at = EvaluateCurve(c, 0);
-    if (sampling)
-        StoreSample(at.x, at.dx, 0);
-    while (r < 1 && steps < stepLimit) {
-        const double speed = Norm(at.dx);
-        if (!(speed > 0))
-            break;
-        // A sudden rise of the speed means the last step was too long: take a shorter one.
-        const double divisor = previousSpeed > 0 && speed > 1.5 * previousSpeed ? 2 * speed : speed;
-        previousSpeed = speed;
-        r = std::min(r + maxadim / (200 * divisor), 1.0);
-        const CurvePoint next = EvaluateCurve(c, r);
-        const double step = Norm(next.x - at.x);
-        walked += step;
-        since += step;
-        at = next;
-        ++steps;
-        if (sampling && (r == 1 || since >= spacing)) {
-            StoreSample(at.x, at.dx, since);
-            since = 0;
+// A point of a walk along a line: where it is, the curve's derivative there, the length of the
+// chord from the point before (0 for the first), and whether it is the far end, reached.
+struct WalkedPoint {
+    Vec3 x, dx;
+    double chord = 0;
+    bool farEnd = false;
+};
+
+// A walk along a plain curve in view coordinates, where its points are wanted, one point at a
+// time from the start end: steps of about a 200th of the curve's size, halved where the speed
+// rises suddenly.
+class PlainWalk {
+  public:
+    explicit PlainWalk(const CurveShape &c)
+        // A line shorter than a millimetre still steps by a 200th of a millimetre rather than
+        // not at all.
+        : c_(c), maxadim_(std::max(Maxadim(c), 1.0)),
+          // A walk of fifty steps per pixel could not reach the end of a line spanning only a
+          // few pixels: the nominal 200 steps must fit however coarse the scale.
+          stepLimit_(std::max(50 * maxadim_ / mmpsd, kFewestStepLimit)) {}
+
+    double StepLimit() const { return stepLimit_; }
+
+    // Moves to the next point; false once the walk has ended. The first point is the start end.
+    bool Next() {
+        if (!started_) {
+            started_ = true;
+            at_ = EvaluateCurve(c_, 0);
+            return true;
         }
+        if (stopped_ || !(r_ < 1 && steps_ < stepLimit_))
+            return false;
+        const double speed = Norm(at_.dx);
+        if (!(speed > 0)) {
+            stopped_ = true;
+            return false;
+        }
+        // A sudden rise of the speed means the last step was too long: take a shorter one.
+        const double divisor =
+            previousSpeed_ > 0 && speed > 1.5 * previousSpeed_ ? 2 * speed : speed;
+        previousSpeed_ = speed;
+        r_ = std::min(r_ + maxadim_ / (200 * divisor), 1.0);
+        const CurvePoint next = EvaluateCurve(c_, r_);
+        chord_ = Norm(next.x - at_.x);
+        length_ += chord_;
+        at_ = next;
+        ++steps_;
+        return true;
     }
-    if (r == 1 && line.ArcLength() == 0)
-        line.SetArcLength(walked);
+    WalkedPoint Point() const { return {at_.x, at_.dx, chord_, r_ == 1}; }
+    // The length walked so far; the whole arc length once the far end is reached.
+    double Length() const { return length_; }
+    bool ReachedEnd() const { return r_ == 1; }
+
+  private:
+    CurveShape c_;
+    double maxadim_, stepLimit_;
+    double r_ = 0, previousSpeed_ = 0, steps_ = 0, chord_ = 0, length_ = 0;
+    CurvePoint at_;
+    bool started_ = false, stopped_ = false;
+};
+
+// Appends the points of a walk to the series being filled: the first, the far end, and every
+// point at least the series' spacing along from the sample before.
+class SeriesFiller {
+  public:
+    // Points in world coordinates are turned into the view.
+    explicit SeriesFiller(bool inWorld) : inWorld_(inWorld), spacing_(Spacing()) {}
+
+    void Take(const WalkedPoint &p) {
+        if (!first_)
+            since_ += p.chord;
+        if (first_ || p.farEnd || since_ >= spacing_) {
+            if (inWorld_)
+                StoreSample(WorldToView(p.x), WorldToViewDirection(p.dx), since_);
+            else
+                StoreSample(p.x, p.dx, since_);
+            since_ = 0;
+        }
+        first_ = false;
+    }
+
+  private:
+    bool inWorld_;
+    double spacing_;
+    double since_ = 0;
+    bool first_ = true;
+};
+
+// Everything a walk follows from, bit for bit: the shapes it walks (a plain curve's in view
+// coordinates, a surface curve's base and sides in world coordinates), from the end it starts
+// at, and a plain walk's step limit.
+class WalkKey {
+  public:
+    void Add(const CurveShape &c) {
+        for (const Vec3 p : {c.a, c.p1, c.p2, c.b}) {
+            Add(p.x);
+            Add(p.y);
+            Add(p.z);
+        }
+        Add(c.e);
+        Add(c.elliptic ? 1 : 0);
+    }
+    void Add(double v) { values_[count_++] = v; }
+    bool operator==(const WalkKey &other) const {
+        return count_ == other.count_ &&
+               std::memcmp(values_, other.values_, count_ * sizeof(double)) == 0;
+    }
+
+  private:
+    static constexpr int kValuesPerShape = 14;
+    double values_[5 * kValuesPerShape] = {};
+    int count_ = 0;
+};
+
+WalkKey PlainKey(const CurveShape &view, const PlainWalk &walk) {
+    WalkKey key;
+    key.Add(view);
+    key.Add(walk.StepLimit());
+    return key;
 }
 
-void WalkSurfaceCurve(const Linecurve &line, bool fromB, bool sampling) {
-    SurfaceCurveWalk walk(SurfaceCurveShapeOf(line, fromB), false);
-    for (int side = 0; side < 4; ++side)
-        line.SetSideSamples(LineSideOfWalk(side, fromB), walk.SideLength(side));
-    const double spacing = Spacing();
-    double walked = 0, since = 0;
+WalkKey SurfaceKey(const SurfaceCurveShape &shape) {
+    WalkKey key;
+    key.Add(shape.base);
+    for (const CurveShape &side : shape.side)
+        key.Add(side);
+    return key;
+}
+
+// A walk along a line from one of its ends, as measuring leaves it for the sampling that follows.
+struct KeptWalk {
+    // No more points are kept of one walk; a longer one is walked again when it is sampled.
+    static constexpr size_t kMostPoints = 1024;
+
+    WalkKey key;
+    std::vector<WalkedPoint> points;
+    double length = 0;
+    bool reachedEnd = false;
+    double sideLengths[4] = {}; // of a surface curve's walk
+    // Every point of the walk is kept, and no sampling has taken it yet.
+    bool ready = false;
+
+    void Start(const WalkKey &walkKey) {
+        key = walkKey;
+        points.clear();
+        ready = true;
+    }
+    void Keep(const WalkedPoint &p) {
+        ready = ready && points.size() < kMostPoints;
+        if (ready)
+            points.push_back(p);
+    }
+};
+
+// The walks of the last lines measured, from A, each kept for the sampling that usually follows
+// its measuring. Measuring always walks the whole line; a sampling of a line whose walk from
+// its start end is kept here, by a key equal bit for bit, replays the walk instead, which gives
+// the same samples and lengths, bit for bit. Each walk serves at most one sampling, and the
+// oldest makes way for a new one. Like the series, they belong to the window's thread.
+constexpr int kKeptWalks = 32;
+KeptWalk keptWalks[kKeptWalks];
+int nextKeptWalk = 0;
+
+KeptWalk &NewKeptWalk() {
+    KeptWalk &kept = keptWalks[nextKeptWalk];
+    nextKeptWalk = (nextKeptWalk + 1) % kKeptWalks;
+    return kept;
+}
+
+// The ready kept walk of this key, taken; null without one.
+const KeptWalk *TakeKept(const WalkKey &key) {
+    for (KeptWalk &kept : keptWalks)
+        if (kept.ready && kept.key == key) {
+            kept.ready = false;
+            return &kept;
+        }
+    return nullptr;
+}
+
+CurveShape PlainView(const Linecurve &line, bool fromB) {
+    const CurveShape world = LineShape(line);
+    return ToView(fromB ? world.Reversed() : world);
+}
+
+void MeasurePlainCurve(const Linecurve &line) {
+    const CurveShape c = PlainView(line, false);
+    PlainWalk walk(c);
+    KeptWalk &kept = NewKeptWalk();
+    kept.Start(PlainKey(c, walk));
+    while (walk.Next())
+        kept.Keep(walk.Point());
+    kept.length = walk.Length();
+    kept.reachedEnd = walk.ReachedEnd();
+    if (walk.ReachedEnd() && line.ArcLength() == 0)
+        line.SetArcLength(walk.Length());
+}
+
+void SamplePlainCurve(const Linecurve &line, bool fromB) {
+    const CurveShape c = PlainView(line, fromB);
+    PlainWalk walk(c);
+    SeriesFiller filler(false);
+    double length = 0;
+    bool reachedEnd = false;
+    if (const KeptWalk *kept = TakeKept(PlainKey(c, walk))) {
+        for (const WalkedPoint &p : kept->points)
+            filler.Take(p);
+        length = kept->length;
+        reachedEnd = kept->reachedEnd;
+    } else {
+        while (walk.Next())
+            filler.Take(walk.Point());
+        length = walk.Length();
+        reachedEnd = walk.ReachedEnd();
+    }
+    if (reachedEnd && line.ArcLength() == 0)
+        line.SetArcLength(length);
+}
+
+// Walks a surface curve from one end, handing each point to `take`; the walk's side lengths go to
+// the line and to `sideLengths`. Returns the arc length walked.
+template <typename Take>
+double WalkSurfaceCurve(const Linecurve &line, const SurfaceCurveShape &shape, bool fromB,
+                        double (&sideLengths)[4], Take &&take) {
+    SurfaceCurveWalk walk(shape, false);
+    for (int side = 0; side < 4; ++side) {
+        sideLengths[side] = walk.SideLength(side);
+        line.SetSideSamples(LineSideOfWalk(side, fromB), sideLengths[side]);
+    }
+    double walked = 0;
     bool first = true;
     Vec3 previous;
     while (walk.Next()) {
         const Vec3 p = walk.Point();
-        if (!first) {
-            const double step = Norm(p - previous);
-            walked += step;
-            since += step;
-        }
+        const double chord = first ? 0 : Norm(p - previous);
+        walked += chord;
         previous = p;
         // Like a plain line, a surface curve leaves a sample at both of its ends, so that a
         // chain of lines runs through its joints.
-        if (sampling && (first || walk.Completed() || since >= spacing)) {
-            StoreSample(WorldToView(p), WorldToViewDirection(walk.Derivative()), since);
-            since = 0;
-        }
+        take(WalkedPoint{p, walk.Derivative(), chord, walk.Completed()});
         first = false;
+    }
+    return walked;
+}
+
+void MeasureSurfaceCurve(const Linecurve &line) {
+    const SurfaceCurveShape shape = SurfaceCurveShapeOf(line, false);
+    KeptWalk &kept = NewKeptWalk();
+    kept.Start(SurfaceKey(shape));
+    kept.length = WalkSurfaceCurve(line, shape, false, kept.sideLengths,
+                                   [&](const WalkedPoint &p) { kept.Keep(p); });
+    if (line.ArcLength() == 0)
+        line.SetArcLength(kept.length);
+}
+
+void SampleSurfaceCurve(const Linecurve &line, bool fromB) {
+    const SurfaceCurveShape shape = SurfaceCurveShapeOf(line, fromB);
+    SeriesFiller filler(true);
+    double walked = 0;
+    if (const KeptWalk *kept = TakeKept(SurfaceKey(shape))) {
+        for (int side = 0; side < 4; ++side)
+            line.SetSideSamples(LineSideOfWalk(side, fromB), kept->sideLengths[side]);
+        for (const WalkedPoint &p : kept->points)
+            filler.Take(p);
+        walked = kept->length;
+    } else {
+        double sideLengths[4];
+        walked = WalkSurfaceCurve(line, shape, fromB, sideLengths,
+                                  [&](const WalkedPoint &p) { filler.Take(p); });
     }
     if (line.ArcLength() == 0)
         line.SetArcLength(walked);
 }
 
-void Walk(const Linecurve &line, bool fromB, bool sampling) {
+bool IsSurfaceCurve(const Linecurve &line) {
     const int8_t mode = line.Mode();
-    if (mode == kModeSurfaceOverCurve || mode == kModeSurfaceOverElliptic)
-        WalkSurfaceCurve(line, fromB, sampling);
-    else
-        WalkPlainCurve(line, fromB, sampling);
+    return mode == kModeSurfaceOverCurve || mode == kModeSurfaceOverElliptic;
 }
 
 } // namespace
@@ -148,7 +355,10 @@ void SampleLC(uint32_t line) {
     const Linecurve l{line};
     CheckSurfaceCurve(l);
     const bool fromB = pdtsera == l.EndB();
-    Walk(l, fromB, true);
+    if (IsSurfaceCurve(l))
+        SampleSurfaceCurve(l, fromB);
+    else
+        SamplePlainCurve(l, fromB);
     // Even a line whose walk stopped short hands the chain on at its other end.
     pdtsera = fromB ? l.EndA() : l.EndB();
 }
@@ -156,7 +366,10 @@ void SampleLC(uint32_t line) {
 void MeasureLC(uint32_t line) {
     const Linecurve l{line};
     CheckSurfaceCurve(l);
-    Walk(l, false, false);
+    if (IsSurfaceCurve(l))
+        MeasureSurfaceCurve(l);
+    else
+        MeasurePlainCurve(l);
 }
 
 } // namespace orvex
