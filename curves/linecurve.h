@@ -52,7 +52,9 @@ struct CurvePoint {
     Vec3 x;
     Vec3 dx;
 };
-inline CurvePoint EvaluateCurve(const CurveShape &c, double r) {
+// A walk's next step waits for the speed at its last point, so a call in each step would lengthen
+// every walk by its returning through memory: it is always inlined.
+[[gnu::always_inline]] inline CurvePoint EvaluateCurve(const CurveShape &c, double r) {
     const BlendValue w = c.Blend(r);
     const Vec3 l1 = c.a + r * (c.p1 - c.a);
     const Vec3 l2 = c.p2 + r * (c.b - c.p2);

@@ -39,7 +39,8 @@ void InitSampleSeries() {
 
 namespace {
 
-// A plain walk that cannot reach its end within fifty times its nominal 200 steps is cut off.
+// The fewest steps after which a plain walk that has not reached its end is cut off: fifty
+// times its nominal 200.
 constexpr double kFewestStepLimit = 50 * 200;
 
 CurveShape ToView(const CurveShape &c) {
@@ -78,59 +79,47 @@ struct WalkedPoint {
     bool farEnd = false;
 };
 
-// A walk along a plain curve in view coordinates, where its points are wanted, one point at a
-// time from the start end: steps of about a 200th of the curve's size, halved where the speed
-// rises suddenly.
-class PlainWalk {
-  public:
-    explicit PlainWalk(const CurveShape &c)
-        // A line shorter than a millimetre still steps by a 200th of a millimetre rather than
-        // not at all.
-        : c_(c), maxadim_(std::max(Maxadim(c), 1.0)),
-          // A walk of fifty steps per pixel could not reach the end of a line spanning only a
-          // few pixels: the nominal 200 steps must fit however coarse the scale.
-          stepLimit_(std::max(50 * maxadim_ / mmpsd, kFewestStepLimit)) {}
-
-    double StepLimit() const { return stepLimit_; }
-
-    // Moves to the next point; false once the walk has ended. The first point is the start end.
-    bool Next() {
-        if (!started_) {
-            started_ = true;
-            at_ = EvaluateCurve(c_, 0);
-            return true;
-        }
-        if (stopped_ || !(r_ < 1 && steps_ < stepLimit_))
-            return false;
-        const double speed = Norm(at_.dx);
-        if (!(speed > 0)) {
-            stopped_ = true;
-            return false;
-        }
-        // A sudden rise of the speed means the last step was too long: take a shorter one.
-        const double divisor =
-            previousSpeed_ > 0 && speed > 1.5 * previousSpeed_ ? 2 * speed : speed;
-        previousSpeed_ = speed;
-        r_ = std::min(r_ + maxadim_ / (200 * divisor), 1.0);
-        const CurvePoint next = EvaluateCurve(c_, r_);
-        chord_ = Norm(next.x - at_.x);
-        length_ += chord_;
-        at_ = next;
-        ++steps_;
-        return true;
-    }
-    WalkedPoint Point() const { return {at_.x, at_.dx, chord_, r_ == 1}; }
-    // The length walked so far; the whole arc length once the far end is reached.
-    double Length() const { return length_; }
-    bool ReachedEnd() const { return r_ == 1; }
-
-  private:
-    CurveShape c_;
-    double maxadim_, stepLimit_;
-    double r_ = 0, previousSpeed_ = 0, steps_ = 0, chord_ = 0, length_ = 0;
-    CurvePoint at_;
-    bool started_ = false, stopped_ = false;
+// How a walk ended: the length it walked, and whether it reached the far end.
+struct WalkEnd {
+    double length = 0;
+    bool reachedEnd = false;
 };
+
+// A plain walk is cut off after fifty steps per pixel of the curve's size, or kFewestStepLimit.
+double PlainStepLimit(const CurveShape &c) {
+    // A walk of fifty steps per pixel could not reach the end of a line spanning only a few
+    // pixels: the nominal 200 steps must fit however coarse the scale.
+    return std::max(50 * std::max(Maxadim(c), 1.0) / mmpsd, kFewestStepLimit);
+}
+
+// Walks a plain curve in view coordinates, where its points are wanted, handing each point to
+// `take` from the start end on: steps of about a 200th of the curve's size, halved where the
+// speed rises suddenly.
+template <typename Take> WalkEnd WalkPlainCurve(const CurveShape &c, Take &&take) {
+    // A line shorter than a millimetre still steps by a 200th of a millimetre rather than not
+    // at all.
+    const double maxadim = std::max(Maxadim(c), 1.0);
+    const double stepLimit = PlainStepLimit(c);
+    double r = 0, walked = 0, previousSpeed = 0, steps = 0;
+    CurvePoint at = EvaluateCurve(c, 0);
+    take(WalkedPoint{at.x, at.dx, 0, false});
+    while (r < 1 && steps < stepLimit) {
+        const double speed = Norm(at.dx);
+        if (!(speed > 0))
+            break;
+        // A sudden rise of the speed means the last step was too long: take a shorter one.
+        const double divisor = previousSpeed > 0 && speed > 1.5 * previousSpeed ? 2 * speed : speed;
+        previousSpeed = speed;
+        r = std::min(r + maxadim / (200 * divisor), 1.0);
+        const CurvePoint next = EvaluateCurve(c, r);
+        const double step = Norm(next.x - at.x);
+        walked += step;
+        at = next;
+        ++steps;
+        take(WalkedPoint{at.x, at.dx, step, r == 1});
+    }
+    return {walked, r == 1};
+}
 
 // Appends the points of a walk to the series being filled: the first, the far end, and every
 // point at least the series' spacing along from the sample before.
@@ -185,10 +174,10 @@ class WalkKey {
     int count_ = 0;
 };
 
-WalkKey PlainKey(const CurveShape &view, const PlainWalk &walk) {
+WalkKey PlainKey(const CurveShape &view) {
     WalkKey key;
     key.Add(view);
-    key.Add(walk.StepLimit());
+    key.Add(PlainStepLimit(view));
     return key;
 }
 
@@ -257,36 +246,28 @@ CurveShape PlainView(const Linecurve &line, bool fromB) {
 
 void MeasurePlainCurve(const Linecurve &line) {
     const CurveShape c = PlainView(line, false);
-    PlainWalk walk(c);
     KeptWalk &kept = NewKeptWalk();
-    kept.Start(PlainKey(c, walk));
-    while (walk.Next())
-        kept.Keep(walk.Point());
-    kept.length = walk.Length();
-    kept.reachedEnd = walk.ReachedEnd();
-    if (walk.ReachedEnd() && line.ArcLength() == 0)
-        line.SetArcLength(walk.Length());
+    kept.Start(PlainKey(c));
+    const WalkEnd end = WalkPlainCurve(c, [&](const WalkedPoint &p) { kept.Keep(p); });
+    kept.length = end.length;
+    kept.reachedEnd = end.reachedEnd;
+    if (end.reachedEnd && line.ArcLength() == 0)
+        line.SetArcLength(end.length);
 }
 
 void SamplePlainCurve(const Linecurve &line, bool fromB) {
     const CurveShape c = PlainView(line, fromB);
-    PlainWalk walk(c);
     SeriesFiller filler(false);
-    double length = 0;
-    bool reachedEnd = false;
-    if (const KeptWalk *kept = TakeKept(PlainKey(c, walk))) {
+    WalkEnd end;
+    if (const KeptWalk *kept = TakeKept(PlainKey(c))) {
         for (const WalkedPoint &p : kept->points)
             filler.Take(p);
-        length = kept->length;
-        reachedEnd = kept->reachedEnd;
+        end = {kept->length, kept->reachedEnd};
     } else {
-        while (walk.Next())
-            filler.Take(walk.Point());
-        length = walk.Length();
-        reachedEnd = walk.ReachedEnd();
+        end = WalkPlainCurve(c, [&](const WalkedPoint &p) { filler.Take(p); });
     }
-    if (reachedEnd && line.ArcLength() == 0)
-        line.SetArcLength(length);
+    if (end.reachedEnd && line.ArcLength() == 0)
+        line.SetArcLength(end.length);
 }
 
 // Walks a surface curve from one end, handing each point to `take`; the walk's side lengths go to
