@@ -492,5 +492,41 @@ std::string ChainSamplingName(const ::testing::TestParamInfo<ChainSampling> &inf
 INSTANTIATE_TEST_SUITE_P(Chains, ChainSamplesAsWalked, ::testing::ValuesIn(AllChainSamplings()),
                          ChainSamplingName);
 
+// More lines measured than walks are kept before any is sampled, then each sampled on its own,
+// from either end: the walks kept give way to newer ones, and every line is sampled as its
+// fresh walk gives it.
+TEST_F(SamplingTest, MoreLinesMeasuredThanWalksKeptAreSampledAsWalked) {
+    constexpr int kLines = 40;
+    std::vector<uint32_t> lines;
+    for (int i = 0; i < kLines; ++i) {
+        const Vec3 a{0, 3.0 * i, 0}, b{20.0 + i, 3.0 * i + 5, 2};
+        const uint32_t line = NewLine(a, b);
+        ShapeLine(line, a + Vec3{4, 6, 1}, b + Vec3{-3, 4, 0},
+                  i % 3 == 0 ? kModeElliptic : kModeCurve);
+        lines.push_back(line);
+    }
+    std::vector<uint64_t> lengths(kLines, 0);
+    std::array<uint64_t, 4> sides{};
+    ReferenceChain measure(0);
+    for (int i = 0; i < kLines; ++i) {
+        MeasureLC(lines[i]);
+        measure.Measure(Linecurve{lines[i]}, lengths[i], sides);
+        EXPECT_EQ(std::bit_cast<uint64_t>(Linecurve{lines[i]}.ArcLength()), lengths[i]);
+    }
+    for (int i = 0; i < kLines; ++i) {
+        const Linecurve l{lines[i]};
+        const bool fromB = i % 4 == 1;
+        ReferenceChain reference(0.5);
+        reference.Sample(l, fromB, lengths[i], sides);
+        StartSeries(0, fromB ? l.EndB() : l.EndA(), 0.5);
+        SampleLC(lines[i]);
+        std::vector<SampleBits> sampled;
+        for (int k = 0; k < seracount; ++k)
+            sampled.push_back(BitsOf(SamplePoint(0, k), SampleSlope(0, k), seraL[0][k]));
+        EXPECT_EQ(sampled, reference.Samples()) << "line " << i;
+    }
+    EXPECT_EQ(CheckInvariants(), "");
+}
+
 } // namespace
 } // namespace orvex::testing
