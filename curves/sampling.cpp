@@ -1,6 +1,8 @@
 #include "curves/sampling.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "curves/linecurve.h"
 #include "curves/surface_curve.h"
@@ -37,7 +39,8 @@ void InitSampleSeries() {
 
 namespace {
 
-// A plain walk that cannot reach its end within fifty times its nominal 200 steps is cut off.
+// The fewest steps after which a plain walk that has not reached its end is cut off: fifty
+// times its nominal 200.
 constexpr double kFewestStepLimit = 50 * 200;
 
 CurveShape ToView(const CurveShape &c) {
@@ -68,21 +71,38 @@ void StoreSample(Vec3 point, Vec3 slope, double since) {
     seracount = i + 1;
 }
 
-// Measures (and samples) a plain curve in view coordinates, where its points are wanted.
-void WalkPlainCurve(const Linecurve &line, bool fromB, bool sampling) {
-    const CurveShape world = LineShape(line);
-    const CurveShape c = ToView(fromB ? world.Reversed() : world);
-    // A line shorter than a millimetre still steps by a 200th of a millimetre rather than
-    // not at all.
-    const double maxadim = std::max(Maxadim(c), 1.0);
+// A point of a walk along a line: where it is, the curve's derivative there, the length of the
+// chord from the point before (0 for the first), and whether it is the far end, reached.
+struct WalkedPoint {
+    Vec3 x, dx;
+    double chord = 0;
+    bool farEnd = false;
+};
+
+// How a walk ended: the length it walked, and whether it reached the far end.
+struct WalkEnd {
+    double length = 0;
+    bool reachedEnd = false;
+};
+
+// A plain walk is cut off after fifty steps per pixel of the curve's size, or kFewestStepLimit.
+double PlainStepLimit(const CurveShape &c) {
     // A walk of fifty steps per pixel could not reach the end of a line spanning only a few
     // pixels: the nominal 200 steps must fit however coarse the scale.
-    const double stepLimit = std::max(50 * maxadim / mmpsd, kFewestStepLimit);
-    const double spacing = Spacing();
-    double r = 0, walked = 0, since = 0, previousSpeed = 0, steps = 0;
+    return std::max(50 * std::max(Maxadim(c), 1.0) / mmpsd, kFewestStepLimit);
+}
+
+// Walks a plain curve in view coordinates, where its points are wanted, handing each point to
+// `take` from the start end on: steps of about a 200th of the curve's size, halved where the
+// speed rises suddenly.
+template <typename Take> WalkEnd WalkPlainCurve(const CurveShape &c, Take &&take) {
+    // A line shorter than a millimetre still steps by a 200th of a millimetre rather than not
+    // at all.
+    const double maxadim = std::max(Maxadim(c), 1.0);
+    const double stepLimit = PlainStepLimit(c);
+    double r = 0, walked = 0, previousSpeed = 0, steps = 0;
     CurvePoint at = EvaluateCurve(c, 0);
-    if (sampling)
-        StoreSample(at.x, at.dx, 0);
+    take(WalkedPoint{at.x, at.dx, 0, false});
     while (r < 1 && steps < stepLimit) {
         const double speed = Norm(at.dx);
         if (!(speed > 0))
@@ -94,52 +114,220 @@ void WalkPlainCurve(const Linecurve &line, bool fromB, bool sampling) {
         const CurvePoint next = EvaluateCurve(c, r);
         const double step = Norm(next.x - at.x);
         walked += step;
-        since += step;
         at = next;
         ++steps;
-        if (sampling && (r == 1 || since >= spacing)) {
-            StoreSample(at.x, at.dx, since);
-            since = 0;
-        }
+        take(WalkedPoint{at.x, at.dx, step, r == 1});
     }
-    if (r == 1 && line.ArcLength() == 0)
-        line.SetArcLength(walked);
+    return {walked, r == 1};
 }
 
-void WalkSurfaceCurve(const Linecurve &line, bool fromB, bool sampling) {
-    SurfaceCurveWalk walk(SurfaceCurveShapeOf(line, fromB), false);
-    for (int side = 0; side < 4; ++side)
-        line.SetSideSamples(LineSideOfWalk(side, fromB), walk.SideLength(side));
-    const double spacing = Spacing();
-    double walked = 0, since = 0;
+// Appends the points of a walk to the series being filled: the first, the far end, and every
+// point at least the series' spacing along from the sample before.
+class SeriesFiller {
+  public:
+    // Points in world coordinates are turned into the view.
+    explicit SeriesFiller(bool inWorld) : inWorld_(inWorld), spacing_(Spacing()) {}
+
+    void Take(const WalkedPoint &p) {
+        if (!first_)
+            since_ += p.chord;
+        if (first_ || p.farEnd || since_ >= spacing_) {
+            if (inWorld_)
+                StoreSample(WorldToView(p.x), WorldToViewDirection(p.dx), since_);
+            else
+                StoreSample(p.x, p.dx, since_);
+            since_ = 0;
+        }
+        first_ = false;
+    }
+
+  private:
+    bool inWorld_;
+    double spacing_;
+    double since_ = 0;
+    bool first_ = true;
+};
+
+// Everything a walk follows from, bit for bit: the shapes it walks (a plain curve's in view
+// coordinates, a surface curve's base and sides in world coordinates), from the end it starts
+// at, and a plain walk's step limit.
+class WalkKey {
+  public:
+    void Add(const CurveShape &c) {
+        for (const Vec3 p : {c.a, c.p1, c.p2, c.b}) {
+            Add(p.x);
+            Add(p.y);
+            Add(p.z);
+        }
+        Add(c.e);
+        Add(c.elliptic ? 1 : 0);
+    }
+    void Add(double v) { values_[count_++] = v; }
+    bool operator==(const WalkKey &other) const {
+        return count_ == other.count_ &&
+               std::memcmp(values_, other.values_, count_ * sizeof(double)) == 0;
+    }
+
+  private:
+    static constexpr int kValuesPerShape = 14;
+    double values_[5 * kValuesPerShape] = {};
+    int count_ = 0;
+};
+
+WalkKey PlainKey(const CurveShape &view) {
+    WalkKey key;
+    key.Add(view);
+    key.Add(PlainStepLimit(view));
+    return key;
+}
+
+WalkKey SurfaceKey(const SurfaceCurveShape &shape) {
+    WalkKey key;
+    key.Add(shape.base);
+    for (const CurveShape &side : shape.side)
+        key.Add(side);
+    return key;
+}
+
+// A walk along a line from one of its ends, as measuring leaves it for the sampling that follows.
+struct KeptWalk {
+    // No more points are kept of one walk; a longer one is walked again when it is sampled.
+    static constexpr size_t kMostPoints = 1024;
+
+    WalkKey key;
+    std::vector<WalkedPoint> points;
+    double length = 0;
+    bool reachedEnd = false;
+    double sideLengths[4] = {}; // of a surface curve's walk
+    // Every point of the walk is kept, and no sampling has taken it yet.
+    bool ready = false;
+
+    void Start(const WalkKey &walkKey) {
+        key = walkKey;
+        points.clear();
+        ready = true;
+    }
+    void Keep(const WalkedPoint &p) {
+        ready = ready && points.size() < kMostPoints;
+        if (ready)
+            points.push_back(p);
+    }
+};
+
+// The walks of the last lines measured, from A, each kept for the sampling that usually follows
+// its measuring. Measuring always walks the whole line; a sampling of a line whose walk from
+// its start end is kept here, by a key equal bit for bit, replays the walk instead, which gives
+// the same samples and lengths, bit for bit. Each walk serves at most one sampling, and the
+// oldest makes way for a new one. Like the series, they belong to the window's thread.
+constexpr int kKeptWalks = 32;
+KeptWalk keptWalks[kKeptWalks];
+int nextKeptWalk = 0;
+
+KeptWalk &NewKeptWalk() {
+    KeptWalk &kept = keptWalks[nextKeptWalk];
+    nextKeptWalk = (nextKeptWalk + 1) % kKeptWalks;
+    return kept;
+}
+
+// The ready kept walk of this key, taken; null without one.
+const KeptWalk *TakeKept(const WalkKey &key) {
+    for (KeptWalk &kept : keptWalks)
+        if (kept.ready && kept.key == key) {
+            kept.ready = false;
+            return &kept;
+        }
+    return nullptr;
+}
+
+CurveShape PlainView(const Linecurve &line, bool fromB) {
+    const CurveShape world = LineShape(line);
+    return ToView(fromB ? world.Reversed() : world);
+}
+
+void MeasurePlainCurve(const Linecurve &line) {
+    const CurveShape c = PlainView(line, false);
+    KeptWalk &kept = NewKeptWalk();
+    kept.Start(PlainKey(c));
+    const WalkEnd end = WalkPlainCurve(c, [&](const WalkedPoint &p) { kept.Keep(p); });
+    kept.length = end.length;
+    kept.reachedEnd = end.reachedEnd;
+    if (end.reachedEnd && line.ArcLength() == 0)
+        line.SetArcLength(end.length);
+}
+
+void SamplePlainCurve(const Linecurve &line, bool fromB) {
+    const CurveShape c = PlainView(line, fromB);
+    SeriesFiller filler(false);
+    WalkEnd end;
+    if (const KeptWalk *kept = TakeKept(PlainKey(c))) {
+        for (const WalkedPoint &p : kept->points)
+            filler.Take(p);
+        end = {kept->length, kept->reachedEnd};
+    } else {
+        end = WalkPlainCurve(c, [&](const WalkedPoint &p) { filler.Take(p); });
+    }
+    if (end.reachedEnd && line.ArcLength() == 0)
+        line.SetArcLength(end.length);
+}
+
+// Walks a surface curve from one end, handing each point to `take`; the walk's side lengths go to
+// the line and to `sideLengths`. Returns the arc length walked.
+template <typename Take>
+double WalkSurfaceCurve(const Linecurve &line, const SurfaceCurveShape &shape, bool fromB,
+                        double (&sideLengths)[4], Take &&take) {
+    SurfaceCurveWalk walk(shape, false);
+    for (int side = 0; side < 4; ++side) {
+        sideLengths[side] = walk.SideLength(side);
+        line.SetSideSamples(LineSideOfWalk(side, fromB), sideLengths[side]);
+    }
+    double walked = 0;
     bool first = true;
     Vec3 previous;
     while (walk.Next()) {
         const Vec3 p = walk.Point();
-        if (!first) {
-            const double step = Norm(p - previous);
-            walked += step;
-            since += step;
-        }
+        const double chord = first ? 0 : Norm(p - previous);
+        walked += chord;
         previous = p;
         // Like a plain line, a surface curve leaves a sample at both of its ends, so that a
         // chain of lines runs through its joints.
-        if (sampling && (first || walk.Completed() || since >= spacing)) {
-            StoreSample(WorldToView(p), WorldToViewDirection(walk.Derivative()), since);
-            since = 0;
-        }
+        take(WalkedPoint{p, walk.Derivative(), chord, walk.Completed()});
         first = false;
+    }
+    return walked;
+}
+
+void MeasureSurfaceCurve(const Linecurve &line) {
+    const SurfaceCurveShape shape = SurfaceCurveShapeOf(line, false);
+    KeptWalk &kept = NewKeptWalk();
+    kept.Start(SurfaceKey(shape));
+    kept.length = WalkSurfaceCurve(line, shape, false, kept.sideLengths,
+                                   [&](const WalkedPoint &p) { kept.Keep(p); });
+    if (line.ArcLength() == 0)
+        line.SetArcLength(kept.length);
+}
+
+void SampleSurfaceCurve(const Linecurve &line, bool fromB) {
+    const SurfaceCurveShape shape = SurfaceCurveShapeOf(line, fromB);
+    SeriesFiller filler(true);
+    double walked = 0;
+    if (const KeptWalk *kept = TakeKept(SurfaceKey(shape))) {
+        for (int side = 0; side < 4; ++side)
+            line.SetSideSamples(LineSideOfWalk(side, fromB), kept->sideLengths[side]);
+        for (const WalkedPoint &p : kept->points)
+            filler.Take(p);
+        walked = kept->length;
+    } else {
+        double sideLengths[4];
+        walked = WalkSurfaceCurve(line, shape, fromB, sideLengths,
+                                  [&](const WalkedPoint &p) { filler.Take(p); });
     }
     if (line.ArcLength() == 0)
         line.SetArcLength(walked);
 }
 
-void Walk(const Linecurve &line, bool fromB, bool sampling) {
+bool IsSurfaceCurve(const Linecurve &line) {
     const int8_t mode = line.Mode();
-    if (mode == kModeSurfaceOverCurve || mode == kModeSurfaceOverElliptic)
-        WalkSurfaceCurve(line, fromB, sampling);
-    else
-        WalkPlainCurve(line, fromB, sampling);
+    return mode == kModeSurfaceOverCurve || mode == kModeSurfaceOverElliptic;
 }
 
 } // namespace
@@ -148,7 +336,10 @@ void SampleLC(uint32_t line) {
     const Linecurve l{line};
     CheckSurfaceCurve(l);
     const bool fromB = pdtsera == l.EndB();
-    Walk(l, fromB, true);
+    if (IsSurfaceCurve(l))
+        SampleSurfaceCurve(l, fromB);
+    else
+        SamplePlainCurve(l, fromB);
     // Even a line whose walk stopped short hands the chain on at its other end.
     pdtsera = fromB ? l.EndA() : l.EndB();
 }
@@ -156,7 +347,10 @@ void SampleLC(uint32_t line) {
 void MeasureLC(uint32_t line) {
     const Linecurve l{line};
     CheckSurfaceCurve(l);
-    Walk(l, false, false);
+    if (IsSurfaceCurve(l))
+        MeasureSurfaceCurve(l);
+    else
+        MeasurePlainCurve(l);
 }
 
 } // namespace orvex

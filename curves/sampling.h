@@ -43,7 +43,10 @@ void InitSampleSeries();
 void SampleLC(uint32_t line);
 
 // Measures a linecurve (the measuring mode of DrawLC): a surface curve waiting for its check is
-// checked first, and the arc length is stored if the line has none yet.
+// checked first, and the arc length is stored if the line has none yet. The walk from A is kept
+// for the sampling that usually follows: the next sampling from A of the same curve, in the same
+// view and at the same scale, replays it instead of walking again, with the same samples and
+// lengths, bit for bit.
 void MeasureLC(uint32_t line);
 
 } // namespace orvex

@@ -73,30 +73,57 @@ SurfaceCurveShape SurfaceCurveShapeOf(const Linecurve &line, bool fromB) {
         {forward.side[2], forward.side[1].Reversed(), forward.side[0], forward.side[3].Reversed()}};
 }
 
-double MeasureSide(const CurveShape &side) {
+namespace {
+
+// Counts the lengths of n sides in one loop, a step of each in turn: each count is a chain of
+// steps that wait for one another, and side by side the chains of the sides overlap.
+template <int n> void MeasureSides(const CurveShape *sides, double *counts) {
     // A side longer than the most steps of a millimetre is counted in steps of a whole number
     // of millimetres each, as many as it is that much longer: the count stays within a step of
     // its length and costs no more.
-    const double stride = std::max(1.0, std::floor(SpeedBound(side) / kMostSideSteps));
-    double count = 0;
-    double t = 0;
-    while (t < 1) {
-        const double speed = Norm(EvaluateCurve(side, t).dx);
-        if (!(speed > 0))
-            break; // a side that stands still ends its count there
-        t += stride / speed;
-        if (t <= 1)
-            count += stride;
+    double stride[n], t[n];
+    bool counting[n];
+    for (int i = 0; i < n; ++i) {
+        stride[i] = std::max(1.0, std::floor(SpeedBound(sides[i]) / kMostSideSteps));
+        t[i] = 0;
+        counts[i] = 0;
+        counting[i] = true;
     }
+    for (bool any = true; any;) {
+        any = false;
+        for (int i = 0; i < n; ++i) {
+            counting[i] = counting[i] && t[i] < 1;
+            if (!counting[i])
+                continue;
+            const double speed = Norm(EvaluateCurve(sides[i], t[i]).dx);
+            // A side that stands still ends its count there.
+            counting[i] = speed > 0;
+            if (!counting[i])
+                continue;
+            t[i] += stride[i] / speed;
+            if (t[i] <= 1)
+                counts[i] += stride[i];
+            any = true;
+        }
+    }
+}
+
+} // namespace
+
+double MeasureSide(const CurveShape &side) {
+    double count = 0;
+    MeasureSides<1>(&side, &count);
     return count;
 }
 
 SurfaceCurveWalk::SurfaceCurveWalk(const SurfaceCurveShape &shape, bool drawing)
     : base_(shape.base), drawing_(drawing) {
+    double lengths[4];
+    MeasureSides<4>(shape.side, lengths);
     double sides = 0;
     for (int i = 0; i < 4; ++i) {
         side_[i].curve = shape.side[i];
-        side_[i].length = MeasureSide(shape.side[i]);
+        side_[i].length = lengths[i];
         sides += side_[i].length;
     }
     ResetSides();

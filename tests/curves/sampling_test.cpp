@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "curves/linecurve.h"
 #include "curves/sampling.h"
+#include "curves/surface_curve.h"
+#include "state/frame.h"
 #include "tests/curves/curve_fixture.h"
 
 namespace orvex::testing {
@@ -195,6 +202,330 @@ TEST_F(SamplingTest, LineShorterThanAMillimetreIsWalkedToItsEnd) {
     SampleLC(l.off);
     EXPECT_NEAR(l.ArcLength(), 0.6, 1e-12);
     EXPECT_TRUE(Near(SamplePoint(0, seralast[0]), {0.6, 0, 0}, 1e-12));
+}
+
+// ---- Chains sampled as the straightforward walk of each line gives them, bit for bit --------
+
+// A sample as its seven stored numbers' bits: point, derivative, arc length.
+using SampleBits = std::array<uint64_t, 7>;
+
+SampleBits BitsOf(Vec3 x, Vec3 dx, double L) {
+    return {std::bit_cast<uint64_t>(x.x),  std::bit_cast<uint64_t>(x.y),
+            std::bit_cast<uint64_t>(x.z),  std::bit_cast<uint64_t>(dx.x),
+            std::bit_cast<uint64_t>(dx.y), std::bit_cast<uint64_t>(dx.z),
+            std::bit_cast<uint64_t>(L)};
+}
+
+// What sampling a chain leaves: the series, and of every line its arc length and its four side
+// samples, all as bits.
+struct ChainOutcome {
+    std::vector<SampleBits> samples;
+    std::vector<uint64_t> lengths;
+    std::vector<std::array<uint64_t, 4>> sides;
+    uint32_t end = 0;
+};
+
+// The walks of one line the straightforward way, each line walked point by point as it is
+// sampled: a plain curve stepping by a 200th of its size in view coordinates, a surface curve
+// by its walk in space.
+class ReferenceChain {
+  public:
+    ReferenceChain(double spacing) : spacing_(spacing) {}
+
+    // Measuring: the walk from A, its length kept if there is none yet.
+    void Measure(const Linecurve &line, uint64_t &length, std::array<uint64_t, 4> &sides) {
+        Walk(line, false, false, length, sides);
+    }
+    void Sample(const Linecurve &line, bool fromB, uint64_t &length,
+                std::array<uint64_t, 4> &sides) {
+        Walk(line, fromB, true, length, sides);
+    }
+    const std::vector<SampleBits> &Samples() const { return samples_; }
+
+  private:
+    void Store(Vec3 x, Vec3 dx, double since) {
+        if (samples_.size() >= kSeriesLength)
+            return;
+        last_ += since;
+        samples_.push_back(BitsOf(x, dx, last_));
+    }
+    void Walk(const Linecurve &line, bool fromB, bool sampling, uint64_t &length,
+              std::array<uint64_t, 4> &sides) {
+        const int8_t mode = line.Mode();
+        if (mode == kModeSurfaceOverCurve || mode == kModeSurfaceOverElliptic)
+            WalkSurface(line, fromB, sampling, length, sides);
+        else
+            WalkPlain(line, fromB, sampling, length);
+    }
+    void WalkPlain(const Linecurve &line, bool fromB, bool sampling, uint64_t &length) {
+        const CurveShape world = fromB ? LineShape(line).Reversed() : LineShape(line);
+        const CurveShape c{WorldToView(world.a),
+                           WorldToView(world.p1),
+                           WorldToView(world.p2),
+                           WorldToView(world.b),
+                           world.e,
+                           world.elliptic};
+        const double maxadim = std::max(Maxadim(c), 1.0);
+        const double stepLimit = std::max(50 * maxadim / mmpsd, 50.0 * 200);
+        double r = 0, walked = 0, since = 0, previousSpeed = 0, steps = 0;
+        CurvePoint at = EvaluateCurve(c, 0);
+        if (sampling)
+            Store(at.x, at.dx, 0);
+        while (r < 1 && steps < stepLimit) {
+            const double speed = Norm(at.dx);
+            if (!(speed > 0))
+                break;
+            const double divisor =
+                previousSpeed > 0 && speed > 1.5 * previousSpeed ? 2 * speed : speed;
+            previousSpeed = speed;
+            r = std::min(r + maxadim / (200 * divisor), 1.0);
+            const CurvePoint next = EvaluateCurve(c, r);
+            const double step = Norm(next.x - at.x);
+            walked += step;
+            since += step;
+            at = next;
+            ++steps;
+            if (sampling && (r == 1 || since >= spacing_)) {
+                Store(at.x, at.dx, since);
+                since = 0;
+            }
+        }
+        if (r == 1 && length == 0)
+            length = std::bit_cast<uint64_t>(walked);
+    }
+    void WalkSurface(const Linecurve &line, bool fromB, bool sampling, uint64_t &length,
+                     std::array<uint64_t, 4> &sides) {
+        SurfaceCurveWalk walk(SurfaceCurveShapeOf(line, fromB), false);
+        for (int side = 0; side < 4; ++side)
+            sides[LineSideOfWalk(side, fromB)] = std::bit_cast<uint64_t>(walk.SideLength(side));
+        double walked = 0, since = 0;
+        bool first = true;
+        Vec3 previous;
+        while (walk.Next()) {
+            const Vec3 p = walk.Point();
+            if (!first) {
+                walked += Norm(p - previous);
+                since += Norm(p - previous);
+            }
+            previous = p;
+            if (sampling && (first || walk.Completed() || since >= spacing_)) {
+                Store(WorldToView(p), WorldToViewDirection(walk.Derivative()), since);
+                since = 0;
+            }
+            first = false;
+        }
+        if (length == 0)
+            length = std::bit_cast<uint64_t>(walked);
+    }
+
+    double spacing_;
+    double last_ = 0;
+    std::vector<SampleBits> samples_;
+};
+
+struct ChainLine {
+    int8_t mode;
+    bool reversed; // stored from the chain's far side back toward its start
+};
+
+struct ChainCase {
+    const char *name;
+    std::vector<Vec3> points; // the chain's joints in order
+    bool closed;              // the last line runs back to the first point
+    std::vector<ChainLine> lines;
+};
+
+// What happens between measuring the lines and sampling the chain.
+enum class Between { Nothing, NotMeasured, ViewTurned, DotMoved, SampledTwice };
+
+struct ChainSampling {
+    ChainCase chain;
+    Between between;
+    bool everyStep; // spacing 0 rather than a 200th of the chain
+};
+
+void PrintTo(const ChainSampling &s, std::ostream *os) { *os << s.chain.name; }
+
+class ChainSamplesAsWalked : public CurveTest, public ::testing::WithParamInterface<ChainSampling> {
+  protected:
+    // The chain's lines, shaped: a curve bulges off its chord and out of the plane, a surface
+    // curve spans a rectangle on its chord with the far side of its surface raised.
+    void Build(const ChainCase &c) {
+        ASSERT_LE(c.points.size(), std::size(dots_));
+        for (size_t i = 0; i < c.points.size(); ++i)
+            dots_[i] = NewEndDot(c.points[i]);
+        const size_t n = c.lines.size();
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t from = dots_[i], to = dots_[c.closed && i + 1 == n ? 0 : i + 1];
+            const bool reversed = c.lines[i].reversed;
+            lines_[i] = reversed ? NewLineBetween(to, from) : NewLineBetween(from, to);
+            const uint32_t line = lines_[i];
+            ASSERT_NE(line, 0u);
+            const Linecurve l{line};
+            const Vec3 a = DotPoint(l.EndA()), b = DotPoint(l.EndB());
+            const Vec3 across = Unit(Vec3{a.y - b.y, b.x - a.x, 0});
+            const int8_t mode = c.lines[i].mode;
+            if (mode == kModeSurfaceOverCurve || mode == kModeSurfaceOverElliptic) {
+                ShapeLine(line, a + 20 * across, b + 20 * across, mode);
+                SetDotPoint(l.SurfacePoint(6), a + (b - a) / 3 + Vec3{0, 0, 12});
+                SetDotPoint(l.SurfacePoint(7), a + 2 * (b - a) / 3 + Vec3{0, 0, 12});
+            } else {
+                const Vec3 bulge = mode == kModeStraight ? Vec3{} : 9 * across + Vec3{0, 0, 4};
+                ShapeLine(line, a + (b - a) / 3 + bulge, a + 2 * (b - a) / 3 + bulge, mode);
+            }
+        }
+    }
+    bool FromB(size_t i) const { return GetParam().chain.lines[i].reversed; }
+
+    // Listing a line in its end dots moves what follows them in the arena.
+    Handle dots_[6], lines_[5];
+};
+
+// However the walks are shared between measuring and sampling, the chain's samples, the lines'
+// arc lengths and side samples are those of each line walked afresh, bit for bit, also when the
+// view or a line changed after measuring.
+TEST_P(ChainSamplesAsWalked, SamplesAndLengthsAreThoseOfAFreshWalk) {
+    const ChainSampling &param = GetParam();
+    Build(param.chain);
+    const size_t n = param.chain.lines.size();
+    ChainOutcome expected, sampled;
+    expected.lengths.assign(n, 0);
+    expected.sides.assign(n, {});
+    for (size_t i = 0; i < n; ++i)
+        Linecurve{lines_[i]}.SetArcLength(0);
+
+    // The measure, as surface geometry takes it, and its reference.
+    double length = 0;
+    if (param.between != Between::NotMeasured) {
+        ReferenceChain measure(0);
+        for (size_t i = 0; i < n; ++i) {
+            MeasureLC(lines_[i]);
+            measure.Measure(Linecurve{lines_[i]}, expected.lengths[i], expected.sides[i]);
+            length += Linecurve{lines_[i]}.ArcLength();
+        }
+    } else {
+        length = 200;
+    }
+    if (param.between == Between::ViewTurned)
+        SetViewPreset(kViewMinusMinusPlus);
+    if (param.between == Between::DotMoved) {
+        const Linecurve first{lines_[0]};
+        SetDotPoint(first.SectionA(), DotPoint(first.SectionA()) + Vec3{3, -7, 11});
+    }
+    if (param.between == Between::SampledTwice) {
+        StartSeries(2, dots_[0], length / 200);
+        for (size_t i = 0; i < n; ++i)
+            SampleLC(lines_[i]);
+    }
+
+    const double spacing = param.everyStep ? 0 : length / 200;
+    ReferenceChain reference(spacing);
+    for (size_t i = 0; i < n; ++i)
+        reference.Sample(Linecurve{lines_[i]}, FromB(i), expected.lengths[i], expected.sides[i]);
+    expected.samples = reference.Samples();
+    expected.end = dots_[param.chain.closed ? 0 : n];
+
+    StartSeries(1, dots_[0], spacing);
+    for (size_t i = 0; i < n; ++i)
+        SampleLC(lines_[i]);
+    for (int i = 0; i < seracount; ++i)
+        sampled.samples.push_back(BitsOf(SamplePoint(1, i), SampleSlope(1, i), seraL[1][i]));
+    for (size_t i = 0; i < n; ++i) {
+        const Linecurve l{lines_[i]};
+        sampled.lengths.push_back(std::bit_cast<uint64_t>(l.ArcLength()));
+        std::array<uint64_t, 4> sides{};
+        for (int k = 0; k < 4; ++k)
+            sides[k] = std::bit_cast<uint64_t>(l.SideSamples(k));
+        sampled.sides.push_back(sides);
+    }
+    sampled.end = pdtsera;
+
+    EXPECT_EQ(seralast[1], seracount - 1);
+    EXPECT_GT(seracount, static_cast<int>(n));
+    EXPECT_EQ(sampled.samples, expected.samples);
+    EXPECT_EQ(sampled.lengths, expected.lengths);
+    EXPECT_EQ(sampled.sides, expected.sides);
+    EXPECT_EQ(sampled.end, expected.end);
+    EXPECT_EQ(CheckInvariants(), "");
+}
+
+const ChainCase kChains[] = {
+    {"OneStraightLine", {{0, 0, 0}, {30, 0, 0}}, false, {{kModeStraight, false}}},
+    {"OneCurveFromB", {{0, 0, 0}, {50, 20, 0}}, false, {{kModeCurve, true}}},
+    {"OneEllipticLine", {{0, 0, 0}, {-20, 35, 5}}, false, {{kModeElliptic, false}}},
+    {"OneSurfaceCurve", {{0, 0, 0}, {60, 0, 0}}, false, {{kModeSurfaceOverCurve, false}}},
+    {"OpenChainOfFive",
+     {{0, 0, 0}, {40, 10, 0}, {80, 0, 0}, {120, 10, 0}, {160, 0, 0}, {200, 10, 0}},
+     false,
+     {{kModeCurve, false},
+      {kModeCurve, true},
+      {kModeStraight, false},
+      {kModeElliptic, true},
+      {kModeCurve, false}}},
+    {"ClosedSquare",
+     {{0, 0, 0}, {40, 0, 0}, {40, 40, 0}, {0, 40, 0}},
+     true,
+     {{kModeStraight, false}, {kModeCurve, true}, {kModeElliptic, false}, {kModeCurve, true}}},
+    {"SurfaceCurvesBothWays",
+     {{0, 0, 0}, {30, 0, 0}, {90, 0, 0}, {150, 0, 0}},
+     false,
+     {{kModeCurve, false}, {kModeSurfaceOverCurve, false}, {kModeSurfaceOverElliptic, true}}},
+};
+
+std::vector<ChainSampling> AllChainSamplings() {
+    std::vector<ChainSampling> all;
+    for (const ChainCase &chain : kChains)
+        for (const Between between : {Between::Nothing, Between::NotMeasured, Between::ViewTurned,
+                                      Between::DotMoved, Between::SampledTwice})
+            for (const bool everyStep : {false, true})
+                all.push_back({chain, between, everyStep});
+    return all;
+}
+
+std::string ChainSamplingName(const ::testing::TestParamInfo<ChainSampling> &info) {
+    static const char *const kBetween[] = {"Measured", "NotMeasured", "ViewTurned", "DotMoved",
+                                           "SampledTwice"};
+    return std::string(info.param.chain.name) + kBetween[static_cast<int>(info.param.between)] +
+           (info.param.everyStep ? "EveryStep" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, ChainSamplesAsWalked, ::testing::ValuesIn(AllChainSamplings()),
+                         ChainSamplingName);
+
+// More lines measured than walks are kept before any is sampled, then each sampled on its own,
+// from either end: the walks kept give way to newer ones, and every line is sampled as its
+// fresh walk gives it.
+TEST_F(SamplingTest, MoreLinesMeasuredThanWalksKeptAreSampledAsWalked) {
+    constexpr int kLines = 40;
+    std::vector<uint32_t> lines;
+    for (int i = 0; i < kLines; ++i) {
+        const Vec3 a{0, 3.0 * i, 0}, b{20.0 + i, 3.0 * i + 5, 2};
+        const uint32_t line = NewLine(a, b);
+        ShapeLine(line, a + Vec3{4, 6, 1}, b + Vec3{-3, 4, 0},
+                  i % 3 == 0 ? kModeElliptic : kModeCurve);
+        lines.push_back(line);
+    }
+    std::vector<uint64_t> lengths(kLines, 0);
+    std::array<uint64_t, 4> sides{};
+    ReferenceChain measure(0);
+    for (int i = 0; i < kLines; ++i) {
+        MeasureLC(lines[i]);
+        measure.Measure(Linecurve{lines[i]}, lengths[i], sides);
+        EXPECT_EQ(std::bit_cast<uint64_t>(Linecurve{lines[i]}.ArcLength()), lengths[i]);
+    }
+    for (int i = 0; i < kLines; ++i) {
+        const Linecurve l{lines[i]};
+        const bool fromB = i % 4 == 1;
+        ReferenceChain reference(0.5);
+        reference.Sample(l, fromB, lengths[i], sides);
+        StartSeries(0, fromB ? l.EndB() : l.EndA(), 0.5);
+        SampleLC(lines[i]);
+        std::vector<SampleBits> sampled;
+        for (int k = 0; k < seracount; ++k)
+            sampled.push_back(BitsOf(SamplePoint(0, k), SampleSlope(0, k), seraL[0][k]));
+        EXPECT_EQ(sampled, reference.Samples()) << "line " << i;
+    }
+    EXPECT_EQ(CheckInvariants(), "");
 }
 
 } // namespace
