@@ -8,27 +8,6 @@
 
 namespace orvex {
 
-BlendValue PolynomialBlend(double e, double r) {
-    const double f = -2 * e - 12;
-    if (r < 0.5)
-        return {e * r * r / 2 + (f - e) * r * r * r / 3 + 1, e * r + (f - e) * r * r};
-    return {f * r + (e - 2 * f) * r * r / 2 + (f - e) * r * r * r / 3 - (7 * f + 2 * e) / 24 + 0.5,
-            (e - 2 * f) * r + (f - e) * r * r + f};
-}
-
-BlendValue EllipticBlend(double r) {
-    const double q = 2 * r * r - 2 * r + 1; // (1 - r)^2 + r^2, never below 0.5
-    return {1 - r * r / q, (2 * r * r - 2 * r) / (q * q)};
-}
-
-CurvePoint EvaluateCurve(const CurveShape &c, double r) {
-    const BlendValue w = c.Blend(r);
-    const Vec3 l1 = c.a + r * (c.p1 - c.a);
-    const Vec3 l2 = c.p2 + r * (c.b - c.p2);
-    return {w.a * l1 + (1 - w.a) * l2,
-            w.da * (l1 - l2) + w.a * (c.p1 - c.a) + (1 - w.a) * (c.b - c.p2)};
-}
-
 namespace {
 
 // The largest |a|, |1 - a| and |a'| of a blend over [0, 1].

@@ -18,11 +18,24 @@ struct BlendValue {
     double da = 0;
 };
 
+// The blends and the curve point are evaluated at every step of every walk along a line, so
+// they are inline, the point forced to be: a call returns it through memory, and the walk
+// reading it back stalls.
+
 // The piecewise cubic of green parameter e: a(0) = 1, a(1) = 0, a(0.5) = 0.5, flat at both
 // ends, a''(0) = e.
-BlendValue PolynomialBlend(double e, double r);
+inline BlendValue PolynomialBlend(double e, double r) {
+    const double f = -2 * e - 12;
+    if (r < 0.5)
+        return {e * r * r / 2 + (f - e) * r * r * r / 3 + 1, e * r + (f - e) * r * r};
+    return {f * r + (e - 2 * f) * r * r / 2 + (f - e) * r * r * r / 3 - (7 * f + 2 * e) / 24 + 0.5,
+            (e - 2 * f) * r + (f - e) * r * r + f};
+}
 // The rational blend of elliptic curves: half- and quarter-ellipses.
-BlendValue EllipticBlend(double r);
+inline BlendValue EllipticBlend(double r) {
+    const double q = 2 * r * r - 2 * r + 1; // (1 - r)^2 + r^2, never below 0.5
+    return {1 - r * r / q, (2 * r * r - 2 * r) / (q * q)};
+}
 
 // The four points and the blend of one curve, in world or view coordinates alike (the curve
 // is affine-invariant).
@@ -42,7 +55,13 @@ struct CurvePoint {
     Vec3 x;
     Vec3 dx;
 };
-CurvePoint EvaluateCurve(const CurveShape &curve, double r);
+[[gnu::always_inline]] inline CurvePoint EvaluateCurve(const CurveShape &c, double r) {
+    const BlendValue w = c.Blend(r);
+    const Vec3 l1 = c.a + r * (c.p1 - c.a);
+    const Vec3 l2 = c.p2 + r * (c.b - c.p2);
+    return {w.a * l1 + (1 - w.a) * l2,
+            w.da * (l1 - l2) + w.a * (c.p1 - c.a) + (1 - w.a) * (c.b - c.p2)};
+}
 
 // An upper bound of the speed |X'(r)| over the whole curve, in the curve's millimetres per unit
 // r: a walk that is δ millimetres away from a region cannot reach it before r has grown by

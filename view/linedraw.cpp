@@ -200,10 +200,11 @@ void DrawSideCurve(Bitmap &target, const CurveShape &side) {
     const double speedBound = SpeedBound(c);
     const double acceleration = ScreenAccelerationBound(c);
     const double strideMargin = 2 * mmpsd;
+    const ViewReach reach;
     double t = 0;
     while (t < 1) {
         const CurvePoint p = EvaluateCurve(c, t);
-        if (const double out = DistanceOutsideView(p.x); out > 2 * strideMargin) {
+        if (const double out = reach.DistanceOutside(p.x); out > 2 * strideMargin) {
             t += (out - strideMargin) / speedBound;
             continue;
         }
@@ -315,20 +316,22 @@ void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
     // A stride leaves the curve at least this many pixels' worth of millimetres outside, and is
     // taken only from farther out than twice that.
     const double strideMargin = 2 * mmpsd;
+    const ViewReach reach;
+    uint64_t evaluated = 1;
     bool afresh = false;
     double r = 0;
     CurvePoint at = EvaluateCurve(c, 0);
-    ++linePointsEvaluated;
     ScreenPoint previous = ProjectToScreen(at.x);
     PixelPoint plotted;
     if (at.x.z <= 0) {
         plotted = FloorOf(previous);
         PlotAt(pen, target, plotted, at.x.z);
     }
-    double previousSpeed = 0;
+    // The velocity at the start of the step before (none before the first): its length, the
+    // speed in space there, is taken only where the screen speed cannot set the step.
+    Vec3 previousVelocity{};
     double steps = 0;
     while (r < 1 && steps < stepLimit) {
-        const double speed3 = Norm(at.dx);
         const double speed = ScreenSpeed(at);
         double step = 0;
         if (speed >= 1.01) {
@@ -337,20 +340,22 @@ void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
             // Nearly along the line of sight the screen speed says nothing of the next step: it
             // is bounded through the speed in space instead, taken twice where it has just
             // jumped.
+            const double speed3 = Norm(at.dx);
+            const double previousSpeed = Norm(previousVelocity);
             const double deep =
                 previousSpeed > 0 && speed3 > 1.5 * previousSpeed ? 2 * speed3 : speed3;
             if (!(deep > 0))
                 break;
             step = StepAlongSight(at, speed, deep, acceleration);
         }
-        previousSpeed = speed3;
-        if (const double out = DistanceOutsideView(at.x); out > 2 * strideMargin) {
+        previousVelocity = at.dx;
+        if (const double out = reach.DistanceOutside(at.x); out > 2 * strideMargin) {
             const double stride = (out - strideMargin) / speedBound;
             if (stride > step) {
                 r = std::min(r + stride, 1.0);
                 ++steps;
                 at = EvaluateCurve(c, r);
-                ++linePointsEvaluated;
+                ++evaluated;
                 previous = ProjectToScreen(at.x);
                 afresh = true;
                 continue;
@@ -368,7 +373,7 @@ void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
         for (int halvings = 0;; ++halvings) {
             next = std::min(r + step, 1.0);
             there = EvaluateCurve(c, next);
-            ++linePointsEvaluated;
+            ++evaluated;
             n = ProjectToScreen(there.x);
             const bool within =
                 std::fabs(n.T - previous.T) <= 1 && std::fabs(n.U - previous.U) <= 1;
@@ -394,6 +399,7 @@ void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
         PlotAt(pen, target, chosen, there.x.z);
         plotted = chosen;
     }
+    linePointsEvaluated += evaluated;
 }
 
 // A surface curve along the walk of its adjustable surface, a pixel a step.
