@@ -66,11 +66,14 @@ class Bitmap {
         const int32_t t = r.top < 0 ? 0 : r.top;
         const int32_t rr = r.right > width_ ? width_ : r.right;
         const int32_t b = r.bottom > height_ ? height_ : r.bottom;
-        if (l >= rr)
+        if (l >= rr || t >= b)
             return;
-        for (int32_t y = t; y < b; ++y)
-            std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(Index(l, y)), rr - l,
-                        colour & 0x00FFFFFFu);
+        // The first row filled, the others copied from it: a copy of whole rows runs at the
+        // speed of memory, a fill of a colour that is not one repeated byte does not.
+        const auto first = pixels_.begin() + static_cast<std::ptrdiff_t>(Index(l, t));
+        std::fill_n(first, rr - l, colour & 0x00FFFFFFu);
+        for (int32_t y = t + 1; y < b; ++y)
+            std::copy_n(first, rr - l, pixels_.begin() + static_cast<std::ptrdiff_t>(Index(l, y)));
     }
     void Clear(uint32_t colour) { FillRect({0, 0, width_, height_}, colour); }
 

@@ -64,19 +64,14 @@ void ComputeViewBounds() {
 
 bool InsideViewMm(Vec3 p) { return mint <= p.x && p.x <= maxt && minu <= p.y && p.y <= maxu; }
 
-double DistanceOutsideView(Vec3 p) {
-    // A column is shown while minT <= floor(T) <= maxT, that is minT <= T < maxT + 1, with
-    // T = t / (mmpsd - k v) and k the perspective's 0.001; the same for rows. Each bound is a
-    // plane in view space, t - b (mmpsd - k v) = 0, whose normal (1, 0, k b) has length
-    // sqrt(1 + k^2 b^2).
-    const double k = prsp == 1 ? 0.001 : 0.0;
-    const auto beyond = [&](double c, double bound, double outward) {
-        return outward * (c - bound * (mmpsd - k * p.z)) / std::sqrt(1 + k * k * bound * bound);
-    };
-    const double out = std::max({p.z, beyond(p.x, maxT + 1.0, 1), beyond(p.x, minT, -1),
-                                 beyond(p.y, maxU + 1.0, 1), beyond(p.y, minU, -1)});
-    return out > 0 ? out : 0;
+ViewReach::ViewReach()
+    : k_(prsp == 1 ? 0.001 : 0.0), scale_(mmpsd), bound_{maxT + 1.0, static_cast<double>(minT),
+                                                         maxU + 1.0, static_cast<double>(minU)} {
+    for (int side = 0; side < 4; ++side)
+        normal_[side] = std::sqrt(1 + k_ * k_ * bound_[side] * bound_[side]);
 }
+
+double DistanceOutsideView(Vec3 p) { return ViewReach().DistanceOutside(p); }
 
 bool InsideViewPixels(const ScreenPoint &s) {
     return minT <= s.T && s.T <= maxT && minU <= s.U && s.U <= maxU;

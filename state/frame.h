@@ -4,6 +4,7 @@
 // world millimetres; the scale; the projection; and the drawing area's geometry in pixels and
 // millimetres. Only what lies on or behind the drawing plane (v <= 0) is drawn.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/bitmap.h"
@@ -117,6 +118,31 @@ bool InsideViewPixels(const ScreenPoint &s);
 // greatest distance of p beyond one of them: 0 inside, and never more than the true distance,
 // so a path from p shorter than it cannot reach the picture.
 double DistanceOutsideView(Vec3 p);
+
+// DistanceOutsideView with the planes of the present view and scale taken once, for a walk
+// that asks it at every step; the same value to the bit.
+class ViewReach {
+  public:
+    ViewReach();
+    double DistanceOutside(Vec3 p) const {
+        // A column is shown while minT <= floor(T) <= maxT, that is minT <= T < maxT + 1, with
+        // T = t / (mmpsd - k v) and k the perspective's 0.001; the same for rows. Each bound
+        // is a plane in view space, t - b (mmpsd - k v) = 0, whose normal (1, 0, k b) has
+        // length sqrt(1 + k^2 b^2).
+        const double depth = scale_ - k_ * p.z;
+        const auto beyond = [&](double c, int side, double outward) {
+            return outward * (c - bound_[side] * depth) / normal_[side];
+        };
+        const double out = std::max(
+            {p.z, beyond(p.x, 0, 1), beyond(p.x, 1, -1), beyond(p.y, 2, 1), beyond(p.y, 3, -1)});
+        return out > 0 ? out : 0;
+    }
+
+  private:
+    double k_, scale_;
+    // Right, left, top and bottom.
+    double bound_[4], normal_[4];
+};
 
 // Whole pixels: markers and guides truncate toward zero, curves and surfaces take the floor.
 // Inside the drawing area the coordinates are positive and both give the same pixel.

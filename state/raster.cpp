@@ -27,14 +27,6 @@ bool InsideDrawingArea(int32_t x, int32_t y) {
     return T >= minT && T <= maxT && U >= minU && U <= maxU;
 }
 
-size_t CellOfWindowPixel(int32_t x, int32_t y) {
-    const int32_t T = x - voxd;
-    const int32_t U = voyd - y;
-    if (T < minT || T > maxT || U < minU || U > maxU)
-        return kNoCell;
-    return CellIndex(voxm + T, voym - U);
-}
-
 void CreateRasters(int32_t columns, int32_t rows) {
     rasterColumns = std::max(columns, kLeastRasterColumns);
     rasterRows = std::max(rows, kLeastRasterRows);

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "state/frame.h"
+
 namespace orvex {
 
 inline constexpr int32_t kLeastRasterColumns = 1239;
@@ -65,8 +67,14 @@ inline size_t CellIndex(int32_t column, int32_t row) {
 bool InsideDrawingArea(int32_t x, int32_t y);
 
 // The cell under window pixel (x, y), or kNoCell when the pixel lies outside the drawing area
-// or outside the rasters.
-size_t CellOfWindowPixel(int32_t x, int32_t y);
+// or outside the rasters. Every pixel of a line asks it.
+inline size_t CellOfWindowPixel(int32_t x, int32_t y) {
+    const int32_t T = x - voxd;
+    const int32_t U = voyd - y;
+    if (T < minT || T > maxT || U < minU || U > maxU)
+        return kNoCell;
+    return CellIndex(voxm + T, voym - U);
+}
 
 // Makes all nine rasters `columns` x `rows` cells (never less than the least size), every
 // identity, depth and priority 0.

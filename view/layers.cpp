@@ -195,6 +195,7 @@ void InitLayers() {
     axises = 1;
     ban = 0;
     std::fill(std::begin(ba), std::end(ba), BodyBox{});
+    ForgetLineWalks();
 }
 
 void CreateLayers(int32_t clientWidth, int32_t clientHeight) {
@@ -289,6 +290,7 @@ void DrawV(uint8_t mode) {
         }
     });
     EndSurfaceFrame();
+    EndLineRedraw();
     if (ban > 0 && mode <= 2 && layerRenderers.bodies != nullptr) {
         svtoInUse = dvtoInUse = true;
         layerRenderers.bodies(mode);

@@ -1,8 +1,12 @@
 #include "view/linedraw.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
+#include <vector>
 
 #include "curves/linecurve.h"
 #include "curves/sampling.h"
@@ -200,10 +204,11 @@ void DrawSideCurve(Bitmap &target, const CurveShape &side) {
     const double speedBound = SpeedBound(c);
     const double acceleration = ScreenAccelerationBound(c);
     const double strideMargin = 2 * mmpsd;
+    const ViewReach reach;
     double t = 0;
     while (t < 1) {
         const CurvePoint p = EvaluateCurve(c, t);
-        if (const double out = DistanceOutsideView(p.x); out > 2 * strideMargin) {
+        if (const double out = reach.DistanceOutside(p.x); out > 2 * strideMargin) {
             t += (out - strideMargin) / speedBound;
             continue;
         }
@@ -303,11 +308,25 @@ PixelPoint ChoosePixel(ScreenPoint p, ScreenPoint n) {
     return FloorOf(n);
 }
 
+// A pixel a plain curve's walk plots: (T, U) whole, and the depth there.
+struct WalkedPixel {
+    int32_t T = 0, U = 0;
+    double v = 0;
+};
+
+// The walk keeps the pixels over the drawing area only: no other has a cell.
+void KeepPixel(std::vector<WalkedPixel> &pixels, PixelPoint TU, double v) {
+    if (TU.x >= minT && TU.x <= maxT && TU.y >= minU && TU.y <= maxU)
+        pixels.push_back({TU.x, TU.y, v});
+}
+
 // The walk of a plain curve in view coordinates: steps of one pixel of screen length, halved
 // until the new point lies within a pixel of the previous one. Far outside the picture it
 // strides instead: at its greatest speed the curve cannot come back within the distance it lies
-// out, so drawing costs what is visible, whatever the extent of the line.
-void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
+// out, so drawing costs what is visible, whatever the extent of the line. It reads nothing but
+// the curve, the scale, the projection and the drawing area's pixel range.
+void WalkPlainCurve(const CurveShape &c, std::vector<WalkedPixel> &pixels) {
+    pixels.clear();
     // A line shorter than a millimetre still gets its few steps.
     const double stepLimit = 50 * std::max(Maxadim(c), 1.0) / mmpsd;
     const double speedBound = SpeedBound(c);
@@ -315,20 +334,22 @@ void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
     // A stride leaves the curve at least this many pixels' worth of millimetres outside, and is
     // taken only from farther out than twice that.
     const double strideMargin = 2 * mmpsd;
+    const ViewReach reach;
+    uint64_t evaluated = 1;
     bool afresh = false;
     double r = 0;
     CurvePoint at = EvaluateCurve(c, 0);
-    ++linePointsEvaluated;
     ScreenPoint previous = ProjectToScreen(at.x);
     PixelPoint plotted;
     if (at.x.z <= 0) {
         plotted = FloorOf(previous);
-        PlotAt(pen, target, plotted, at.x.z);
+        KeepPixel(pixels, plotted, at.x.z);
     }
-    double previousSpeed = 0;
+    // The velocity at the start of the step before (none before the first): its length, the
+    // speed in space there, is taken only where the screen speed cannot set the step.
+    Vec3 previousVelocity{};
     double steps = 0;
     while (r < 1 && steps < stepLimit) {
-        const double speed3 = Norm(at.dx);
         const double speed = ScreenSpeed(at);
         double step = 0;
         if (speed >= 1.01) {
@@ -337,20 +358,22 @@ void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
             // Nearly along the line of sight the screen speed says nothing of the next step: it
             // is bounded through the speed in space instead, taken twice where it has just
             // jumped.
+            const double speed3 = Norm(at.dx);
+            const double previousSpeed = Norm(previousVelocity);
             const double deep =
                 previousSpeed > 0 && speed3 > 1.5 * previousSpeed ? 2 * speed3 : speed3;
             if (!(deep > 0))
                 break;
             step = StepAlongSight(at, speed, deep, acceleration);
         }
-        previousSpeed = speed3;
-        if (const double out = DistanceOutsideView(at.x); out > 2 * strideMargin) {
+        previousVelocity = at.dx;
+        if (const double out = reach.DistanceOutside(at.x); out > 2 * strideMargin) {
             const double stride = (out - strideMargin) / speedBound;
             if (stride > step) {
                 r = std::min(r + stride, 1.0);
                 ++steps;
                 at = EvaluateCurve(c, r);
-                ++linePointsEvaluated;
+                ++evaluated;
                 previous = ProjectToScreen(at.x);
                 afresh = true;
                 continue;
@@ -368,7 +391,7 @@ void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
         for (int halvings = 0;; ++halvings) {
             next = std::min(r + step, 1.0);
             there = EvaluateCurve(c, next);
-            ++linePointsEvaluated;
+            ++evaluated;
             n = ProjectToScreen(there.x);
             const bool within =
                 std::fabs(n.T - previous.T) <= 1 && std::fabs(n.U - previous.U) <= 1;
@@ -389,11 +412,74 @@ void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
             continue;
         if (r < 1 && previousDrawn &&
             (std::abs(chosen.x - plotted.x) > 1 || std::abs(chosen.y - plotted.y) > 1))
-            PlotAt(pen, target, {(chosen.x + plotted.x) / 2, (chosen.y + plotted.y) / 2},
-                   there.x.z);
-        PlotAt(pen, target, chosen, there.x.z);
+            KeepPixel(pixels, {(chosen.x + plotted.x) / 2, (chosen.y + plotted.y) / 2}, there.x.z);
+        KeepPixel(pixels, chosen, there.x.z);
         plotted = chosen;
     }
+    linePointsEvaluated += evaluated;
+}
+
+// Everything a walk reads, bit for bit: the curve in view coordinates, its blend, the scale,
+// the projection and the pixel range.
+using WalkInputs = std::array<uint64_t, 17>;
+
+WalkInputs WalkInputsOf(const CurveShape &c) {
+    WalkInputs in{};
+    size_t i = 0;
+    for (const Vec3 &p : {c.a, c.p1, c.p2, c.b})
+        for (const double x : {p.x, p.y, p.z})
+            in[i++] = std::bit_cast<uint64_t>(x);
+    in[i++] = std::bit_cast<uint64_t>(c.e);
+    in[i++] = std::bit_cast<uint64_t>(mmpsd);
+    in[i++] = (c.elliptic ? 1u : 0u) | static_cast<uint64_t>(prsp) << 8;
+    const auto pair = [](int32_t low, int32_t high) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(low)) |
+               static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32;
+    };
+    in[i++] = pair(minT, maxT);
+    in[i++] = pair(minU, maxU);
+    return in;
+}
+
+uint64_t HashOf(const WalkInputs &in) {
+    uint64_t h = 0x9E3779B97F4A7C15u;
+    for (const uint64_t word : in) {
+        h ^= word + 0x9E3779B97F4A7C15u + (h << 6) + (h >> 2);
+        h *= 0xFF51AFD7ED558CCDu;
+    }
+    return h;
+}
+
+// The walks of the lines drawn lately, by the hash of their inputs. A static redraw walks the
+// same lines over the same view again, and a point drag changes the few lines at the point:
+// every other line plots the pixels of its kept walk. A walk is kept with its whole inputs and
+// used only where they are equal, so nothing that changes a line or the view can leave a stale
+// one in use; one no line has asked for over the last redraws is dropped.
+struct KeptWalk {
+    WalkInputs inputs{};
+    bool walked = false;
+    uint64_t lastRedraw = 0;
+    std::vector<WalkedPixel> pixels;
+};
+std::unordered_map<uint64_t, KeptWalk> keptWalks;
+uint64_t lineRedraws = 0;
+constexpr uint64_t kRedrawsWalksAreKept = 8;
+
+const std::vector<WalkedPixel> &WalkOf(const CurveShape &c) {
+    const WalkInputs inputs = WalkInputsOf(c);
+    KeptWalk &kept = keptWalks[HashOf(inputs)];
+    kept.lastRedraw = lineRedraws;
+    if (!kept.walked || kept.inputs != inputs) {
+        WalkPlainCurve(c, kept.pixels);
+        kept.inputs = inputs;
+        kept.walked = true;
+    }
+    return kept.pixels;
+}
+
+void DrawPlainCurve(const LinePen &pen, Bitmap &target, const CurveShape &c) {
+    for (const WalkedPixel &p : WalkOf(c))
+        PlotAt(pen, target, {p.T, p.U}, p.v);
 }
 
 // A surface curve along the walk of its adjustable surface, a pixel a step.
@@ -460,6 +546,15 @@ void DrawLCOnLayer(uint32_t line, Bitmap &bitmap) {
     else
         DrawPlainCurve(pen, bitmap, ToView(LineShape(l)));
 }
+
+void EndLineRedraw() {
+    ++lineRedraws;
+    std::erase_if(keptWalks, [](const auto &kept) {
+        return kept.second.lastRedraw + kRedrawsWalksAreKept < lineRedraws;
+    });
+}
+
+void ForgetLineWalks() { keptWalks.clear(); }
 
 void DrawLC(uint32_t line, Bitmap &bitmap, int32_t mode) {
     switch (mode) {

@@ -20,6 +20,13 @@ void DrawLCOnLayer(uint32_t line, Bitmap &bitmap);
 // 1 only; any other mode does nothing.
 void DrawLC(uint32_t line, Bitmap &bitmap, int32_t mode);
 
+// The end of a redraw: the walks of plain lines that no line has drawn over the last redraws
+// are forgotten.
+void EndLineRedraw();
+
+// Forgets every walk of a plain line, as a new window starts.
+void ForgetLineWalks();
+
 // How many curve points the walks of plain lines have evaluated since the program started;
 // performance measurements read the difference over a drawing.
 extern uint64_t linePointsEvaluated;

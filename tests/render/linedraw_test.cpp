@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <queue>
 #include <set>
@@ -8,6 +9,7 @@
 #include "state/elements.h"
 #include "state/modes.h"
 #include "state/raster.h"
+#include "store/inview.h"
 #include "view/linedraw.h"
 
 namespace orvex::testing {
@@ -477,6 +479,103 @@ TEST_F(LineDrawTest, FarAwayPartsOfALineCostNothingAndTheVisiblePartIsUnchanged)
                                    [](PixelPoint p, PixelPoint q) { return p.x < q.x; })
                       ->x,
                   kArea.right);
+    }
+    EXPECT_EQ(CheckInvariants(), "");
+}
+
+// Everything a redraw leaves behind: both layers and the rasters lines write.
+struct Drawn {
+    std::vector<uint32_t> staticLayer, dynamicLayer;
+    std::vector<int32_t> staticIds, dynamicIds;
+    std::vector<double> staticDepths, dynamicDepths;
+    std::vector<uint8_t> priorities;
+    bool operator==(const Drawn &) const = default;
+};
+
+Drawn Redraw() {
+    DrawV(1);
+    DrawV(2);
+    const auto layer = [](const Bitmap &b) {
+        return std::vector<uint32_t>(b.Data(),
+                                     b.Data() + static_cast<size_t>(b.Width()) * b.Height());
+    };
+    return {layer(hbm1), layer(hbm2), svoo, dvoo, svov, dvov, dvp};
+}
+
+TEST_F(LineDrawTest, KeptWalksDrawWhatFreshWalksDrawWhateverChanges) {
+    uint32_t seed = 2027;
+    const auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / 16777216.0;
+    };
+    const auto point = [&] {
+        return Vec3{-600 + 1200 * next(), -450 + 900 * next(), -400 * next()};
+    };
+    std::vector<uint32_t> lines;
+    for (int i = 0; i < 24; ++i) {
+        const uint32_t line = NewLine(point(), point(), i % 3 == 0 ? 2 : 1, i % 3 == 0 ? 1 : 0);
+        ShapeLine(line, point(), point(), i % 4 == 0 ? kModeElliptic : kModeCurve);
+        lines.push_back(line);
+    }
+    const auto any = [&] { return Linecurve{lines[static_cast<size_t>(next() * 24)]}; };
+    grid = axises = 1;
+    af = kCmdCurveSetting;
+    // Each change is one a user can make between two redraws.
+    const std::vector<std::pair<const char *, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"an end moves",
+         [&] {
+             const Linecurve l = any();
+             SetDotPoint(next() < 0.5 ? l.EndA() : l.EndB(), point());
+             CompleteLC(l.off, 2);
+         }},
+        {"a section end moves",
+         [&] {
+             const Linecurve l = any();
+             SetDotPoint(l.SectionB(), point());
+         }},
+        {"the green parameter changes", [&] { any().SetGreenParam(-6 * next()); }},
+        {"a line turns elliptic or back",
+         [&] {
+             const Linecurve l = any();
+             l.SetMode(l.Mode() == kModeCurve ? kModeElliptic : kModeCurve);
+         }},
+        {"a line changes layer",
+         [&] {
+             const Linecurve l = any();
+             l.SetDisp(l.Disp() == 1 ? 2 : 1);
+             l.SetSel(l.Disp() == 2 ? 1 : 0);
+         }},
+        {"the scale", [&] { next() < 0.5 ? ScaleCoarser() : ScaleFiner(); }},
+        {"the projection", [] { prsp = prsp == 1 ? 0 : 1; }},
+        {"the view", [&] { SetViewPreset(next() < 0.5 ? kViewFront : kViewMinusMinusPlus); }},
+        {"the view origin moves",
+         [&] {
+             ViewFrame f = CurrentViewFrame();
+             f.origin = f.origin + Vec3{next() * 40, next() * 40, next() * 40};
+             SetViewFrame(f);
+             FIV();
+         }},
+        {"the drawing area shrinks",
+         [] {
+             SetDrawingArea({300, 200, 1100, 800});
+         }},
+        {"the drawing area grows back", [] { SetDrawingArea(kArea); }},
+    };
+    for (int round = 0; round < 30; ++round) {
+        const auto &[what, change] =
+            changes[static_cast<size_t>(next() * static_cast<double>(changes.size()))];
+        SCOPED_TRACE(::testing::Message() << "round " << round << ": " << what);
+        change();
+        const Drawn kept = Redraw();
+        // Nothing changed since the redraw before: every line plots its kept walk.
+        const uint64_t walked = linePointsEvaluated;
+        const Drawn again = Redraw();
+        EXPECT_EQ(linePointsEvaluated, walked);
+        EXPECT_TRUE(kept == again);
+        ForgetLineWalks();
+        const Drawn fresh = Redraw();
+        ASSERT_TRUE(kept == fresh);
     }
     EXPECT_EQ(CheckInvariants(), "");
 }
