@@ -181,9 +181,17 @@ inline uint32_t ColourAt(const Look &look, double b) {
                static_cast<uint32_t>(c[2]));
 }
 
-// The depth change of a direction per unit of its length on the screen.
-double DepthPerScreenLength(const Vec3 &d) {
-    const double across = std::sqrt(d.x * d.x + d.y * d.y);
+// The length of a direction's part in the screen plane.
+double AcrossScreen(const Vec3 &d) { return std::sqrt(d.x * d.x + d.y * d.y); }
+
+// The lengths on the screen plane of a point's derivatives along rac and rbd, as the walk
+// measures them to step on.
+struct ScreenLengths {
+    double rac = 0, rbd = 0;
+};
+
+// The depth change of a direction per unit of its length `across` on the screen.
+double DepthPerScreenLength(const Vec3 &d, double across) {
     return across > 0 ? std::abs(d.z) / across : std::abs(d.z) > 0 ? 1e9 : 0;
 }
 
@@ -252,9 +260,13 @@ bool SameLayer(const Look &look, int32_t held, double heldDepth, const WalkPoint
     return static_cast<uint32_t>(held) == look.self && p.v - heldDepth <= p.layerDepth;
 }
 
-// How far the surface moves in depth at a point while its picture moves four pixels.
-double LayerDepth(const SurfacePointAt &p) {
-    return 4 * mmpsd * (DepthPerScreenLength(p.dRac) + DepthPerScreenLength(p.dRbd));
+// How far the surface moves in depth at a point while its picture moves four pixels; `flat`, if
+// given, are the lengths of its derivatives on the screen plane.
+double LayerDepth(const SurfacePointAt &p, const ScreenLengths *flat) {
+    const ScreenLengths lengths =
+        flat != nullptr ? *flat : ScreenLengths{AcrossScreen(p.dRac), AcrossScreen(p.dRbd)};
+    return 4 * mmpsd *
+           (DepthPerScreenLength(p.dRac, lengths.rac) + DepthPerScreenLength(p.dRbd, lengths.rbd));
 }
 
 // A selected line or a marker's inside shows through the surface, blended with it once per
@@ -342,8 +354,9 @@ inline void PlotStatic(const Look &look, Bitmap &target, int32_t x, int32_t y, c
 
 // Where a surface point lands: its pixel and its raster cell, kNoWalkCell when it lies outside the
 // drawing area; in front of the drawing plane it only marks the cut of its body. Behind it, it
-// is shaded.
-inline WalkPoint Place(const Look &look, Shading &shading, const SurfacePointAt &p) {
+// is shaded. `flat`, if given, are the lengths of its derivatives on the screen plane.
+inline WalkPoint Place(const Look &look, Shading &shading, const SurfacePointAt &p,
+                       const ScreenLengths *flat) {
     const ScreenPoint s = ProjectToScreen(p.s);
     WalkPoint at;
     at.column = WholePixel(s.T);
@@ -361,7 +374,7 @@ inline WalkPoint Place(const Look &look, Shading &shading, const SurfacePointAt 
     at.shadedLater = !shading.known;
     at.colour = at.shadedLater ? 0 : ColourAt(look, b);
     if (look.layered)
-        at.layerDepth = LayerDepth(p);
+        at.layerDepth = LayerDepth(p, flat);
     return at;
 }
 
@@ -422,7 +435,7 @@ void QuickGrid(SurfaceWalk &walk, const Look &look, uint8_t type, Take take) {
         for (int32_t i = 0; i <= steps; ++i) {
             const SurfacePointAt p =
                 walk.InRow(row, static_cast<double>(i) / steps, across[i][0], across[i][1]);
-            points[i] = Place(look, shading, p);
+            points[i] = Place(look, shading, p, nullptr);
         }
         take(points, steps + 1);
     }
@@ -473,11 +486,12 @@ constexpr uint64_t kWalkBudgetPerPixel = 32;
 constexpr double kRowStep = 0.99;
 
 // The walk's step measure across rows at a point whose derivative along rbd has the screen
-// components c and e: their length, made larger where they run diagonally on the screen.
-inline double AcrossRows(double c, double e) {
+// components c and e, of the length given: that length, made larger where they run diagonally
+// on the screen.
+inline double AcrossRows(double c, double e, double length) {
     const double most = std::max(c, e);
     const double x = most > 0 ? std::min(c, e) / most : 0;
-    const double pmqsfrbd = std::sqrt(c * c + e * e) * (x + 1.5);
+    const double pmqsfrbd = length * (x + 1.5);
     return pmqsfrbd >= 1.0 && std::isfinite(pmqsfrbd) ? pmqsfrbd : 2.0;
 }
 
@@ -515,9 +529,9 @@ inline Rates ScreenRates(const SurfacePointAt &p, bool projected) {
             rate(p.dRbd.x, p.s.x, p.dRbd.z), rate(p.dRbd.y, p.s.y, p.dRbd.z)};
 }
 
-// The walk's measure `pmqsfrbd` at a point of a cell, never finer than the whole square's.
-double AcrossRowsInCell(const Rates &r, double pmqsfrbd, double reach) {
-    const double row = std::sqrt(r.racT * r.racT + r.racU * r.racU);
+// The walk's measure `pmqsfrbd` at a point of a cell, never finer than the whole square's; `row`
+// is the length of the rates along rac.
+double AcrossRowsInCell(const Rates &r, double row, double pmqsfrbd, double reach) {
     if (!(row > 0) || !std::isfinite(row))
         return pmqsfrbd;
     const double along = (r.rbdT * r.racT + r.rbdU * r.racU) / row;
@@ -545,8 +559,9 @@ inline bool Jumps(const Vec3 &from, const Vec3 &to, bool projected) {
 // before it is halved, up to four times. Where the region leaves part of the square out, each
 // of its cells is walked so, as a square of its own; in a cell whose rows run much along the
 // lines across them, in the shorter steps and with the rows spaced across their direction.
-// Each accepted point goes to `take`, in the walk's order, until it answers false; the points
-// evaluated are counted in `evaluated`.
+// Each accepted point goes to `take`, in the walk's order, until it answers false, with the
+// lengths of its derivatives on the screen plane where the walk steps by those (out of
+// perspective); the points evaluated are counted in `evaluated`.
 uint64_t WalkBudget() {
     const uint64_t area = static_cast<uint64_t>(std::max(maxT - minT + 1, 1)) *
                           static_cast<uint64_t>(std::max(maxU - minU + 1, 1));
@@ -590,16 +605,20 @@ void WalkCells(SurfaceWalk &walk, const ParameterCell *begin, const ParameterCel
                 }
                 previous = p.s;
                 retries = 0;
-                if (!take(p))
+                const Rates rates = ScreenRates(p, projected);
+                const ScreenLengths lengths{
+                    std::sqrt(rates.racT * rates.racT + rates.racU * rates.racU),
+                    std::sqrt(rates.rbdT * rates.rbdT + rates.rbdU * rates.rbdU)};
+                if (!take(p, projected ? nullptr : &lengths))
                     return;
 
-                const Rates rates = ScreenRates(p, projected);
-                pmqsfrac = std::sqrt(rates.racT * rates.racT + rates.racU * rates.racU);
+                pmqsfrac = lengths.rac;
                 if (!(pmqsfrac >= mmpsd) || !std::isfinite(pmqsfrac))
                     pmqsfrac = 2 * mmpsd;
-                double pmqsfrbd = AcrossRows(std::abs(rates.rbdT), std::abs(rates.rbdU));
+                double pmqsfrbd =
+                    AcrossRows(std::abs(rates.rbdT), std::abs(rates.rbdU), lengths.rbd);
                 if (across)
-                    pmqsfrbd = AcrossRowsInCell(rates, pmqsfrbd, reach);
+                    pmqsfrbd = AcrossRowsInCell(rates, lengths.rac, pmqsfrbd, reach);
                 pmqsfrbdmax = std::max(pmqsfrbdmax, pmqsfrbd);
 
                 if (!(rac < to))
@@ -766,8 +785,8 @@ void Evaluate(SurfaceFrame &f, const SurfaceJob &job, SurfacePiece &piece) {
         } else {
             const ParameterCell *const cells = piece.cells.data();
             WalkCells(*piece.walk, cells, cells + piece.cells.size(), evaluated, WalkBudget(),
-                      [&](const SurfacePointAt &p) {
-                          WalkPoint w = Place(job.look, piece.shading, p);
+                      [&](const SurfacePointAt &p, const ScreenLengths *flat) {
+                          WalkPoint w = Place(job.look, piece.shading, p, flat);
                           w.evaluation = static_cast<uint32_t>(evaluated);
                           keep(w);
                           return !stop;
@@ -1016,10 +1035,11 @@ void DrawS(uint32_t surface, uint8_t mode, Bitmap *bitmap) {
         purpose.nearest = true;
         purpose.target = nearest.target;
         purpose.reach = nearest.least;
-        FullWalk(walk, purpose, surfacePointsEvaluated, [&](const SurfacePointAt &p) {
-            Consider(nearest, p);
-            return true;
-        });
+        FullWalk(walk, purpose, surfacePointsEvaluated,
+                 [&](const SurfacePointAt &p, const ScreenLengths *) {
+                     Consider(nearest, p);
+                     return true;
+                 });
         return;
     }
     if ((mode != kSurfaceFull && mode != kSurfaceQuick) || bitmap == nullptr)
@@ -1041,10 +1061,11 @@ void DrawS(uint32_t surface, uint8_t mode, Bitmap *bitmap) {
     purpose.cutsBody = look.body != 0;
     Shading shading;
     PlotState state;
-    FullWalk(walk, purpose, surfacePointsEvaluated, [&](const SurfacePointAt &p) {
-        Plot(look, state, *bitmap, Place(look, shading, p));
-        return true;
-    });
+    FullWalk(walk, purpose, surfacePointsEvaluated,
+             [&](const SurfacePointAt &p, const ScreenLengths *flat) {
+                 Plot(look, state, *bitmap, Place(look, shading, p, flat));
+                 return true;
+             });
 }
 
 } // namespace orvex
