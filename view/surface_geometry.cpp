@@ -271,15 +271,18 @@ SidePoint SurfaceWalk::Interpolate(int k, double s) {
     // step wide). Where the arc lengths grow, one sample answers, wherever the search starts.
     int32_t n = cursor_[k] < 1 ? 1 : (cursor_[k] > last ? last : cursor_[k]);
     if (ordered_[k]) {
+        // Mostly s still lies where the previous look-up stopped.
         const int32_t start = n;
-        if (q[n].L < s)
-            while (n < last && q[n].L < s && n - start < 8)
-                ++n;
-        else
-            while (n > 1 && q[n - 1].L >= s && start - n < 8)
-                --n;
-        if ((n < last && q[n].L < s) || (n > 1 && q[n - 1].L >= s))
-            n = SampleAtOrBeyond(k, s);
+        if (!(q[n - 1].L < s && s <= q[n].L)) {
+            if (q[n].L < s)
+                while (n < last && q[n].L < s && n - start < 8)
+                    ++n;
+            else
+                while (n > 1 && q[n - 1].L >= s && start - n < 8)
+                    --n;
+            if ((n < last && q[n].L < s) || (n > 1 && q[n - 1].L >= s))
+                n = SampleAtOrBeyond(k, s);
+        }
     } else {
         n = SampleAtOrBeyond(k, s);
     }

@@ -43,16 +43,27 @@ uint32_t BlendOneToTwo(uint32_t fresh, uint32_t existing) {
                (BlueOf(fresh) + 2 * BlueOf(existing)) / 3);
 }
 
-// A vivid channel of value K at light factor b: full where the surface faces against the
-// light, about half of K where it faces along it.
-int32_t VividChannel(int32_t K, double b) {
-    const int32_t k1 = (255 * K + 130050) / (510 - K) - 255;
-    const int32_t k2 = (K + 510) / (K - 510);
-    const double d = b - k2;
-    if (d == 0)
-        return k1 == 0 ? 0 : 255;
-    return std::min(255, static_cast<int32_t>(k1 / d));
+// A vivid channel of value K follows the light factor b as k1 / (b - k2), the two numbers
+// fixed by K: full where the surface faces against the light, about half of K where it faces
+// along it.
+struct VividCurve {
+    int32_t k1 = 0, k2 = 0;
+};
+
+VividCurve VividCurveOf(int32_t K) {
+    return {(255 * K + 130050) / (510 - K) - 255, (K + 510) / (K - 510)};
 }
+
+int32_t VividChannel(const VividCurve &curve, double b) {
+    const double d = b - curve.k2;
+    if (d == 0)
+        return curve.k1 == 0 ? 0 : 255;
+    return std::min(255, static_cast<int32_t>(curve.k1 / d));
+}
+
+// How a surface's colour follows from the light factor: in the colours of a selection, in the
+// grey all surfaces take while something is selected, or in its own colour, plain or vivid.
+enum class ColourRule : uint8_t { kSelected, kGrey, kPlain, kVivid };
 
 // What a surface is drawn with, fixed for the whole walk.
 struct Look {
@@ -60,7 +71,11 @@ struct Look {
     uint32_t body = 0;
     int8_t sel = 0;
     uint8_t colourType = kColourOpaque;
-    int32_t channel[3] = {0, 0, 0}; // red, green, blue, each 0 ... 255
+    ColourRule rule = ColourRule::kPlain;
+    // Its own colour's red, green and blue, each 0 ... 255, as the plain rule scales them, and
+    // the vivid rule's curves of them.
+    double level[3] = {0, 0, 0};
+    VividCurve vivid[3];
     bool halve = false;
     bool dynamic = false;
     // Whether a point's plotting needs its layer depth (see SameLayer).
@@ -108,9 +123,16 @@ Look LookOf(uint32_t surface, uint8_t mode, const Bitmap *bitmap) {
     look.body = sf.Body();
     look.sel = sf.Sel();
     look.colourType = sf.ColourType();
+    look.rule = look.sel > 0                      ? ColourRule::kSelected
+                : nso != 0                        ? ColourRule::kGrey
+                : look.colourType == kColourVivid ? ColourRule::kVivid
+                                                  : ColourRule::kPlain;
     const uint32_t stored[3] = {sf.ColourRed(), sf.ColourGreen(), sf.ColourBlue()};
-    for (int i = 0; i < 3; ++i)
-        look.channel[i] = static_cast<int32_t>(std::min<uint32_t>(stored[i], 255));
+    for (int i = 0; i < 3; ++i) {
+        const auto channel = static_cast<int32_t>(std::min<uint32_t>(stored[i], 255));
+        look.level[i] = channel;
+        look.vivid[i] = VividCurveOf(channel);
+    }
     look.halve = mode == kSurfaceQuick;
     look.dynamic = sf.Disp() == 2 || bitmap == &hbm2;
     look.layered = look.dynamic || look.colourType == kColourTransparent;
@@ -119,7 +141,7 @@ Look LookOf(uint32_t surface, uint8_t mode, const Bitmap *bitmap) {
 
 // The light factor b = n·light / |n| of the normal n = dRac x dRbd (view components), the
 // normal turned toward the viewer.
-double LightFactor(Shading &shading, const SurfacePointAt &p) {
+inline double LightFactor(Shading &shading, const SurfacePointAt &p) {
     const Vec3 n = Cross(p.dRac, p.dRbd);
     Vec3 w = ViewToWorldDirection(n);
     if (n.z < 0)
@@ -132,18 +154,25 @@ double LightFactor(Shading &shading, const SurfacePointAt &p) {
     return shading.lastB;
 }
 
-uint32_t ColourAt(const Look &look, double b) {
+inline uint32_t ColourAt(const Look &look, double b) {
     const double f = 0.75 - 0.25 * b;
-    int32_t c[3];
-    if (look.sel > 0) {
+    int32_t c[3] = {0, 0, 0};
+    switch (look.rule) {
+    case ColourRule::kSelected:
         c[0] = c[1] = static_cast<int32_t>(150 * f);
         c[2] = static_cast<int32_t>(255 * f);
-    } else if (nso != 0) {
+        break;
+    case ColourRule::kGrey:
         c[0] = c[1] = c[2] = static_cast<int32_t>(238 * f);
-    } else {
+        break;
+    case ColourRule::kVivid:
         for (int i = 0; i < 3; ++i)
-            c[i] = look.colourType == kColourVivid ? VividChannel(look.channel[i], b)
-                                                   : static_cast<int32_t>(look.channel[i] * f);
+            c[i] = VividChannel(look.vivid[i], b);
+        break;
+    case ColourRule::kPlain:
+        for (int i = 0; i < 3; ++i)
+            c[i] = static_cast<int32_t>(look.level[i] * f);
+        break;
     }
     if (look.halve)
         for (int32_t &x : c)
@@ -152,9 +181,17 @@ uint32_t ColourAt(const Look &look, double b) {
                static_cast<uint32_t>(c[2]));
 }
 
-// The depth change of a direction per unit of its length on the screen.
-double DepthPerScreenLength(const Vec3 &d) {
-    const double across = std::sqrt(d.x * d.x + d.y * d.y);
+// The length of a direction's part in the screen plane.
+double AcrossScreen(const Vec3 &d) { return std::sqrt(d.x * d.x + d.y * d.y); }
+
+// The lengths on the screen plane of a point's derivatives along rac and rbd, as the walk
+// measures them to step on.
+struct ScreenLengths {
+    double rac = 0, rbd = 0;
+};
+
+// The depth change of a direction per unit of its length `across` on the screen.
+double DepthPerScreenLength(const Vec3 &d, double across) {
     return across > 0 ? std::abs(d.z) / across : std::abs(d.z) > 0 ? 1e9 : 0;
 }
 
@@ -162,7 +199,7 @@ double DepthPerScreenLength(const Vec3 &d) {
 // counts as that number. A hair is 2e-14, or the rounding a point's coordinates carry at their
 // size where that is more: a few units in the last place, 4e-15 of the value. (A point on an
 // edge of a flat surface 130 pixels off the centre comes out up to 3e-14 short of it.)
-int32_t WholePixel(double x) {
+inline int32_t WholePixel(double x) {
     // Far beyond any drawing area (and not a number at all) lands far off it.
     x = x < 1e9 ? (x > -1e9 ? x : -1e9) : 1e9;
     // The floor, through the truncation toward zero, which is exact at this size.
@@ -223,9 +260,13 @@ bool SameLayer(const Look &look, int32_t held, double heldDepth, const WalkPoint
     return static_cast<uint32_t>(held) == look.self && p.v - heldDepth <= p.layerDepth;
 }
 
-// How far the surface moves in depth at a point while its picture moves four pixels.
-double LayerDepth(const SurfacePointAt &p) {
-    return 4 * mmpsd * (DepthPerScreenLength(p.dRac) + DepthPerScreenLength(p.dRbd));
+// How far the surface moves in depth at a point while its picture moves four pixels; `flat`, if
+// given, are the lengths of its derivatives on the screen plane.
+double LayerDepth(const SurfacePointAt &p, const ScreenLengths *flat) {
+    const ScreenLengths lengths =
+        flat != nullptr ? *flat : ScreenLengths{AcrossScreen(p.dRac), AcrossScreen(p.dRbd)};
+    return 4 * mmpsd *
+           (DepthPerScreenLength(p.dRac, lengths.rac) + DepthPerScreenLength(p.dRbd, lengths.rbd));
 }
 
 // A selected line or a marker's inside shows through the surface, blended with it once per
@@ -289,7 +330,7 @@ void PlotDynamic(const Look &look, PlotState &state, Bitmap &target, int32_t x, 
     target.SetPixel(x, y, StaticGlassAt(cell, v) ? Average(colour, hbm1.GetPixel(x, y)) : colour);
 }
 
-void PlotStatic(const Look &look, Bitmap &target, int32_t x, int32_t y, const WalkPoint &p) {
+inline void PlotStatic(const Look &look, Bitmap &target, int32_t x, int32_t y, const WalkPoint &p) {
     const size_t cell = p.cell;
     const double v = p.v;
     if (svoo[cell] != 0 && svov[cell] >= v) {
@@ -313,8 +354,9 @@ void PlotStatic(const Look &look, Bitmap &target, int32_t x, int32_t y, const Wa
 
 // Where a surface point lands: its pixel and its raster cell, kNoWalkCell when it lies outside the
 // drawing area; in front of the drawing plane it only marks the cut of its body. Behind it, it
-// is shaded.
-WalkPoint Place(const Look &look, Shading &shading, const SurfacePointAt &p) {
+// is shaded. `flat`, if given, are the lengths of its derivatives on the screen plane.
+inline WalkPoint Place(const Look &look, Shading &shading, const SurfacePointAt &p,
+                       const ScreenLengths *flat) {
     const ScreenPoint s = ProjectToScreen(p.s);
     WalkPoint at;
     at.column = WholePixel(s.T);
@@ -332,11 +374,11 @@ WalkPoint Place(const Look &look, Shading &shading, const SurfacePointAt &p) {
     at.shadedLater = !shading.known;
     at.colour = at.shadedLater ? 0 : ColourAt(look, b);
     if (look.layered)
-        at.layerDepth = LayerDepth(p);
+        at.layerDepth = LayerDepth(p, flat);
     return at;
 }
 
-void Plot(const Look &look, PlotState &state, Bitmap &target, const WalkPoint &p) {
+inline void Plot(const Look &look, PlotState &state, Bitmap &target, const WalkPoint &p) {
     if (p.cell == kNoWalkCell)
         return;
     if (p.v > 0) {
@@ -393,7 +435,7 @@ void QuickGrid(SurfaceWalk &walk, const Look &look, uint8_t type, Take take) {
         for (int32_t i = 0; i <= steps; ++i) {
             const SurfacePointAt p =
                 walk.InRow(row, static_cast<double>(i) / steps, across[i][0], across[i][1]);
-            points[i] = Place(look, shading, p);
+            points[i] = Place(look, shading, p, nullptr);
         }
         take(points, steps + 1);
     }
@@ -444,11 +486,12 @@ constexpr uint64_t kWalkBudgetPerPixel = 32;
 constexpr double kRowStep = 0.99;
 
 // The walk's step measure across rows at a point whose derivative along rbd has the screen
-// components c and e: their length, made larger where they run diagonally on the screen.
-double AcrossRows(double c, double e) {
+// components c and e, of the length given: that length, made larger where they run diagonally
+// on the screen.
+inline double AcrossRows(double c, double e, double length) {
     const double most = std::max(c, e);
     const double x = most > 0 ? std::min(c, e) / most : 0;
-    const double pmqsfrbd = std::sqrt(c * c + e * e) * (x + 1.5);
+    const double pmqsfrbd = length * (x + 1.5);
     return pmqsfrbd >= 1.0 && std::isfinite(pmqsfrbd) ? pmqsfrbd : 2.0;
 }
 
@@ -470,7 +513,7 @@ struct Rates {
     double racT, racU, rbdT, rbdU;
 };
 
-Rates ScreenRates(const SurfacePointAt &p, bool projected) {
+inline Rates ScreenRates(const SurfacePointAt &p, bool projected) {
     const Rates flat{p.dRac.x, p.dRac.y, p.dRbd.x, p.dRbd.y};
     if (!projected)
         return flat;
@@ -486,9 +529,9 @@ Rates ScreenRates(const SurfacePointAt &p, bool projected) {
             rate(p.dRbd.x, p.s.x, p.dRbd.z), rate(p.dRbd.y, p.s.y, p.dRbd.z)};
 }
 
-// The walk's measure `pmqsfrbd` at a point of a cell, never finer than the whole square's.
-double AcrossRowsInCell(const Rates &r, double pmqsfrbd, double reach) {
-    const double row = std::sqrt(r.racT * r.racT + r.racU * r.racU);
+// The walk's measure `pmqsfrbd` at a point of a cell, never finer than the whole square's; `row`
+// is the length of the rates along rac.
+double AcrossRowsInCell(const Rates &r, double row, double pmqsfrbd, double reach) {
     if (!(row > 0) || !std::isfinite(row))
         return pmqsfrbd;
     const double along = (r.rbdT * r.racT + r.rbdU * r.racU) / row;
@@ -504,7 +547,7 @@ double AcrossRowsInCell(const Rates &r, double pmqsfrbd, double reach) {
 
 // Whether a step lands more than a pixel from the point before it on the screen: in perspective,
 // as the points are projected.
-bool Jumps(const Vec3 &from, const Vec3 &to, bool projected) {
+inline bool Jumps(const Vec3 &from, const Vec3 &to, bool projected) {
     if (!projected)
         return std::abs(to.x - from.x) > mmpsd || std::abs(to.y - from.y) > mmpsd;
     const ScreenPoint a = ProjectToScreen(from), b = ProjectToScreen(to);
@@ -516,8 +559,9 @@ bool Jumps(const Vec3 &from, const Vec3 &to, bool projected) {
 // before it is halved, up to four times. Where the region leaves part of the square out, each
 // of its cells is walked so, as a square of its own; in a cell whose rows run much along the
 // lines across them, in the shorter steps and with the rows spaced across their direction.
-// Each accepted point goes to `take`, in the walk's order, until it answers false; the points
-// evaluated are counted in `evaluated`.
+// Each accepted point goes to `take`, in the walk's order, until it answers false, with the
+// lengths of its derivatives on the screen plane where the walk steps by those (out of
+// perspective); the points evaluated are counted in `evaluated`.
 uint64_t WalkBudget() {
     const uint64_t area = static_cast<uint64_t>(std::max(maxT - minT + 1, 1)) *
                           static_cast<uint64_t>(std::max(maxU - minU + 1, 1));
@@ -561,16 +605,20 @@ void WalkCells(SurfaceWalk &walk, const ParameterCell *begin, const ParameterCel
                 }
                 previous = p.s;
                 retries = 0;
-                if (!take(p))
+                const Rates rates = ScreenRates(p, projected);
+                const ScreenLengths lengths{
+                    std::sqrt(rates.racT * rates.racT + rates.racU * rates.racU),
+                    std::sqrt(rates.rbdT * rates.rbdT + rates.rbdU * rates.rbdU)};
+                if (!take(p, projected ? nullptr : &lengths))
                     return;
 
-                const Rates rates = ScreenRates(p, projected);
-                pmqsfrac = std::sqrt(rates.racT * rates.racT + rates.racU * rates.racU);
+                pmqsfrac = lengths.rac;
                 if (!(pmqsfrac >= mmpsd) || !std::isfinite(pmqsfrac))
                     pmqsfrac = 2 * mmpsd;
-                double pmqsfrbd = AcrossRows(std::abs(rates.rbdT), std::abs(rates.rbdU));
+                double pmqsfrbd =
+                    AcrossRows(std::abs(rates.rbdT), std::abs(rates.rbdU), lengths.rbd);
                 if (across)
-                    pmqsfrbd = AcrossRowsInCell(rates, pmqsfrbd, reach);
+                    pmqsfrbd = AcrossRowsInCell(rates, lengths.rac, pmqsfrbd, reach);
                 pmqsfrbdmax = std::max(pmqsfrbdmax, pmqsfrbd);
 
                 if (!(rac < to))
@@ -737,8 +785,8 @@ void Evaluate(SurfaceFrame &f, const SurfaceJob &job, SurfacePiece &piece) {
         } else {
             const ParameterCell *const cells = piece.cells.data();
             WalkCells(*piece.walk, cells, cells + piece.cells.size(), evaluated, WalkBudget(),
-                      [&](const SurfacePointAt &p) {
-                          WalkPoint w = Place(job.look, piece.shading, p);
+                      [&](const SurfacePointAt &p, const ScreenLengths *flat) {
+                          WalkPoint w = Place(job.look, piece.shading, p, flat);
                           w.evaluation = static_cast<uint32_t>(evaluated);
                           keep(w);
                           return !stop;
@@ -987,10 +1035,11 @@ void DrawS(uint32_t surface, uint8_t mode, Bitmap *bitmap) {
         purpose.nearest = true;
         purpose.target = nearest.target;
         purpose.reach = nearest.least;
-        FullWalk(walk, purpose, surfacePointsEvaluated, [&](const SurfacePointAt &p) {
-            Consider(nearest, p);
-            return true;
-        });
+        FullWalk(walk, purpose, surfacePointsEvaluated,
+                 [&](const SurfacePointAt &p, const ScreenLengths *) {
+                     Consider(nearest, p);
+                     return true;
+                 });
         return;
     }
     if ((mode != kSurfaceFull && mode != kSurfaceQuick) || bitmap == nullptr)
@@ -1012,10 +1061,11 @@ void DrawS(uint32_t surface, uint8_t mode, Bitmap *bitmap) {
     purpose.cutsBody = look.body != 0;
     Shading shading;
     PlotState state;
-    FullWalk(walk, purpose, surfacePointsEvaluated, [&](const SurfacePointAt &p) {
-        Plot(look, state, *bitmap, Place(look, shading, p));
-        return true;
-    });
+    FullWalk(walk, purpose, surfacePointsEvaluated,
+             [&](const SurfacePointAt &p, const ScreenLengths *flat) {
+                 Plot(look, state, *bitmap, Place(look, shading, p, flat));
+                 return true;
+             });
 }
 
 } // namespace orvex

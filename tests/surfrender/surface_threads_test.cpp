@@ -1,10 +1,13 @@
 // Full-quality compositions whose surfaces are evaluated on worker threads: over random scenes
 // and views, the layers, the rasters, the body boxes and the records come out bit for bit as
-// one thread leaves them, however many workers there are.
+// one thread leaves them, however many workers there are. The walks' side look-ups, which
+// start from where the one before stopped, answer bit for bit what a look-up from the start
+// of the side answers.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "tests/surfrender/random_scene.h"
@@ -78,6 +81,41 @@ TEST_F(SurfaceThreadsTest, SurfacesHandedOverButNotDrawnAreLeftOut) {
         return DrawingDigest();
     };
     EXPECT_EQ(drawSome(4), drawSome(1));
+}
+
+// Along the rows of a walk, back at the start of the next row, past a side's ends and in jumps:
+// every look-up gives the point and the tangent a walk that never looked up anything gives.
+TEST_F(SurfaceThreadsTest, SideLookUpsAnswerAlikeWhereverTheWalkStands) {
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        RandomScene scene(seed);
+        scene.Make(4);
+        std::vector<uint32_t> surfaces;
+        WalkRecords([&](uint32_t off) {
+            if (Record{off}.Tag() == kTagSurface)
+                surfaces.push_back(off);
+        });
+        for (const uint32_t surface : surfaces) {
+            const SurfaceWalk prepared(surface);
+            SurfaceWalk walking = prepared;
+            for (int side = 0; side < 4; ++side) {
+                const double length = walking.SideLength(side);
+                std::vector<double> at;
+                for (int row = 0; row < 3; ++row)
+                    for (int i = -5; i <= 1010; ++i)
+                        at.push_back(length * (row == 1 ? 1000 - i : i) / 1000.0);
+                for (int i = 0; i < 200; ++i)
+                    at.push_back(length * scene.Next() * 1.1);
+                for (const double s : at) {
+                    SurfaceWalk fresh = prepared;
+                    const SidePoint want = fresh.Side(side, s), got = walking.Side(side, s);
+                    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                        << "side " << side << " at " << s;
+                }
+            }
+        }
+        EXPECT_EQ(CheckInvariants(), "");
+    }
 }
 
 } // namespace
