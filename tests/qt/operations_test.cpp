@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -167,9 +168,9 @@ TEST_F(Operations, AYesNoCancelQuestionShowsTheGivenWordsAndEscapeCancels) {
 TEST_F(Operations, TheFileChooserOffersTheTypesAndReturnsTheChosenPath) {
     EXPECT_EQ(FileNameFilters(std::vector<FileType>{{cp("Orvex tasarımları"), "*.orvx"}}),
               QStringList{QString::fromUtf8("Orvex tasarımları (*.orvx)")});
-    const QString dir = QDir::tempPath() + QStringLiteral("/orvex-qt-chooser");
-    QDir(dir).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(dir));
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString dir = folder.path();
     const FileType types[] = {{"Orvex designs", "*.orvx"}};
     test::AnswerNextModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
@@ -186,13 +187,13 @@ TEST_F(Operations, TheFileChooserOffersTheTypesAndReturnsTheChosenPath) {
     EXPECT_EQ(*chosen, (dir + QStringLiteral("/plan.orvx")).toStdString());
     test::AnswerNextModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
     EXPECT_EQ(qt.ChooseFile(FileChooserMode::Open, "Open", types, ""), std::nullopt);
-    QDir(dir).removeRecursively();
 }
 
 TEST_F(Operations, TheStateDirectoryLiesUnderXdgStateHomeAndIsMade) {
     const QByteArray before = qgetenv("XDG_STATE_HOME");
-    const QString base = QDir::tempPath() + QStringLiteral("/orvex-qt-state");
-    QDir(base).removeRecursively();
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString base = folder.filePath(QStringLiteral("state"));
     qputenv("XDG_STATE_HOME", base.toUtf8());
     EXPECT_EQ(qt.StateDirectory(), (base + QStringLiteral("/orvex")).toStdString());
     EXPECT_TRUE(QDir(base + QStringLiteral("/orvex")).exists());
@@ -204,7 +205,6 @@ TEST_F(Operations, TheStateDirectoryLiesUnderXdgStateHomeAndIsMade) {
         qunsetenv("XDG_STATE_HOME");
     else
         qputenv("XDG_STATE_HOME", before);
-    QDir(base).removeRecursively();
 }
 
 // Pages of one colour each, counting what the printer asked for.
@@ -223,8 +223,10 @@ class PlainPages final : public PageSource {
 };
 
 TEST_F(Operations, ThePrintDialogPrintsTheSourcesPagesWhereTheUserChose) {
-    const QString file = QDir::tempPath() + QStringLiteral("/orvex-qt-print.pdf");
-    QFile::remove(file);
+    // A folder of its own: suites running side by side never print into one file.
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("print.pdf"));
     test::AnswerNextModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QPrintDialog *>(modal);
         ASSERT_NE(dialog, nullptr);
@@ -248,7 +250,6 @@ TEST_F(Operations, ThePrintDialogPrintsTheSourcesPagesWhereTheUserChose) {
                   bytes.count("/Type /Page "),
               2);
     pdf.close();
-    QFile::remove(file);
 
     test::AnswerNextModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
     PlainPages none;
