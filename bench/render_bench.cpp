@@ -136,7 +136,7 @@ BENCHMARK(BM_StaticLayerFrameWalkedAnew)->Unit(benchmark::kMillisecond);
 // A frame of the static layer with one line from the origin to a point 1000 km away, next to the
 // frame of the same line ending 2 m away, just beyond the drawing area: both show the same
 // stretch, and the far one should cost no more. Each frame draws one of the two lines, the
-// other taken out of view.
+// other taken out of view, and walks it anew: a kept walk would plot the same pixels for both.
 void BM_FarLineFrame(benchmark::State &state) {
     HeadlessPlatform headless;
     SetPlatform(&headless);
@@ -153,6 +153,7 @@ void BM_FarLineFrame(benchmark::State &state) {
     const auto show = [&](uint32_t shown, uint32_t hidden) {
         Linecurve{shown}.SetInView(1);
         Linecurve{hidden}.SetInView(0);
+        ForgetLineWalks();
         DrawV(1);
     };
     bench::MeasureFrames(
