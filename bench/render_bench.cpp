@@ -22,6 +22,7 @@
 #include "store/selection.h"
 #include "view/frame.h"
 #include "view/layers.h"
+#include "view/linedraw.h"
 
 namespace orvex {
 namespace {
@@ -110,10 +111,32 @@ void BM_StaticLayerFrame(benchmark::State &state) {
 }
 BENCHMARK(BM_StaticLayerFrame)->Unit(benchmark::kMillisecond);
 
+// The same static frame with every line walked anew, as after a change of the view, next to
+// the same floor. No target: it shows what the kept walks save the frames above.
+void BM_StaticLayerFrameWalkedAnew(benchmark::State &state) {
+    HeadlessPlatform headless;
+    SetPlatform(&headless);
+    BuildScene();
+    bench::MeasureFrames(
+        state,
+        [] {
+            ForgetLineWalks();
+            DrawV(1);
+        },
+        [] {
+            std::copy_n(hbm1.Data(), static_cast<size_t>(hbm1.Width()) * hbm1.Height(),
+                        hbm2.Data());
+            ClearRaster(svoo);
+            ClearRaster(svto);
+        });
+    SetPlatform(nullptr);
+}
+BENCHMARK(BM_StaticLayerFrameWalkedAnew)->Unit(benchmark::kMillisecond);
+
 // A frame of the static layer with one line from the origin to a point 1000 km away, next to the
 // frame of the same line ending 2 m away, just beyond the drawing area: both show the same
 // stretch, and the far one should cost no more. Each frame draws one of the two lines, the
-// other taken out of view.
+// other taken out of view, and walks it anew: a kept walk would plot the same pixels for both.
 void BM_FarLineFrame(benchmark::State &state) {
     HeadlessPlatform headless;
     SetPlatform(&headless);
@@ -130,6 +153,7 @@ void BM_FarLineFrame(benchmark::State &state) {
     const auto show = [&](uint32_t shown, uint32_t hidden) {
         Linecurve{shown}.SetInView(1);
         Linecurve{hidden}.SetInView(0);
+        ForgetLineWalks();
         DrawV(1);
     };
     bench::MeasureFrames(

@@ -454,7 +454,9 @@ uint64_t HashOf(const WalkInputs &in) {
 // same lines over the same view again, and a point drag changes the few lines at the point:
 // every other line plots the pixels of its kept walk. A walk is kept with its whole inputs and
 // used only where they are equal, so nothing that changes a line or the view can leave a stale
-// one in use; one no line has asked for over the last redraws is dropped.
+// one in use. One no line has asked for over the last redraws is dropped, and while the kept
+// pixels are more than a few pictures full of lines hold (a view drag walks every line anew at
+// every step), the walks asked for least lately go first.
 struct KeptWalk {
     WalkInputs inputs{};
     bool walked = false;
@@ -464,6 +466,7 @@ struct KeptWalk {
 std::unordered_map<uint64_t, KeptWalk> keptWalks;
 uint64_t lineRedraws = 0;
 constexpr uint64_t kRedrawsWalksAreKept = 8;
+constexpr size_t kMostKeptPixels = size_t{1} << 21;
 
 const std::vector<WalkedPixel> &WalkOf(const CurveShape &c) {
     const WalkInputs inputs = WalkInputsOf(c);
@@ -548,10 +551,26 @@ void DrawLCOnLayer(uint32_t line, Bitmap &bitmap) {
 }
 
 void EndLineRedraw() {
-    ++lineRedraws;
     std::erase_if(keptWalks, [](const auto &kept) {
         return kept.second.lastRedraw + kRedrawsWalksAreKept < lineRedraws;
     });
+    ++lineRedraws;
+    size_t pixels = 0;
+    for (const auto &kept : keptWalks)
+        pixels += kept.second.pixels.size();
+    if (pixels <= kMostKeptPixels)
+        return;
+    std::vector<std::pair<uint64_t, uint64_t>> byAge; // last redraw, hash
+    for (const auto &[hash, kept] : keptWalks)
+        byAge.emplace_back(kept.lastRedraw, hash);
+    std::sort(byAge.begin(), byAge.end());
+    for (const auto &[lastRedraw, hash] : byAge) {
+        if (pixels <= kMostKeptPixels)
+            break;
+        const auto it = keptWalks.find(hash);
+        pixels -= it->second.pixels.size();
+        keptWalks.erase(it);
+    }
 }
 
 void ForgetLineWalks() { keptWalks.clear(); }

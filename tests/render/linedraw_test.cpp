@@ -580,6 +580,25 @@ TEST_F(LineDrawTest, KeptWalksDrawWhatFreshWalksDrawWhateverChanges) {
     EXPECT_EQ(CheckInvariants(), "");
 }
 
+TEST_F(LineDrawTest, AWalkIsKeptOverEightRedrawsWithoutItsLineAndThenForgotten) {
+    const uint32_t line = NewLine({-300, -100, 0}, {300, 200, 0});
+    ShapeLine(line, {-100, 300, 0}, {100, -300, 0}, kModeCurve);
+    DrawV(1);
+    const Bitmap first = hbm1;
+    // The line lies in the static layer: a redraw of the dynamic one does not ask for it.
+    for (const int redraws : {8, 9}) {
+        SCOPED_TRACE(redraws);
+        for (int i = 0; i < redraws; ++i)
+            DrawV(3);
+        const uint64_t before = linePointsEvaluated;
+        DrawV(1);
+        EXPECT_EQ(linePointsEvaluated > before, redraws == 9);
+        EXPECT_TRUE(
+            std::equal(first.Data(), first.Data() + first.Width() * first.Height(), hbm1.Data()));
+    }
+    EXPECT_EQ(CheckInvariants(), "");
+}
+
 TEST_F(LineDrawTest, RubberBandLineIsDrawnButCannotBeCaught) {
     const uint32_t line = NewLine({-300, 0, 0}, {300, 0, 0}, 2, 1);
     ppl = line;
