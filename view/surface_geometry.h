@@ -88,6 +88,8 @@ class SurfaceWalk {
     // the arena, and walks of several surfaces may run side by side.
     explicit SurfaceWalk(uint32_t surface, Sampling sampling = Sampling::kInView);
 
+    // kSurfaceRegular or kSurfaceConstantDeviated.
+    uint8_t Type() const { return type_; }
     // Corner i: A, B, C, D for i = 0 ... 3.
     Vec3 Corner(int i) const { return corner_[i & 3]; }
     double SideLength(int side) const { return length_[side & 3]; }
