@@ -35,15 +35,16 @@ void InitSampleSeries() {
     }
 }
 
-namespace {
-
-// A plain walk that cannot reach its end within fifty times its nominal 200 steps is cut off.
-constexpr double kFewestStepLimit = 50 * 200;
-
-CurveShape ToView(const CurveShape &c) {
-    return {WorldToView(c.a), WorldToView(c.p1), WorldToView(c.p2), WorldToView(c.b), c.e,
-            c.elliptic};
+CurveShape ShapeInView(const CurveShape &world) {
+    return {WorldToView(world.a),
+            WorldToView(world.p1),
+            WorldToView(world.p2),
+            WorldToView(world.b),
+            world.e,
+            world.elliptic};
 }
+
+namespace {
 
 bool SeriesOpen() {
     return seraN >= 0 && seraN < kSeriesCount && seracount >= 0 && seracount < kSeriesLength;
@@ -71,38 +72,14 @@ void StoreSample(Vec3 point, Vec3 slope, double since) {
 // Measures (and samples) a plain curve in view coordinates, where its points are wanted.
 void WalkPlainCurve(const Linecurve &line, bool fromB, bool sampling) {
     const CurveShape world = LineShape(line);
-    const CurveShape c = ToView(fromB ? world.Reversed() : world);
-    // A line shorter than a millimetre still steps by a 200th of a millimetre rather than
-    // not at all.
-    const double maxadim = std::max(Maxadim(c), 1.0);
-    // A walk of fifty steps per pixel could not reach the end of a line spanning only a few
-    // pixels: the nominal 200 steps must fit however coarse the scale.
-    const double stepLimit = std::max(50 * maxadim / mmpsd, kFewestStepLimit);
-    const double spacing = Spacing();
-    double r = 0, walked = 0, since = 0, previousSpeed = 0, steps = 0;
-    CurvePoint at = EvaluateCurve(c, 0);
-    if (sampling)
-        StoreSample(at.x, at.dx, 0);
-    while (r < 1 && steps < stepLimit) {
-        const double speed = Norm(at.dx);
-        if (!(speed > 0))
-            break;
-        // A sudden rise of the speed means the last step was too long: take a shorter one.
-        const double divisor = previousSpeed > 0 && speed > 1.5 * previousSpeed ? 2 * speed : speed;
-        previousSpeed = speed;
-        r = std::min(r + maxadim / (200 * divisor), 1.0);
-        const CurvePoint next = EvaluateCurve(c, r);
-        const double step = Norm(next.x - at.x);
-        walked += step;
-        since += step;
-        at = next;
-        ++steps;
-        if (sampling && (r == 1 || since >= spacing)) {
-            StoreSample(at.x, at.dx, since);
-            since = 0;
-        }
-    }
-    if (r == 1 && line.ArcLength() == 0)
+    const CurveShape c = ShapeInView(fromB ? world.Reversed() : world);
+    double walked = 0;
+    const bool completed =
+        WalkPlainShape(c, Spacing(), mmpsd, walked, [&](Vec3 point, Vec3 slope, double since) {
+            if (sampling)
+                StoreSample(point, slope, since);
+        });
+    if (completed && line.ArcLength() == 0)
         line.SetArcLength(walked);
 }
 
