@@ -164,8 +164,20 @@ void Digest(uint64_t &h, const uint8_t *bytes, size_t n) {
         h = (h ^ bytes[i]) * 1099511628211ull;
 }
 
+bool PlainMode(int8_t mode) {
+    return mode != kModeSurfaceOverCurve && mode != kModeSurfaceOverElliptic &&
+           mode != kModeSurfaceOverCurvePending && mode != kModeSurfaceOverEllipticPending;
+}
+
+// A line's in-view flag is the last byte of its record; its ends and section ends, all a plain
+// line's shape follows from, are its first dot links.
+static_assert(Linecurve::kInView + 1 == kLinecurveFixed);
+constexpr int kPlainLineDots = 4;
+
 // Every byte the samples of side k follow from: the dot it starts at, and of each of its lines
-// its record and the points of its dots; and the scale, which bounds the walks' steps.
+// its record (but for its in-view flag, which follows the view) and the points of its dots (of a
+// plain line, its ends and section ends alone); and the scale, which bounds the walks' steps.
+
 uint64_t SideDigestOf(const SideChains &c, int k) {
     uint64_t h = 14695981039346656037ull;
     const uint32_t start = c.start[k];
@@ -174,8 +186,9 @@ uint64_t SideDigestOf(const SideChains &c, int k) {
     Digest(h, reinterpret_cast<const uint8_t *>(&mmpsd), sizeof mmpsd);
     for (int32_t j = 0; j < c.count[k]; ++j) {
         const Linecurve line{c.sf.Margin(c.first[k] + j)};
-        Digest(h, mem + line.off, kLinecurveFixed);
-        for (int d = 0; d < Linecurve::kOwnedDotLinks; ++d) {
+        Digest(h, mem + line.off, Linecurve::kInView);
+        const int dots = PlainMode(line.Mode()) ? kPlainLineDots : Linecurve::kOwnedDotLinks;
+        for (int d = 0; d < dots; ++d) {
             const uint32_t dot = line.DotLink(d);
             if (dot != 0 && dot + kDotFixed <= kArenaSize)
                 Digest(h, mem + dot + Dot::kX, 3 * sizeof(double));
@@ -194,10 +207,7 @@ std::shared_ptr<SideSeries> SampleSideInWorld(const SideChains &c, int k) {
     bool plain = true;
     for (int32_t j = 0; j < c.count[k]; ++j) {
         const Linecurve line = lineAt(j);
-        const int8_t mode = line.Mode();
-        plain = plain && line.ArcLength() != 0 && mode != kModeSurfaceOverCurve &&
-                mode != kModeSurfaceOverElliptic && mode != kModeSurfaceOverCurvePending &&
-                mode != kModeSurfaceOverEllipticPending;
+        plain = plain && line.ArcLength() != 0 && PlainMode(line.Mode());
     }
     if (!plain) {
         seraN = k;
