@@ -125,6 +125,13 @@ void Finish(SideSeries &series) {
     }
 }
 
+// The first sample of q[0 ... last] from 1 on whose arc length is not less than s, or the last.
+int32_t SampleAtOrBeyond(const SideSample *q, int32_t last, double s) {
+    const SideSample *const found = std::lower_bound(
+        q + 1, q + last, s, [](const SideSample &x, double at) { return x.L < at; });
+    return static_cast<int32_t>(found - q);
+}
+
 // Series k of the shared sample series.
 std::shared_ptr<SideSeries> SeriesOfSampling(int k) {
     auto series = std::make_shared<SideSeries>();
@@ -138,7 +145,7 @@ std::shared_ptr<SideSeries> SeriesOfSampling(int k) {
 // Samples the lines of a waiting series as the shared series would hold them: each line from its
 // own first sample on, the arc lengths running on from line to line, at most kSeriesLength
 // samples in all.
-void Take(SideSeries &series) {
+void TakeSamples(SideSeries &series) {
     std::vector<SideSample> &q = series.samples;
     q.clear();
     for (const CurveShape &shape : series.shapes) {
@@ -344,7 +351,7 @@ void SurfaceWalk::KeepSeries() {
 const SideSeries &SurfaceWalk::Series(int k) const {
     SideSeries &series = *series_[k];
     if (series.waiting)
-        std::call_once(series.taken, [&] { Take(series); });
+        std::call_once(series.taken, [&] { TakeSamples(series); });
     return series;
 }
 
@@ -360,26 +367,25 @@ SidePoint SurfaceWalk::Side(int side, double s) {
     return lastPoint_[k];
 }
 
-// The first sample from 1 on whose arc length is not less than s, or the last one.
-int32_t SurfaceWalk::SampleAtOrBeyond(int k, double s) const {
+void SurfaceWalk::Take(int k) {
     const SideSeries &series = Series(k);
-    const SideSample *const q = series.samples.data();
-    const SideSample *const found = std::lower_bound(
-        q + 1, q + series.last, s, [](const SideSample &x, double at) { return x.L < at; });
-    return static_cast<int32_t>(found - q);
+    taken_[k] = series.samples.data();
+    takenLast_[k] = series.last;
+    takenOrdered_[k] = series.ordered;
 }
 
 SidePoint SurfaceWalk::Interpolate(int k, double s) {
-    const SideSeries &series = Series(k);
-    const int32_t last = series.last;
-    const SideSample *const q = series.samples.data();
+    if (taken_[k] == nullptr) [[unlikely]]
+        Take(k);
+    const int32_t last = takenLast_[k];
+    const SideSample *const q = taken_[k];
     if (last < 1)
         return {q[0].p, Unit(q[0].d)};
     // Found from where the previous look-up stopped, a few samples on or back, or else by
     // halving (a new row of the walk starts at the other end of the series, and the quick dots
     // step wide). Where the arc lengths grow, one sample answers, wherever the search starts.
     int32_t n = cursor_[k] < 1 ? 1 : (cursor_[k] > last ? last : cursor_[k]);
-    if (series.ordered) {
+    if (takenOrdered_[k]) {
         const int32_t start = n;
         if (q[n].L < s)
             while (n < last && q[n].L < s && n - start < 8)
@@ -388,9 +394,9 @@ SidePoint SurfaceWalk::Interpolate(int k, double s) {
             while (n > 1 && q[n - 1].L >= s && start - n < 8)
                 --n;
         if ((n < last && q[n].L < s) || (n > 1 && q[n - 1].L >= s))
-            n = SampleAtOrBeyond(k, s);
+            n = SampleAtOrBeyond(q, last, s);
     } else {
-        n = SampleAtOrBeyond(k, s);
+        n = SampleAtOrBeyond(q, last, s);
     }
     cursor_[k] = n;
     const SideSample &s0 = q[n - 1], &s1 = q[n];
@@ -611,7 +617,7 @@ Vec3 SurfaceWalk::SidePointOnly(int k, double s) const {
     if (series.last < 1)
         return SeriesViewPoint(k, 0);
     const SideSample *const q = series.samples.data();
-    const int32_t n = SampleAtOrBeyond(k, s);
+    const int32_t n = SampleAtOrBeyond(q, series.last, s);
     const double span = q[n].L - q[n - 1].L;
     const double w1 = span > 0 ? (s - q[n - 1].L) / span : 1;
     const Vec3 p = (1 - w1) * q[n - 1].p + w1 * q[n].p;

@@ -119,7 +119,8 @@ class SurfaceWalk {
     const SideSeries &Series(int k) const;
     Vec3 SeriesViewPoint(int k, int32_t i) const;
     Vec3 SidePointOnly(int k, double s) const;
-    int32_t SampleAtOrBeyond(int k, double s) const;
+    // Fills what the look-ups along the walk read of side k, its samples taken if they wait.
+    [[gnu::cold]] void Take(int k);
     void DeviationsOver(int k, double from, double to, Vec3 &lo, Vec3 &hi, double &most) const;
     void SampleKeptInWorld(uint32_t surface, const SideChains &chains);
     void KeepSeries();
@@ -140,6 +141,10 @@ class SurfaceWalk {
     double length_[4] = {};
     // Shared with the kept samples and with copies of the walk; never changed once taken.
     std::shared_ptr<SideSeries> series_[4];
+    // What the look-ups along the walk read of each side's series, once taken.
+    const SideSample *taken_[4] = {};
+    int32_t takenLast_[4] = {};
+    bool takenOrdered_[4] = {};
     int32_t cursor_[4] = {1, 1, 1, 1};
     // The series hold world coordinates, turned into the view point by point.
     bool seriesInWorld_ = false;
