@@ -153,28 +153,31 @@ TEST_F(SurfaceGeometryTest, KeptSamplesFollowTheViewAndTheMargins) {
 
 // The samples kept in world coordinates, side by side, against samples taken in the view, over a
 // random run of changes: a dot of a margin moved (a corner moves two sides, a section end one), a
-// line bent again, the scale changed, the arena put back as it was some steps before (as undo and
-// redo do), another design made in its place (as opening one does), with two surfaces kept at a
-// time and the view turned at random. A kept side that outlived a change of its lines would be
-// off by millimetres.
+// line bent again or its green point moved, the scale changed, the arena put back as it was some
+// steps before (as undo and redo do), another design made in its place (as opening one does), its
+// surfaces made in the other order (so that each now lies where the other did, as after a deletion
+// or a paste), with two surfaces kept at a time and the view turned at random. A kept side that
+// outlived a change of its lines would be off by millimetres.
 TEST_F(SurfaceGeometryTest, KeptSamplesAgreeWithTheViewOverRandomChanges) {
     std::mt19937 random(17);
     const auto between = [&](double a, double b) {
         return std::uniform_real_distribution<double>(a, b)(random);
     };
-    const auto design = [&](double bend) {
+    const auto design = [&](double bend, bool swapped) {
         InitArena();
         std::vector<uint32_t> surfaces;
-        for (const uint8_t type : kTypes) {
+        for (const uint8_t made : kTypes) {
+            const uint8_t type = swapped ? kTypes[0] + kTypes[1] - made : made;
             const uint32_t s = CurvedSquare(type);
-            // Another design: the same records, bent otherwise.
+            // Another design: the same records, bent otherwise, each type its own way.
+            const double lift = type == kSurfaceRegular ? bend : -bend;
             const Linecurve side0{Surface{s}.Margin(0)};
-            BendLine(side0.off, {30, 0, bend}, {70, 0, bend});
+            BendLine(side0.off, {30, 0, lift}, {70, 0, lift});
             surfaces.push_back(s);
         }
         return surfaces;
     };
-    std::vector<uint32_t> surfaces = design(25);
+    std::vector<uint32_t> surfaces = design(25, false);
     struct Snapshot {
         std::vector<uint8_t> bytes;
         uint32_t end = 0;
@@ -185,7 +188,7 @@ TEST_F(SurfaceGeometryTest, KeptSamplesAgreeWithTheViewOverRandomChanges) {
         SCOPED_TRACE(step);
         const uint32_t s = surfaces[random() % surfaces.size()];
         const Linecurve line{Surface{s}.Margin(static_cast<int32_t>(random() % 4))};
-        switch (random() % 6) {
+        switch (random() % 7) {
         case 0: {
             const uint32_t corner = random() % 2 == 0 ? line.EndA() : line.EndB();
             SetDotPoint(corner, DotPoint(corner) +
@@ -202,6 +205,10 @@ TEST_F(SurfaceGeometryTest, KeptSamplesAgreeWithTheViewOverRandomChanges) {
         case 2:
             mmpsd = scales[random() % scales.size()];
             break;
+        case 6:
+            // The green point: the line's own field alone changes.
+            line.SetGreenParam(between(-6, 0));
+            break;
         case 3:
             if (!snapshots.empty()) {
                 const Snapshot &back = snapshots[random() % snapshots.size()];
@@ -210,7 +217,7 @@ TEST_F(SurfaceGeometryTest, KeptSamplesAgreeWithTheViewOverRandomChanges) {
             }
             break;
         case 4:
-            surfaces = design(between(-60, 60));
+            surfaces = design(between(-60, 60), random() % 2 == 0);
             snapshots.clear();
             break;
         default: {
