@@ -37,16 +37,16 @@ void InitSampleSeries() {
     }
 }
 
-namespace {
-
-// The fewest steps after which a plain walk that has not reached its end is cut off: fifty
-// times its nominal 200.
-constexpr double kFewestStepLimit = 50 * 200;
-
-CurveShape ToView(const CurveShape &c) {
-    return {WorldToView(c.a), WorldToView(c.p1), WorldToView(c.p2), WorldToView(c.b), c.e,
-            c.elliptic};
+CurveShape ShapeInView(const CurveShape &world) {
+    return {WorldToView(world.a),
+            WorldToView(world.p1),
+            WorldToView(world.p2),
+            WorldToView(world.b),
+            world.e,
+            world.elliptic};
 }
+
+namespace {
 
 bool SeriesOpen() {
     return seraN >= 0 && seraN < kSeriesCount && seracount >= 0 && seracount < kSeriesLength;
@@ -71,81 +71,26 @@ void StoreSample(Vec3 point, Vec3 slope, double since) {
     seracount = i + 1;
 }
 
-// A point of a walk along a line: where it is, the curve's derivative there, the length of the
-// chord from the point before (0 for the first), and whether it is the far end, reached.
-struct WalkedPoint {
-    Vec3 x, dx;
-    double chord = 0;
-    bool farEnd = false;
-};
-
-// How a walk ended: the length it walked, and whether it reached the far end.
-struct WalkEnd {
-    double length = 0;
-    bool reachedEnd = false;
-};
-
-// A plain walk is cut off after fifty steps per pixel of the curve's size, or kFewestStepLimit.
-double PlainStepLimit(const CurveShape &c) {
-    // A walk of fifty steps per pixel could not reach the end of a line spanning only a few
-    // pixels: the nominal 200 steps must fit however coarse the scale.
-    return std::max(50 * std::max(Maxadim(c), 1.0) / mmpsd, kFewestStepLimit);
-}
-
-// Walks a plain curve in view coordinates, where its points are wanted, handing each point to
-// `take` from the start end on: steps of about a 200th of the curve's size, halved where the
-// speed rises suddenly.
-template <typename Take> WalkEnd WalkPlainCurve(const CurveShape &c, Take &&take) {
-    // A line shorter than a millimetre still steps by a 200th of a millimetre rather than not
-    // at all.
-    const double maxadim = std::max(Maxadim(c), 1.0);
-    const double stepLimit = PlainStepLimit(c);
-    double r = 0, walked = 0, previousSpeed = 0, steps = 0;
-    CurvePoint at = EvaluateCurve(c, 0);
-    take(WalkedPoint{at.x, at.dx, 0, false});
-    while (r < 1 && steps < stepLimit) {
-        const double speed = Norm(at.dx);
-        if (!(speed > 0))
-            break;
-        // A sudden rise of the speed means the last step was too long: take a shorter one.
-        const double divisor = previousSpeed > 0 && speed > 1.5 * previousSpeed ? 2 * speed : speed;
-        previousSpeed = speed;
-        r = std::min(r + maxadim / (200 * divisor), 1.0);
-        const CurvePoint next = EvaluateCurve(c, r);
-        const double step = Norm(next.x - at.x);
-        walked += step;
-        at = next;
-        ++steps;
-        take(WalkedPoint{at.x, at.dx, step, r == 1});
-    }
-    return {walked, r == 1};
-}
-
 // Appends the points of a walk to the series being filled: the first, the far end, and every
 // point at least the series' spacing along from the sample before.
 class SeriesFiller {
   public:
     // Points in world coordinates are turned into the view.
-    explicit SeriesFiller(bool inWorld) : inWorld_(inWorld), spacing_(Spacing()) {}
+    explicit SeriesFiller(bool inWorld) : inWorld_(inWorld), samples_(Spacing()) {}
 
     void Take(const WalkedPoint &p) {
-        if (!first_)
-            since_ += p.chord;
-        if (first_ || p.farEnd || since_ >= spacing_) {
-            if (inWorld_)
-                StoreSample(WorldToView(p.x), WorldToViewDirection(p.dx), since_);
-            else
-                StoreSample(p.x, p.dx, since_);
-            since_ = 0;
-        }
-        first_ = false;
+        double since = 0;
+        if (!samples_.Takes(p, since))
+            return;
+        if (inWorld_)
+            StoreSample(WorldToView(p.x), WorldToViewDirection(p.dx), since);
+        else
+            StoreSample(p.x, p.dx, since);
     }
 
   private:
     bool inWorld_;
-    double spacing_;
-    double since_ = 0;
-    bool first_ = true;
+    SampleSpacing samples_;
 };
 
 // Everything a walk follows from, bit for bit: the shapes it walks (a plain curve's in view
@@ -177,7 +122,7 @@ class WalkKey {
 WalkKey PlainKey(const CurveShape &view) {
     WalkKey key;
     key.Add(view);
-    key.Add(PlainStepLimit(view));
+    key.Add(PlainStepLimit(view, mmpsd));
     return key;
 }
 
@@ -241,14 +186,14 @@ const KeptWalk *TakeKept(const WalkKey &key) {
 
 CurveShape PlainView(const Linecurve &line, bool fromB) {
     const CurveShape world = LineShape(line);
-    return ToView(fromB ? world.Reversed() : world);
+    return ShapeInView(fromB ? world.Reversed() : world);
 }
 
 void MeasurePlainCurve(const Linecurve &line) {
     const CurveShape c = PlainView(line, false);
     KeptWalk &kept = NewKeptWalk();
     kept.Start(PlainKey(c));
-    const WalkEnd end = WalkPlainCurve(c, [&](const WalkedPoint &p) { kept.Keep(p); });
+    const WalkEnd end = WalkPlainCurve(c, mmpsd, [&](const WalkedPoint &p) { kept.Keep(p); });
     kept.length = end.length;
     kept.reachedEnd = end.reachedEnd;
     if (end.reachedEnd && line.ArcLength() == 0)
@@ -264,7 +209,7 @@ void SamplePlainCurve(const Linecurve &line, bool fromB) {
             filler.Take(p);
         end = {kept->length, kept->reachedEnd};
     } else {
-        end = WalkPlainCurve(c, [&](const WalkedPoint &p) { filler.Take(p); });
+        end = WalkPlainCurve(c, mmpsd, [&](const WalkedPoint &p) { filler.Take(p); });
     }
     if (end.reachedEnd && line.ArcLength() == 0)
         line.SetArcLength(end.length);

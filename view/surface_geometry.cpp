@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -26,6 +27,22 @@ struct SideChains {
     int32_t count[4];
     uint32_t start[4];
     bool pointShaped[4];
+};
+
+// The samples of one side as a walk keeps them. A series that waits to be taken holds what it is
+// taken from: the shapes of the side's plain lines in world coordinates, in the order and the
+// direction the side runs them, the spacing of the samples and the scale.
+struct SideSeries {
+    std::vector<SideSample> samples;
+    // The index of the last sample, and whether the arc lengths grow (never fall): then a
+    // look-up may start anywhere.
+    int32_t last = 0;
+    bool ordered = true;
+    // Never changed once the series is made.
+    bool waiting = false;
+    std::vector<CurveShape> shapes;
+    double spacing = 0, scale = 1;
+    std::once_flag taken;
 };
 
 namespace {
@@ -80,16 +97,66 @@ void SampleSides(const SideChains &c) {
     }
 }
 
-// The side samples of the surfaces drawn as quick dots, kept in world coordinates with a
-// digest of everything they were taken from: while the user drags the view the margins stay
-// as they are, and each frame only turns the samples into the new view.
-struct KeptSamples {
+// The side samples of the surfaces drawn as quick dots, kept in world coordinates side by side,
+// each with a digest of everything it was taken from: while the user drags the view the margins
+// stay as they are, and each frame only turns the samples into the new view; where a point is
+// dragged, only the sides through it are sampled again.
+struct KeptSide {
     uint64_t digest = 0;
-    std::shared_ptr<const std::vector<SideSample>> samples[kSeriesCount];
-    bool ordered[kSeriesCount] = {};
+    std::shared_ptr<SideSeries> series;
+};
+struct KeptSurface {
+    KeptSide side[kSeriesCount];
 };
 constexpr size_t kMostKeptSurfaces = 512;
-std::unordered_map<uint32_t, KeptSamples> kept;
+std::unordered_map<uint32_t, KeptSurface> kept;
+
+// The arc lengths' order and, for each stretch between two samples, the least squared length of
+// the blend of its derivatives that still gives a direction.
+void Finish(SideSeries &series) {
+    std::vector<SideSample> &q = series.samples;
+    series.last = static_cast<int32_t>(q.size()) - 1;
+    series.ordered = true;
+    for (size_t i = 1; i < q.size(); ++i) {
+        series.ordered = series.ordered && q[i - 1].L <= q[i].L;
+        const double scale2 = DotProduct(q[i - 1].d, q[i - 1].d) + DotProduct(q[i].d, q[i].d);
+        q[i].leastSlope2 = 1e-18 * scale2;
+        q[i].still = !(scale2 > 0);
+    }
+}
+
+// The first sample of q[0 ... last] from 1 on whose arc length is not less than s, or the last.
+int32_t SampleAtOrBeyond(const SideSample *q, int32_t last, double s) {
+    const SideSample *const found = std::lower_bound(
+        q + 1, q + last, s, [](const SideSample &x, double at) { return x.L < at; });
+    return static_cast<int32_t>(found - q);
+}
+
+// Series k of the shared sample series.
+std::shared_ptr<SideSeries> SeriesOfSampling(int k) {
+    auto series = std::make_shared<SideSeries>();
+    series->samples.resize(static_cast<size_t>(seralast[k]) + 1);
+    for (int32_t i = 0; i <= seralast[k]; ++i)
+        series->samples[i] = {SeriesPoint(k, i), SeriesSlope(k, i), seraL[k][i]};
+    Finish(*series);
+    return series;
+}
+
+// Samples the lines of a waiting series as the shared series would hold them: each line from its
+// own first sample on, the arc lengths running on from line to line, at most kSeriesLength
+// samples in all.
+void TakeSamples(SideSeries &series) {
+    std::vector<SideSample> &q = series.samples;
+    q.clear();
+    for (const CurveShape &shape : series.shapes) {
+        SamplePlainShape(shape, series.spacing, series.scale,
+                         [&](Vec3 point, Vec3 slope, double since) {
+                             if (q.size() < static_cast<size_t>(kSeriesLength))
+                                 q.push_back({point, slope, (q.empty() ? 0 : q.back().L) + since});
+                         });
+    }
+    Finish(series);
+}
 
 // FNV-1a over eight bytes at a time.
 void Digest(uint64_t &h, const uint8_t *bytes, size_t n) {
@@ -103,25 +170,76 @@ void Digest(uint64_t &h, const uint8_t *bytes, size_t n) {
         h = (h ^ bytes[i]) * 1099511628211ull;
 }
 
-// Every byte the samples follow from: the surface record, and of each margin line its record
-// and the points of its dots.
-uint64_t DigestOf(const SideChains &c) {
+bool PlainMode(int8_t mode) {
+    return mode != kModeSurfaceOverCurve && mode != kModeSurfaceOverElliptic &&
+           mode != kModeSurfaceOverCurvePending && mode != kModeSurfaceOverEllipticPending;
+}
+
+// A line's in-view flag is the last byte of its record; its ends and section ends, all a plain
+// line's shape follows from, are its first dot links.
+static_assert(Linecurve::kInView + 1 == kLinecurveFixed);
+constexpr int kPlainLineDots = 4;
+
+// Every byte the samples of side k follow from: the dot it starts at, and of each of its lines
+// its record (but for its in-view flag, which follows the view) and the points of its dots (of a
+// plain line, its ends and section ends alone); and the scale, which bounds the walks' steps.
+
+uint64_t SideDigestOf(const SideChains &c, int k) {
     uint64_t h = 14695981039346656037ull;
-    Digest(h, mem + c.sf.off, c.sf.Size());
-    for (int k = 0; k < 4; ++k) {
-        if (c.pointShaped[k])
-            continue;
-        for (int32_t j = 0; j < c.count[k]; ++j) {
-            const Linecurve line{c.sf.Margin(c.first[k] + j)};
-            Digest(h, mem + line.off, kLinecurveFixed);
-            for (int d = 0; d < Linecurve::kOwnedDotLinks; ++d) {
-                const uint32_t dot = line.DotLink(d);
-                if (dot != 0 && dot + kDotFixed <= kArenaSize)
-                    Digest(h, mem + dot + Dot::kX, 3 * sizeof(double));
-            }
+    const uint32_t start = c.start[k];
+    Digest(h, reinterpret_cast<const uint8_t *>(&start), sizeof start);
+    Digest(h, reinterpret_cast<const uint8_t *>(&c.count[k]), sizeof c.count[k]);
+    Digest(h, reinterpret_cast<const uint8_t *>(&mmpsd), sizeof mmpsd);
+    for (int32_t j = 0; j < c.count[k]; ++j) {
+        const Linecurve line{c.sf.Margin(c.first[k] + j)};
+        Digest(h, mem + line.off, Linecurve::kInView);
+        const int dots = PlainMode(line.Mode()) ? kPlainLineDots : Linecurve::kOwnedDotLinks;
+        for (int d = 0; d < dots; ++d) {
+            const uint32_t dot = line.DotLink(d);
+            if (dot != 0 && dot + kDotFixed <= kArenaSize)
+                Digest(h, mem + dot + Dot::kX, 3 * sizeof(double));
         }
     }
     return h;
+}
+
+// Side k's samples in the current view, which is the world: of plain lines measured already, the
+// shapes to be sampled at the first look-up; else sampled now into the shared series.
+std::shared_ptr<SideSeries> SampleSideInWorld(const SideChains &c, int k) {
+    const bool reversed = k >= 2;
+    const auto lineAt = [&](int32_t j) {
+        return Linecurve{c.sf.Margin(c.first[k] + (reversed ? c.count[k] - 1 - j : j))};
+    };
+    bool plain = true;
+    for (int32_t j = 0; j < c.count[k]; ++j) {
+        const Linecurve line = lineAt(j);
+        plain = plain && line.ArcLength() != 0 && PlainMode(line.Mode());
+    }
+    if (!plain) {
+        seraN = k;
+        seracount = 0;
+        seralast[k] = 0;
+        seraL[k][0] = 0;
+        serastepL[k] = seraEL[k] / 200;
+        pdtsera = c.start[k];
+        for (int32_t j = 0; j < c.count[k]; ++j)
+            SampleLC(lineAt(j).off);
+        return SeriesOfSampling(k);
+    }
+    auto series = std::make_shared<SideSeries>();
+    series->waiting = true;
+    series->spacing = seraEL[k] / 200;
+    series->scale = mmpsd;
+    // Each line runs on from the end where the one before stopped, as SampleLC walks a chain.
+    uint32_t at = c.start[k];
+    for (int32_t j = 0; j < c.count[k]; ++j) {
+        const Linecurve line = lineAt(j);
+        const bool fromB = at == line.EndB();
+        const CurveShape world = LineShape(line);
+        series->shapes.push_back(ShapeInView(fromB ? world.Reversed() : world));
+        at = fromB ? line.EndA() : line.EndB();
+    }
+    return series;
 }
 
 // A side point looked up in world coordinates, in the current view.
@@ -130,30 +248,33 @@ SidePoint ToView(const SidePoint &w) { return {WorldToView(w.e), WorldToViewDire
 } // namespace
 
 void SurfaceWalk::SampleKeptInWorld(uint32_t surface, const SideChains &chains) {
-    const uint64_t digest = DigestOf(chains);
-    const auto found = kept.find(surface);
     seriesInWorld_ = true;
-    if (found != kept.end() && found->second.digest == digest) {
-        for (int k = 0; k < kSeriesCount; ++k) {
-            samples_[k] = found->second.samples[k];
-            ordered_[k] = found->second.ordered[k];
-        }
-        return;
-    }
+    if (kept.size() >= kMostKeptSurfaces && kept.find(surface) == kept.end())
+        kept.clear();
+    KeptSurface &keptSurface = kept[surface];
     // The world is the view in which the samples are taken.
     const ViewFrame view = CurrentViewFrame();
-    SetViewFrame({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}});
-    SampleSides(chains);
-    SetViewFrame(view);
-    KeepSeries();
-    if (kept.size() >= kMostKeptSurfaces)
-        kept.clear();
-    KeptSamples &k = kept[surface];
-    k.digest = DigestOf(chains);
-    for (int n = 0; n < kSeriesCount; ++n) {
-        k.samples[n] = samples_[n];
-        k.ordered[n] = ordered_[n];
+    bool turned = false;
+    for (int k = 0; k < kSeriesCount; ++k) {
+        if (chains.pointShaped[k]) {
+            series_[k] = std::make_shared<SideSeries>();
+            series_[k]->samples.resize(1);
+            continue;
+        }
+        KeptSide &side = keptSurface.side[k];
+        const uint64_t digest = SideDigestOf(chains, k);
+        if (side.series == nullptr || side.digest != digest) {
+            if (!turned)
+                SetViewFrame({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}});
+            turned = true;
+            side.series = SampleSideInWorld(chains, k);
+            // Sampling measures a line whose walk had stopped short before.
+            side.digest = SideDigestOf(chains, k);
+        }
+        series_[k] = side.series;
     }
+    if (turned)
+        SetViewFrame(view);
 }
 
 SurfaceWalk::SurfaceWalk(uint32_t surface, Sampling sampling) {
@@ -219,26 +340,18 @@ SurfaceWalk::SurfaceWalk(uint32_t surface, Sampling sampling) {
         SampleSides(chains);
         KeepSeries();
     }
-    for (int k = 0; k < 4; ++k)
-        last_[k] = static_cast<int32_t>(samples_[k]->size()) - 1;
 }
 
 void SurfaceWalk::KeepSeries() {
-    for (int k = 0; k < 4; ++k) {
-        std::vector<SideSample> q;
-        q.resize(static_cast<size_t>(seralast[k]) + 1);
-        ordered_[k] = true;
-        for (int32_t i = 0; i <= seralast[k]; ++i) {
-            q[i] = {SeriesPoint(k, i), SeriesSlope(k, i), seraL[k][i]};
-            if (i == 0)
-                continue;
-            ordered_[k] = ordered_[k] && q[i - 1].L <= q[i].L;
-            const double scale2 = DotProduct(q[i - 1].d, q[i - 1].d) + DotProduct(q[i].d, q[i].d);
-            q[i].leastSlope2 = 1e-18 * scale2;
-            q[i].still = !(scale2 > 0);
-        }
-        samples_[k] = std::make_shared<const std::vector<SideSample>>(std::move(q));
-    }
+    for (int k = 0; k < 4; ++k)
+        series_[k] = SeriesOfSampling(k);
+}
+
+const SideSeries &SurfaceWalk::Series(int k) const {
+    SideSeries &series = *series_[k];
+    if (series.waiting)
+        std::call_once(series.taken, [&] { TakeSamples(series); });
+    return series;
 }
 
 SidePoint SurfaceWalk::Side(int side, double s) {
@@ -253,24 +366,25 @@ SidePoint SurfaceWalk::Side(int side, double s) {
     return lastPoint_[k];
 }
 
-// The first sample from 1 on whose arc length is not less than s, or the last one.
-int32_t SurfaceWalk::SampleAtOrBeyond(int k, double s) const {
-    const SideSample *const q = samples_[k]->data();
-    const SideSample *const found = std::lower_bound(
-        q + 1, q + last_[k], s, [](const SideSample &x, double at) { return x.L < at; });
-    return static_cast<int32_t>(found - q);
+void SurfaceWalk::Take(int k) {
+    const SideSeries &series = Series(k);
+    taken_[k] = series.samples.data();
+    takenLast_[k] = series.last;
+    takenOrdered_[k] = series.ordered;
 }
 
 SidePoint SurfaceWalk::Interpolate(int k, double s) {
-    const int32_t last = last_[k];
-    const SideSample *const q = samples_[k]->data();
+    if (taken_[k] == nullptr) [[unlikely]]
+        Take(k);
+    const int32_t last = takenLast_[k];
+    const SideSample *const q = taken_[k];
     if (last < 1)
         return {q[0].p, Unit(q[0].d)};
     // Found from where the previous look-up stopped, a few samples on or back, or else by
     // halving (a new row of the walk starts at the other end of the series, and the quick dots
     // step wide). Where the arc lengths grow, one sample answers, wherever the search starts.
     int32_t n = cursor_[k] < 1 ? 1 : (cursor_[k] > last ? last : cursor_[k]);
-    if (ordered_[k]) {
+    if (takenOrdered_[k]) {
         // Mostly s still lies where the previous look-up stopped.
         const int32_t start = n;
         if (!(q[n - 1].L < s && s <= q[n].L)) {
@@ -281,10 +395,10 @@ SidePoint SurfaceWalk::Interpolate(int k, double s) {
                 while (n > 1 && q[n - 1].L >= s && start - n < 8)
                     --n;
             if ((n < last && q[n].L < s) || (n > 1 && q[n - 1].L >= s))
-                n = SampleAtOrBeyond(k, s);
+                n = SampleAtOrBeyond(q, last, s);
         }
     } else {
-        n = SampleAtOrBeyond(k, s);
+        n = SampleAtOrBeyond(q, last, s);
     }
     cursor_[k] = n;
     const SideSample &s0 = q[n - 1], &s1 = q[n];
@@ -492,7 +606,7 @@ bool Finite(const Vec3 &p) {
 } // namespace
 
 Vec3 SurfaceWalk::SeriesViewPoint(int k, int32_t i) const {
-    const Vec3 p = (*samples_[k])[i].p;
+    const Vec3 p = Series(k).samples[i].p;
     return seriesInWorld_ ? WorldToView(p) : p;
 }
 
@@ -501,10 +615,11 @@ Vec3 SurfaceWalk::SeriesViewPoint(int k, int32_t i) const {
 Vec3 SurfaceWalk::SidePointOnly(int k, double s) const {
     if (pointShaped_[k])
         return dot_[k];
-    if (last_[k] < 1)
+    const SideSeries &series = Series(k);
+    if (series.last < 1)
         return SeriesViewPoint(k, 0);
-    const SideSample *const q = samples_[k]->data();
-    const int32_t n = SampleAtOrBeyond(k, s);
+    const SideSample *const q = series.samples.data();
+    const int32_t n = SampleAtOrBeyond(q, series.last, s);
     const double span = q[n].L - q[n - 1].L;
     const double w1 = span > 0 ? (s - q[n - 1].L) / span : 1;
     const Vec3 p = (1 - w1) * q[n - 1].p + w1 * q[n].p;
@@ -539,10 +654,11 @@ void SurfaceWalk::DeviationsOver(int k, double from, double to, Vec3 &lo, Vec3 &
         most = std::max(most, Norm(dev));
     };
     take(SidePointOnly(k, to * length) - chord(to));
-    const int32_t last = last_[k];
+    const SideSeries &series = Series(k);
+    const int32_t last = series.last;
     if (pointShaped_[k] || last < 1 || !(length > 0))
         return;
-    const SideSample *const q = samples_[k]->data();
+    const SideSample *const q = series.samples.data();
     const double sFrom = from * length, sTo = to * length;
     const SideSample *const begin = std::lower_bound(
         q, q + last + 1, sFrom, [](const SideSample &x, double at) { return x.L < at; });

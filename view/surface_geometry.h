@@ -48,6 +48,7 @@ struct ViewBox {
 };
 
 struct SideChains;
+struct SideSeries;
 
 // A sample of a side as a walk keeps it: its view point (world point while kept in world), the
 // derivative of its line there, and its arc length from the side's start; and of the stretch
@@ -63,8 +64,10 @@ struct SideSample {
 class SurfaceWalk {
   public:
     // How the side samples are taken: in the current view, or (for the quick dots drawn at
-    // every step of a drag) kept in world coordinates from the last time while the surface's
-    // margins are unchanged, and turned into the current view.
+    // every step of a drag) kept in world coordinates, side by side, from the last time while a
+    // side's lines are unchanged, and turned into the current view. A side of plain lines whose
+    // lines changed is sampled anew where it is first looked up, on whichever thread evaluates
+    // the walk: the walk keeps its lines' shapes for it.
     enum class Sampling : uint8_t { kInView, kKeptInWorld };
 
     // What the points of one row (one rbd) share: sides 1 and 3 and the parts of the blend
@@ -85,9 +88,11 @@ class SurfaceWalk {
     // Prepares `surface` in the current view: measures its margin lines that have no arc length
     // yet (a field write that never grows the arena) and fills the sample series of its four
     // sides, then keeps its own copy of them: once made, the walk reads neither the series nor
-    // the arena, and walks of several surfaces may run side by side.
+    // the arena, and walks of several surfaces (and copies of one) may run side by side.
     explicit SurfaceWalk(uint32_t surface, Sampling sampling = Sampling::kInView);
 
+    // kSurfaceRegular or kSurfaceConstantDeviated.
+    uint8_t Type() const { return type_; }
     // Corner i: A, B, C, D for i = 0 ... 3.
     Vec3 Corner(int i) const { return corner_[i & 3]; }
     double SideLength(int side) const { return length_[side & 3]; }
@@ -110,9 +115,12 @@ class SurfaceWalk {
     Vec3 PointAt(double rac, double rbd) const;
 
   private:
+    // The samples of side k, taken now if they wait for their first look-up.
+    const SideSeries &Series(int k) const;
     Vec3 SeriesViewPoint(int k, int32_t i) const;
     Vec3 SidePointOnly(int k, double s) const;
-    int32_t SampleAtOrBeyond(int k, double s) const;
+    // Fills what the look-ups along the walk read of side k, its samples taken if they wait.
+    [[gnu::cold]] void Take(int k);
     void DeviationsOver(int k, double from, double to, Vec3 &lo, Vec3 &hi, double &most) const;
     void SampleKeptInWorld(uint32_t surface, const SideChains &chains);
     void KeepSeries();
@@ -131,11 +139,12 @@ class SurfaceWalk {
     bool pointShaped_[4] = {};
     Vec3 dot_[4];
     double length_[4] = {};
-    // Shared with the kept samples and with copies of the walk; never changed once made.
-    std::shared_ptr<const std::vector<SideSample>> samples_[4];
-    int32_t last_[4] = {};
-    // Whether a side's arc lengths grow (never fall): then a look-up may start anywhere.
-    bool ordered_[4] = {};
+    // Shared with the kept samples and with copies of the walk; never changed once taken.
+    std::shared_ptr<SideSeries> series_[4];
+    // What the look-ups along the walk read of each side's series, once taken.
+    const SideSample *taken_[4] = {};
+    int32_t takenLast_[4] = {};
+    bool takenOrdered_[4] = {};
     int32_t cursor_[4] = {1, 1, 1, 1};
     // The series hold world coordinates, turned into the view point by point.
     bool seriesInWorld_ = false;

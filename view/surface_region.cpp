@@ -200,9 +200,11 @@ double WalkCost(const CellShape &shape) {
 }
 
 // The cells of the part of the square the walk needs, at most about kMostCells of them. A cell
-// whose box has not shrunk over kMostStalls cuts in a row is kept as it is: its box is not
-// bounded by its size (the deviations of a constant deviated surface are bounded by their
-// length alone), and cutting it further would only use up cells.
+// of a constant deviated surface whose box has not shrunk over kMostStalls cuts in a row is kept
+// as it is: its box is not bounded by its size (the deviations are bounded by their length
+// alone), and cutting it further would only use up cells. A regular surface's box shrinks with
+// its cell, if slowly where the surface folds: there a cell kept whole would have its rows spaced
+// for the fold all along them, off the view as well.
 constexpr int32_t kMostStalls = 3;
 constexpr double kShrunk = 0.8;
 
@@ -233,7 +235,10 @@ std::vector<ParameterCell> NeededCells(const SurfaceWalk &walk, const WalkPurpos
             leftOut = true;
             continue;
         }
-        const int32_t stalls = pixels >= kShrunk * next.parentPixels ? next.stalls + 1 : 0;
+        const int32_t stalls =
+            walk.Type() == kSurfaceConstantDeviated && pixels >= kShrunk * next.parentPixels
+                ? next.stalls + 1
+                : 0;
         const bool acrossRac = cell.r1 - cell.r0 > kNarrowestCell;
         const bool acrossRbd = cell.b1 - cell.b0 > kNarrowestCell;
         if (reach == Reach::kAll || pixels <= kCellPixels || (!acrossRac && !acrossRbd) ||

@@ -777,11 +777,18 @@ void Evaluate(SurfaceFrame &f, const SurfaceJob &job, SurfacePiece &piece) {
                 hand();
         };
         if (job.quick) {
+            // A point changes only the cells of its own pixel, after the points before it there:
+            // the dots of a surface (one chunk) plotted by their cells, in their order within
+            // each, draw the same, and read and write the rasters in the order they lie in memory.
             QuickGrid(*piece.walk, job.look, job.type, [&](const WalkPoint *points, int32_t count) {
                 evaluated += static_cast<uint64_t>(count);
-                for (int32_t i = 0; i < count && !stop; ++i)
-                    keep(points[i]);
+                for (int32_t i = 0; i < count; ++i)
+                    if (points[i].cell != kNoWalkCell)
+                        chunk.push_back(points[i]);
             });
+            std::stable_sort(
+                chunk.begin(), chunk.end(),
+                [](const WalkPoint &a, const WalkPoint &b) { return a.cell < b.cell; });
         } else {
             const ParameterCell *const cells = piece.cells.data();
             WalkCells(*piece.walk, cells, cells + piece.cells.size(), evaluated, WalkBudget(),

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "surfgeom_fixture.h"
@@ -146,6 +149,99 @@ TEST_F(SurfaceGeometryTest, KeptSamplesFollowTheViewAndTheMargins) {
     Dot{corner}.SetZ(Dot{corner}.Z() + 40);
     EXPECT_TRUE(agree(0.05));
     EXPECT_EQ(CheckInvariants(), "");
+}
+
+// The samples kept in world coordinates, side by side, against samples taken in the view, over a
+// random run of changes: a dot of a margin moved (a corner moves two sides, a section end one), a
+// line bent again or its green point moved, the scale changed, the arena put back as it was some
+// steps before (as undo and redo do), another design made in its place (as opening one does), its
+// surfaces made in the other order (so that each now lies where the other did, as after a deletion
+// or a paste), with two surfaces kept at a time and the view turned at random. A kept side that
+// outlived a change of its lines would be off by millimetres.
+TEST_F(SurfaceGeometryTest, KeptSamplesAgreeWithTheViewOverRandomChanges) {
+    std::mt19937 random(17);
+    const auto between = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(random);
+    };
+    const auto design = [&](double bend, bool swapped) {
+        InitArena();
+        std::vector<uint32_t> surfaces;
+        for (const uint8_t made : kTypes) {
+            const uint8_t type = swapped ? kTypes[0] + kTypes[1] - made : made;
+            const uint32_t s = CurvedSquare(type);
+            // Another design: the same records, bent otherwise, each type its own way.
+            const double lift = type == kSurfaceRegular ? bend : -bend;
+            const Linecurve side0{Surface{s}.Margin(0)};
+            BendLine(side0.off, {30, 0, lift}, {70, 0, lift});
+            surfaces.push_back(s);
+        }
+        return surfaces;
+    };
+    std::vector<uint32_t> surfaces = design(25, false);
+    struct Snapshot {
+        std::vector<uint8_t> bytes;
+        uint32_t end = 0;
+    };
+    std::vector<Snapshot> snapshots;
+    const std::vector<double> scales(std::begin(kScales), std::begin(kScales) + 6);
+    for (int step = 0; step < 120; ++step) {
+        SCOPED_TRACE(step);
+        const uint32_t s = surfaces[random() % surfaces.size()];
+        const Linecurve line{Surface{s}.Margin(static_cast<int32_t>(random() % 4))};
+        switch (random() % 7) {
+        case 0: {
+            const uint32_t corner = random() % 2 == 0 ? line.EndA() : line.EndB();
+            SetDotPoint(corner, DotPoint(corner) +
+                                    Vec3{between(-30, 30), between(-30, 30), between(-30, 30)});
+            CompleteLC(line.off, 2);
+            break;
+        }
+        case 1: {
+            const Vec3 a = DotPoint(line.EndA()), b = DotPoint(line.EndB());
+            const Vec3 lift{between(-40, 40), between(-40, 40), between(-40, 40)};
+            BendLine(line.off, a + (b - a) / 3 + lift, a + 2 * (b - a) / 3 + lift);
+            break;
+        }
+        case 2:
+            mmpsd = scales[random() % scales.size()];
+            break;
+        case 6:
+            // The green point: the line's own field alone changes.
+            line.SetGreenParam(between(-6, 0));
+            break;
+        case 3:
+            if (!snapshots.empty()) {
+                const Snapshot &back = snapshots[random() % snapshots.size()];
+                std::memcpy(mem, back.bytes.data(), kArenaSize);
+                pw = back.end;
+            }
+            break;
+        case 4:
+            surfaces = design(between(-60, 60), random() % 2 == 0);
+            snapshots.clear();
+            break;
+        default: {
+            const double a = between(0, 6.3), b = between(-1.5, 1.5);
+            const Vec3 t{std::cos(a), std::sin(a), 0};
+            const Vec3 u{-std::sin(a) * std::sin(b), std::cos(a) * std::sin(b), std::cos(b)};
+            SetViewFrame({t, u, Cross(t, u), {between(-50, 50), between(-50, 50), 0}});
+            break;
+        }
+        }
+        if (random() % 3 == 0)
+            snapshots.push_back({std::vector<uint8_t>(mem, mem + kArenaSize), pw});
+        ASSERT_EQ(CheckInvariants(), "");
+        for (const uint32_t surface : surfaces) {
+            SurfaceWalk inView(surface);
+            SurfaceWalk kept(surface, SurfaceWalk::Sampling::kKeptInWorld);
+            for (int i = 0; i <= 4; ++i)
+                for (int j = 0; j <= 4; ++j) {
+                    const double rac = i / 4.0, rbd = j / 4.0;
+                    ASSERT_TRUE(Near(kept.At(rac, rbd).s, inView.At(rac, rbd).s, 0.05))
+                        << rac << " " << rbd;
+                }
+        }
+    }
 }
 
 } // namespace
