@@ -201,20 +201,18 @@ inline void BeforeWrite(uint32_t off, uint32_t len) {
 
 // Little-endian field access at an offset from `ph`. Every access is bounded to the arena: a
 // read outside it gives 0 and a write outside it is dropped.
-// Both are written so that the value stays in registers on the common path: a copy made only
-// for the comparison, a read that returns before the copy into the value.
 template <typename T> inline T ReadAt(uint32_t off) {
-    if (static_cast<uint64_t>(off) + sizeof(T) > kArenaSize)
-        return T{};
-    T v;
-    std::memcpy(&v, mem + off, sizeof(T));
+    T v{};
+    if (static_cast<uint64_t>(off) + sizeof(T) <= kArenaSize)
+        std::memcpy(&v, mem + off, sizeof(T));
     return v;
 }
 template <typename T> inline void WriteAt(uint32_t off, T v) {
     if (static_cast<uint64_t>(off) + sizeof(T) > kArenaSize)
         return;
     if (!SavedForRollback(off, sizeof(T))) {
-        // A field written with the value it holds changes nothing and needs no saving.
+        // A field written with the value it holds changes nothing and needs no saving. The
+        // comparison takes a copy, so that `v` itself can stay in registers for the write.
         const T compared = v;
         if (std::memcmp(mem + off, &compared, sizeof(T)) == 0)
             return;
