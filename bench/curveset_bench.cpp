@@ -1,6 +1,6 @@
 // One pointer move of curve setting on an end-point shared by eight lines, next to the floor of
 // moving the same dots by the same step directly: alone in its design, and in a design of
-// 700 KB. The step runs under WithRollback, which saves only what the step overwrites.
+// 700 KB. The step rewrites fields in place and cannot be refused: it runs without a rollback.
 // Target: ratio at most 3 for both.
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,8 @@
 // One shifting step of a selection, next to adding the same step to as many points in a plain
 // array: 300 lines alone in their design, and 150 lines in a design of 700 KB (there the
-// moving table of 300 lines would not fit beyond the records). The step runs under
-// WithRollback, as a drag runs it. Target: ratio at most 4 for both.
+// moving table of 300 lines would not fit beyond the records). The step runs as a drag runs it:
+// it rewrites coordinates in place and cannot refuse, so without a rollback. Target: ratio at
+// most 4 for both.
 
 #include <benchmark/benchmark.h>
 
@@ -60,7 +61,7 @@ void MeasureShiftStep(benchmark::State &state, int lines, uint32_t designBytes) 
     adm = 255;
     PrepareOM(kMoveShift);
     const uint32_t handle = pmh[0];
-    const uint32_t points = (mltb - mftb + 1) / MovingEntry::kSize;
+    const uint32_t points = (mltb - mftb + 1) / kMovingEntrySize;
     std::vector<Vec3> floor(points);
     using Clock = std::chrono::steady_clock;
     Clock::duration stepTime{}, floorTime{};
@@ -68,7 +69,7 @@ void MeasureShiftStep(benchmark::State &state, int lines, uint32_t designBytes) 
     for (auto _ : state) {
         u = u == 0 ? 10 : 0;
         auto t0 = Clock::now();
-        WithRollback([&] { MoveO(handle, 100, u); });
+        MoveO(handle, 100, u);
         auto t1 = Clock::now();
         // The floor: the same step added to as many points in a plain array.
         const Vec3 d{0, u == 0 ? -10.0 : 10.0, 0};

@@ -251,20 +251,8 @@ void TouchLine(const Linecurve &l) {
     }
 }
 
-// A line's fifteen setting dots lie in a row behind it, from its first section end to its last
-// side green point, as the line was made: a step that rewrites several of them saves the row
-// for the rollback at once, and its writes then find their bytes saved.
-void SaveSettingDots(const Linecurve &l) {
-    constexpr uint32_t kRow = 15 * kDotFixed;
-    const uint32_t first = l.SectionA();
-    const uint32_t end = l.SideGreenPoint(Linecurve::kSideGreenPointCount - 1) + kDotFixed;
-    if (first != 0 && first < end && end - first <= kRow)
-        BeforeWrite(first, end - first);
-}
-
 void RePlaceSides(const Linecurve &l) {
     if (SidesRePlaced(l)) {
-        SaveSettingDots(l);
         CompleteLC(l.off, 2);
         PlaceAdf(l.off);
     }
@@ -287,7 +275,6 @@ void MoveRed(const Dot &d, double t, double u) {
         const Linecurve l{dep.Owner()};
         if (!IsSideInner(dep.Kind())) {
             at += DependentDotEntry::kSize;
-            SaveSettingDots(l);
             SetDotPoint(dep.off, DotPoint(dep.off) + delta);
             // The line's four points are in their new places now: its derived dots follow.
             if (SidesRePlaced(l))
@@ -568,16 +555,16 @@ void MoveCF(double t, double u) {
     if (drag <= 1)
         return;
     const Dot d{static_cast<uint32_t>(drag)};
-    WithRollback([&] {
-        if (d.Kind() <= kKindSectionEndB)
-            MoveRed(d, t, u);
-        else if (IsSideInner(d.Kind()))
-            MoveSideInner(d, t, u);
-        else if (d.Kind() == kKindGreen)
-            MoveGreen(d, t, u);
-        else if (d.Kind() <= kKindSideGreenLast)
-            MoveSideGreen(d, t, u);
-    });
+    // A step only rewrites fields in place (the lines' own CompleteLC(2) included): it cannot be
+    // refused, and needs no rollback.
+    if (d.Kind() <= kKindSectionEndB)
+        MoveRed(d, t, u);
+    else if (IsSideInner(d.Kind()))
+        MoveSideInner(d, t, u);
+    else if (d.Kind() == kKindGreen)
+        MoveGreen(d, t, u);
+    else if (d.Kind() <= kKindSideGreenLast)
+        MoveSideGreen(d, t, u);
 }
 
 void ReleaseCF() {

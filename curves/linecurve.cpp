@@ -134,7 +134,7 @@ uint32_t NewLineBetween(uint32_t endA, uint32_t endB) {
 void CompleteLC(uint32_t line, uint8_t how) {
     if (how < 1 || how > 3)
         return;
-    WithRollback([&] {
+    const auto complete = [&] {
         const Linecurve l{line};
         if (how == 1)
             AppendSettingDots(l);
@@ -150,7 +150,13 @@ void CompleteLC(uint32_t line, uint8_t how) {
         if (l.Mode() > kModeElliptic)
             l.SetMode(static_cast<int8_t>(l.Mode() - 2));
         PlaceDerivedDots(l);
-    });
+    };
+    // Only the appending of a new line's setting dots can be refused; the rest rewrites fields
+    // in place.
+    if (how == 1)
+        WithRollback([&] { complete(); });
+    else
+        complete();
 }
 
 void PlaceAdf(uint32_t line) {

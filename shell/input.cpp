@@ -564,10 +564,10 @@ void ProcessPointerMove(int32_t x, int32_t y) {
             dv3 = 1;
         }
         if (drag > 1 && IsMoving(af)) {
-            MoveStep step = MoveStep::Ended;
-            WithRollback([&] {
-                step = MoveO(static_cast<uint32_t>(drag), (mx - voxd) * mmpsd, (voyd - my) * mmpsd);
-            });
+            // A step only rewrites coordinates in place and refuses before it writes: it needs
+            // no rollback.
+            const MoveStep step =
+                MoveO(static_cast<uint32_t>(drag), (mx - voxd) * mmpsd, (voyd - my) * mmpsd);
             if (step == MoveStep::Rotated)
                 ShowAngle(std::to_string(rotationAngle));
             dv4 = 1;

@@ -211,8 +211,10 @@ template <typename T> inline void WriteAt(uint32_t off, T v) {
     if (static_cast<uint64_t>(off) + sizeof(T) > kArenaSize)
         return;
     if (!SavedForRollback(off, sizeof(T))) {
-        // A field written with the value it holds changes nothing and needs no saving.
-        if (std::memcmp(mem + off, &v, sizeof(T)) == 0)
+        // A field written with the value it holds changes nothing and needs no saving. The
+        // comparison takes a copy, so that `v` itself can stay in registers for the write.
+        const T compared = v;
+        if (std::memcmp(mem + off, &compared, sizeof(T)) == 0)
             return;
         SaveForRollback(off, sizeof(T));
     }

@@ -36,9 +36,13 @@ constexpr double kPi = 3.141592;
 uint32_t TableCount(uint32_t first, uint32_t last, uint32_t size) {
     return last == first ? 0 : (last - first + 1) / size;
 }
-uint32_t EntryCount() { return TableCount(mftb, mltb, MovingEntry::kSize); }
+uint32_t EntryCount() { return TableCount(mftb, mltb, kMovingEntrySize); }
 uint32_t LineCount() { return TableCount(ftb, ltb, DeformedLineEntry::kSize); }
-MovingEntry EntryAt(uint32_t i) { return MovingEntry{mftb + MovingEntry::kSize * i}; }
+// The frame points follow the offsets of all entries.
+FramePointEntry FramePoint(uint32_t i) {
+    return FramePointEntry{mftb + MovingObjectEntry::kSize * EntryCount() +
+                           FramePointEntry::kSize * i};
+}
 
 // Appends to a table; false when it would run past the arena.
 bool AppendToTable(uint32_t first, uint32_t &last, uint32_t size) {
@@ -50,9 +54,9 @@ bool AppendToTable(uint32_t first, uint32_t &last, uint32_t size) {
 }
 
 bool AddEntry(uint32_t record) {
-    if (!AppendToTable(mftb, mltb, MovingEntry::kSize))
+    if (!AppendToTable(mftb, mltb, MovingObjectEntry::kSize))
         return false;
-    MovingEntry{mltb + 1 - MovingEntry::kSize}.SetObject(record);
+    MovingObjectEntry{mltb + 1 - MovingObjectEntry::kSize}.SetObject(record);
     return true;
 }
 
@@ -94,25 +98,30 @@ void PlaceAxisHandles() {
     SetDotPoint(pmh[3], k + Vec3{r, 0, 0});
 }
 
-void StoreFrameCoordinates(const MovingEntry &entry, Vec3 w) {
+void StoreFrameCoordinates(uint32_t i, Vec3 w) {
+    const FramePointEntry entry = FramePoint(i);
     entry.SetA(DotProduct(w, FrameP()) + PS);
     entry.SetB(DotProduct(w, FrameQ()) + QS);
     entry.SetC(DotProduct(w, FrameR()) + RS);
 }
-Vec3 FromFrame(const MovingEntry &entry) {
+Vec3 FromFrame(uint32_t i) {
+    const FramePointEntry entry = FramePoint(i);
     return FrameS() + entry.A() * FrameP() + entry.B() * FrameQ() + entry.C() * FrameR();
 }
 
-// Calls dot(offset, its entry) for every table dot and text(offset, its first entry) for every
-// writing.
+// Calls dot(offset, its entry's number) for every table dot and text(offset, its first entry's
+// number) for every writing.
 template <typename OnDot, typename OnText> void ForEachEntry(OnDot &&dot, OnText &&text) {
     const uint32_t n = EntryCount();
+    // Read once: every write to the arena's bytes could change it for all the compiler knows.
+    const uint32_t first = mftb;
     for (uint32_t i = 0; i < n; ++i) {
-        const uint32_t rec = EntryAt(i).Object();
-        if (Record{rec}.Tag() == kTagDot) {
-            dot(rec, EntryAt(i));
-        } else if (Record{rec}.Tag() == kTagText && i + 2 < n) {
-            text(rec, EntryAt(i));
+        const uint32_t rec = MovingObjectEntry{first + MovingObjectEntry::kSize * i}.Object();
+        const uint8_t tag = Record{rec}.Tag();
+        if (tag == kTagDot) {
+            dot(rec, i);
+        } else if (tag == kTagText && i + 2 < n) {
+            text(rec, i);
             i += 2;
         }
     }
@@ -157,6 +166,9 @@ bool FillTables() {
                 Surface{l.Surface(i)}.SetDisp(2);
         }
     });
+    // The frame points of the entries follow their offsets.
+    const uint32_t entries = TableCount(mftb, mltb, MovingObjectEntry::kSize);
+    fits = fits && (entries == 0 || AppendToTable(mftb, mltb, FramePointEntry::kSize * entries));
     ftb = ltb = mltb + 1;
     WalkRecords([&](uint32_t off) {
         const Dot d{off};
@@ -189,11 +201,11 @@ Vec3 SelectionCentre() {
         k += 1;
     };
     ForEachEntry(
-        [&](uint32_t dot, const MovingEntry &) {
+        [&](uint32_t dot, uint32_t) {
             if (Dot{dot}.Kind() == kKindEndPoint)
                 add(DotPoint(dot));
         },
-        [&](uint32_t text, const MovingEntry &) {
+        [&](uint32_t text, uint32_t) {
             const Text t{text};
             add(TextCorner(t));
             add(TextCorner(t) + TextRow(t));
@@ -203,14 +215,13 @@ Vec3 SelectionCentre() {
 }
 
 void StoreAllFrameCoordinates() {
-    ForEachEntry(
-        [](uint32_t dot, const MovingEntry &entry) { StoreFrameCoordinates(entry, DotPoint(dot)); },
-        [](uint32_t text, const MovingEntry &entry) {
-            const Text t{text};
-            StoreFrameCoordinates(entry, TextCorner(t));
-            StoreFrameCoordinates(entry.Next(), TextCorner(t) + TextRow(t));
-            StoreFrameCoordinates(entry.Next().Next(), TextCorner(t) + TextCol(t));
-        });
+    ForEachEntry([](uint32_t dot, uint32_t i) { StoreFrameCoordinates(i, DotPoint(dot)); },
+                 [](uint32_t text, uint32_t i) {
+                     const Text t{text};
+                     StoreFrameCoordinates(i, TextCorner(t));
+                     StoreFrameCoordinates(i + 1, TextCorner(t) + TextRow(t));
+                     StoreFrameCoordinates(i + 2, TextCorner(t) + TextCol(t));
+                 });
 }
 
 void Start(int32_t mode) {
@@ -290,10 +301,9 @@ MoveStep Shift(uint32_t h, double t, double u) {
     if (!step)
         return Refuse();
     const Vec3 d = *step;
-    ForEachEntry([d](uint32_t dot, const MovingEntry &) { SetDotPoint(dot, DotPoint(dot) + d); },
-                 [d](uint32_t text, const MovingEntry &) {
-                     SetTextCorner(Text{text}, TextCorner(Text{text}) + d);
-                 });
+    ForEachEntry(
+        [d](uint32_t dot, uint32_t) { SetDotPoint(dot, DotPoint(dot) + d); },
+        [d](uint32_t text, uint32_t) { SetTextCorner(Text{text}, TextCorner(Text{text}) + d); });
     BendDeformedLines();
     return MoveStep::Moved;
 }
@@ -329,16 +339,16 @@ MoveStep Rotate(uint32_t h, double t, double u) {
         rotationAngle = Degrees(pp.x);
     }
     SetDotPoint(h, n);
-    ForEachEntry([](uint32_t dot, const MovingEntry &entry) { SetDotPoint(dot, FromFrame(entry)); },
-                 [](uint32_t text, const MovingEntry &entry) {
+    ForEachEntry([](uint32_t dot, uint32_t i) { SetDotPoint(dot, FromFrame(i)); },
+                 [](uint32_t text, uint32_t i) {
                      const Text tx{text};
-                     const Vec3 corner = FromFrame(entry);
-                     const Vec3 row = FromFrame(entry.Next()) - corner;
-                     const Vec3 col = FromFrame(entry.Next().Next()) - corner;
+                     const Vec3 corner = FromFrame(i);
+                     const Vec3 row = FromFrame(i + 1) - corner;
+                     const Vec3 col = FromFrame(i + 2) - corner;
                      SetTextCorner(tx, corner);
-                     for (int i = 0; i < 3; ++i) {
-                         tx.SetRowDir(i, Coordinate(row, i));
-                         tx.SetColDir(i, Coordinate(col, i));
+                     for (int j = 0; j < 3; ++j) {
+                         tx.SetRowDir(j, Coordinate(row, j));
+                         tx.SetColDir(j, Coordinate(col, j));
                      }
                  });
     BendDeformedLines();

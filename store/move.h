@@ -20,7 +20,8 @@ extern uint32_t ftb, ltb;
 // The handle dots: the shifting point or the centre of rotation, then the x, y and z rotation
 // handles. Plain offsets: nothing shifts while they exist.
 extern uint32_t pmh[4];
-// The moving table (28-byte entries from `mftb`, last byte `mltb`), followed by the table of
+// The moving table (28 bytes an entry from `mftb`, last byte `mltb`: all the entries' record
+// offsets, then all their frame points, store/records.h), followed by the table of
 // the lines that are deformed (u32 entries from `ftb`, last byte `ltb`); all 0 while inactive.
 // The rotation turns the object frame (TS ... RS) shared with curve setting.
 extern uint32_t mftb, mltb;
@@ -42,7 +43,9 @@ enum class MoveStep : uint8_t {
     Ended,   // the step was impossible (the pointer's line never meets the way): beeped
 };
 // One mouse-move step of dragging handle dot h to the drawing-plane point (t, u), in world
-// millimetres from the view centre, along the motion way `adm`.
+// millimetres from the view centre, along the motion way `adm`. It only rewrites coordinates
+// (and the deformed lines' arc length and state) in place, and an impossible step beeps before
+// it writes anything: a step never needs a rollback.
 MoveStep MoveO(uint32_t h, double t, double u);
 
 } // namespace orvex

@@ -314,18 +314,23 @@ struct TableEntry {
     void CheckFresh(const char *) const {}
 };
 
-// Moving and rotating: an entry of the moving table (`mftb` ... `mltb`). A selected dot has one;
-// a selected writing has three in a row, of which only the first names it (its corner, corner
-// + row direction and corner + column direction). A, B and C are the point's coordinates in the
-// rotation frame.
-struct MovingEntry : TableEntry {
-    static constexpr uint32_t kSize = 28;
+// Moving and rotating: the moving table (`mftb` ... `mltb`) of n entries of 28 bytes, laid out
+// by column: first the n offsets of the moving records, then the n points in the rotation
+// frame. A shifting step reads only the offsets, which lie together. A selected dot has one
+// entry; a selected writing has three in a row, of which only the first names it (its corner,
+// corner + row direction and corner + column direction).
+struct MovingObjectEntry : TableEntry {
+    static constexpr uint32_t kSize = 4;
     ORVEX_FIELD(uint32_t, Object, 0)
-    ORVEX_FIELD(double, A, 4)
-    ORVEX_FIELD(double, B, 12)
-    ORVEX_FIELD(double, C, 20)
-    MovingEntry Next() const { return MovingEntry{off + kSize}; }
 };
+// A, B and C are the point's coordinates in the rotation frame.
+struct FramePointEntry : TableEntry {
+    static constexpr uint32_t kSize = 24;
+    ORVEX_FIELD(double, A, 0)
+    ORVEX_FIELD(double, B, 8)
+    ORVEX_FIELD(double, C, 16)
+};
+inline constexpr uint32_t kMovingEntrySize = MovingObjectEntry::kSize + FramePointEntry::kSize;
 
 // Moving and rotating: an entry of the line table that follows the moving table (`ftb` ...
 // `ltb`), a line that is not moved itself but has a moving end-point.

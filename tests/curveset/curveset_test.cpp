@@ -237,6 +237,64 @@ INSTANTIATE_TEST_SUITE_P(
                       WayCase{"TopZ", kViewTop, 258, {150, 80, 0}, {}, true}),
     NameOf());
 
+// A step rewrites fields in place and cannot be refused, so it runs without a rollback: for a
+// dot of every kind, the step outside any rollback leaves the arena byte for byte as the same
+// step under a rollback does, and no record grows.
+TEST_F(CurveSetTest, AStepOfEveryDotKindNeedsNoRollback) {
+    Handle m, a, c;
+    ASSERT_TRUE(WithRollback([&] {
+        m = NewEndDot({0, 0, 0});
+        a = NewEndDot({300, 0, 0});
+        c = NewEndDot({-300, 0, 0});
+    }));
+    Handle curve, surface;
+    curve = SetLine(m, a);
+    surface = SetLine(m, c);
+    ASSERT_TRUE(WithRollback([&] {
+        ShapeLine(curve, {100, 50, 0}, {200, 50, 0}, kModeCurve);
+        ShapeLine(surface, {-100, -50, 0}, {-200, -50, 0}, kModeSurfaceOverCurve);
+        SetDotPoint(Linecurve{surface}.SurfacePoint(6), {-100, 0, 40});
+        Linecurve{surface}.SetSideState(3, 1);
+    }));
+    Check();
+    const Linecurve l{curve}, s{surface};
+    const struct {
+        const char *name;
+        uint32_t dot;
+    } cases[] = {
+        {"end-point", m},
+        {"section end", l.SectionB()},
+        {"green point", l.GreenPoint()},
+        {"side green point", s.SideGreenPoint(3)},
+    };
+    const std::vector<uint8_t> design(mem, mem + kArenaSize);
+    const uint32_t pwThen = pw;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        const auto step = [&](bool rolledBack) {
+            std::memcpy(mem, design.data(), kArenaSize);
+            drag = static_cast<int32_t>(k.dot);
+            if (Dot{k.dot}.Kind() < kKindGreen)
+                StartCF(k.dot);
+            EXPECT_EQ(drag, static_cast<int32_t>(k.dot));
+            if (rolledBack) {
+                EXPECT_TRUE(WithRollback([] { MoveCF(30, 20); }));
+            } else {
+                EXPECT_FALSE(InRollback());
+                MoveCF(30, 20);
+            }
+            drag = 0;
+            EXPECT_EQ(pw, pwThen);
+            return std::vector<uint8_t>(mem, mem + kArenaSize);
+        };
+        const std::vector<uint8_t> bare = step(false);
+        EXPECT_NE(bare, design);
+        EXPECT_EQ(bare, step(true));
+        Check();
+    }
+    std::memcpy(mem, design.data(), kArenaSize);
+}
+
 TEST_F(CurveSetTest, EndPointInObjectPlaneWayIsRefused) {
     const Linecurve l{SetLine({0, 0, 0}, {300, 0, 0})};
     adm = 259;

@@ -189,6 +189,100 @@ TEST_F(MoveTest, ShiftAlongTheViewDirectionBeepsAndEndsTheDrag) {
     EXPECT_EQ(RecordBytes(), before);
 }
 
+// A drag step rewrites coordinates in place and refuses before it writes anything, so the shell
+// runs it without a rollback: each impossible step, outside any rollback, beeps and leaves the
+// whole arena (the tables behind the records too), the handles and the frame as they were.
+TEST_F(MoveTest, AnImpossibleStepOutsideARollbackChangesNothing) {
+    struct Case {
+        const char *name;
+        int32_t mode;
+        ViewPreset view;
+        int32_t way;
+        int handle;
+        bool onCentre; // the pointer right over the centre handle
+    };
+    const Case cases[] = {
+        {"shift along y seen from the front", kMoveShift, kViewFront, kWayY, 0, false},
+        {"centre along y seen from the front", kMoveRotate, kViewFront, kWayY, 0, false},
+        {"turn about x seen from the top", kMoveRotate, kViewTop, kWayDrawingPlane, 1, false},
+        {"turn about z with the pointer on the centre", kMoveRotate, kViewTop, kWayDrawingPlane, 3,
+         true},
+    };
+    DrawChain({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}});
+    SelectAlone(FixedLines()[0]);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SetViewPreset(c.view));
+        adm = c.way;
+        Prepare(c.mode);
+        const uint32_t handle = pmh[c.handle];
+        ASSERT_NE(handle, 0u);
+        const Vec3 k = DotPoint(pmh[0]);
+        const Vec3 to = c.onCentre ? WorldToView(k) : Vec3{10, 10, 0};
+        const std::vector<uint8_t> before(mem, mem + kArenaSize);
+        const double frameBefore[] = {TP, UP, VP, TQ, UQ, VQ, TR, UR, VR, TS, US, VS, PS, QS, RS};
+        const uint32_t pwBefore = pw, handles[] = {pmh[0], pmh[1], pmh[2], pmh[3]};
+        host.ClearLog();
+        ASSERT_FALSE(InRollback());
+        EXPECT_EQ(MoveO(handle, to.x, to.y), MoveStep::Ended);
+        EXPECT_EQ(host.BeepCount(), 1);
+        EXPECT_EQ(0, std::memcmp(before.data(), mem, kArenaSize));
+        const double frameAfter[] = {TP, UP, VP, TQ, UQ, VQ, TR, UR, VR, TS, US, VS, PS, QS, RS};
+        EXPECT_EQ(0, std::memcmp(frameBefore, frameAfter, sizeof frameBefore));
+        EXPECT_EQ(pw, pwBefore);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(pmh[i], handles[i]);
+        Check();
+        Prepare(kMoveEnd);
+    }
+}
+
+// The moving table takes 28 bytes an entry beyond the records: a selection whose table would end
+// one byte past the arena makes no handle and beeps; one byte more room and it starts.
+TEST_F(MoveTest, TheMovingTableStartsOnlyWhenAllItsEntriesFitBeyondTheRecords) {
+    DrawChain({{0, 0, 0}, {100, 0, 0}});
+    SelectAlone(FixedLines()[0]);
+    uint32_t entries = 0;
+    WalkRecords([&](uint32_t r) { entries += Record{r}.Tag() == kTagDot && Dot{r}.Sel() > 0; });
+    ASSERT_GT(entries, 0u);
+    const std::vector<uint8_t> design(mem, mem + pw);
+    for (const uint32_t shortBy : {1u, 0u}) {
+        SCOPED_TRACE(shortBy);
+        LoadArena(design);
+        // An unselected writing with a long list, then dots, fill the arena so that the table
+        // behind the shifting point ends `shortBy` bytes past its end.
+        const uint32_t wanted = kArenaSize + shortBy - kMovingEntrySize * entries - kDotFixed;
+        ASSERT_TRUE(WithRollback([&] {
+            const Text text = NewText();
+            text.SetSel(0);
+            const uint32_t dots = (wanted - pw) % 4;
+            while (pw + kDotFixed * dots + 4 <= wanted)
+                AppendEntryToLast(text.off, 0);
+            for (uint32_t i = 0; i < dots; ++i)
+                NewDot(kKindEndPoint, 0, 0, 0);
+        }));
+        ASSERT_EQ(pw, wanted);
+        Check();
+        const std::vector<uint8_t> before = RecordBytes();
+        host.ClearLog();
+        adm = kWayDrawingPlane;
+        Prepare(kMoveShift);
+        if (shortBy == 1) {
+            EXPECT_EQ(pmh[0], 0u);
+            EXPECT_EQ(mftb, 0u);
+            EXPECT_EQ(host.BeepCount(), 1);
+            EXPECT_EQ(RecordBytes(), before);
+        } else {
+            ASSERT_NE(pmh[0], 0u);
+            EXPECT_EQ(mltb, kArenaSize - 1);
+            EXPECT_EQ(host.BeepCount(), 0);
+            EXPECT_EQ(Drag(pmh[0], DotPoint(pmh[0]) + Vec3{0, 30, 0}), MoveStep::Moved);
+            EXPECT_TRUE(Close(EndA(FixedLines()[0]), {0, 30, 0}));
+            Prepare(kMoveEnd);
+        }
+    }
+}
+
 TEST_F(MoveTest, NothingSelectedMakesNoHandle) {
     DrawChain({{0, 0, 0}, {100, 0, 0}});
     ASSERT_TRUE(WithRollback([] { UnselectAll(); }));

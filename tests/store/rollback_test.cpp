@@ -168,10 +168,12 @@ void RandomEdit(std::mt19937 &rng, Handle (&kept)[4]) {
         break;
     }
     case 6: {
-        // A moving table beyond the records, as moving builds one.
-        const uint32_t at = pw + 1 + MovingEntry::kSize * Below(rng, 8);
-        MovingEntry{at}.SetObject(pick(dots));
-        MovingEntry{at}.SetA(0.25 * Below(rng, 1000));
+        // A moving table of eight entries beyond the records, as moving builds one: an offset,
+        // then a frame point.
+        const uint32_t i = Below(rng, 8);
+        MovingObjectEntry{pw + 1 + MovingObjectEntry::kSize * i}.SetObject(pick(dots));
+        FramePointEntry{pw + 1 + MovingObjectEntry::kSize * 8 + FramePointEntry::kSize * i}.SetA(
+            0.25 * Below(rng, 1000));
         break;
     }
     case 7: {
