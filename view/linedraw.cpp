@@ -44,11 +44,6 @@ struct LinePen {
     bool dynamic = false; // the dynamic rasters, else the static ones
 };
 
-CurveShape ToView(const CurveShape &c) {
-    return {WorldToView(c.a), WorldToView(c.p1), WorldToView(c.p2), WorldToView(c.b), c.e,
-            c.elliptic};
-}
-
 inline void PlotPixel(const LinePen &pen, Bitmap &target, int32_t x, int32_t y, double v) {
     if (v > 0)
         return;
@@ -200,7 +195,7 @@ double StepAlongSight(const CurvePoint &at, double speed, double deep, double ac
 // Far outside the picture it strides as a plain curve does, and along the line of sight its steps
 // are bounded as theirs are: drawing it costs what is seen of it.
 void DrawSideCurve(Bitmap &target, const CurveShape &side) {
-    const CurveShape c = ToView(side);
+    const CurveShape c = ShapeInView(side);
     const double speedBound = SpeedBound(c);
     const double acceleration = ScreenAccelerationBound(c);
     const double strideMargin = 2 * mmpsd;
@@ -547,7 +542,7 @@ void DrawLCOnLayer(uint32_t line, Bitmap &bitmap) {
     if (surfaceCurve)
         DrawSurfaceCurve(l, pen, bitmap);
     else
-        DrawPlainCurve(pen, bitmap, ToView(LineShape(l)));
+        DrawPlainCurve(pen, bitmap, ShapeInView(LineShape(l)));
 }
 
 void EndLineRedraw() {
