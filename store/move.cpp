@@ -150,7 +150,7 @@ void EndMove() {
     mftb = mltb = ftb = ltb = 0;
 }
 
-// Walks 1 to 3: what moves, the surfaces that deform with it and the lines that bend.
+// What moves, the lines that bend with it, and the surfaces that deform with it.
 bool FillTables() {
     mftb = mltb = pw;
     bool fits = true;
@@ -160,10 +160,6 @@ bool FillTables() {
             fits = fits && AddEntry(off);
         } else if (tag == kTagText && Text{off}.Sel() > 0) {
             fits = fits && AddEntry(off) && AddEntry(0) && AddEntry(0);
-        } else if (tag == kTagLinecurve && Linecurve{off}.Sel() > 0) {
-            const Linecurve l{off};
-            for (int32_t i = 0; i < l.N(); ++i)
-                Surface{l.Surface(i)}.SetDisp(2);
         }
     });
     // The frame points of the entries follow their offsets.
@@ -189,6 +185,14 @@ bool FillTables() {
         if (l.Tag() == kTagLinecurve && l.Mode() >= 100)
             l.SetMode(static_cast<int8_t>(l.Mode() - 100));
     });
+    // The surfaces of the moving lines are drawn with them, once the move is sure to start.
+    if (fits)
+        WalkRecords([](uint32_t off) {
+            const Linecurve l{off};
+            if (l.Tag() == kTagLinecurve && l.Sel() > 0)
+                for (int32_t i = 0; i < l.N(); ++i)
+                    Surface{l.Surface(i)}.SetDisp(2);
+        });
     return fits;
 }
 

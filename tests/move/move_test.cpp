@@ -20,6 +20,7 @@
 #include "store/move.h"
 #include "store/records.h"
 #include "store/selection.h"
+#include "surfaces/formation.h"
 #include "tests/polyline/polyline_fixture.h"
 #include "view/frame.h"
 #include "view/layers.h"
@@ -281,6 +282,43 @@ TEST_F(MoveTest, TheMovingTableStartsOnlyWhenAllItsEntriesFitBeyondTheRecords) {
             Prepare(kMoveEnd);
         }
     }
+}
+
+// A move that cannot start for want of room for its table leaves the records as they were: the
+// surface on the selected line keeps its display.
+TEST_F(MoveTest, AMoveWithoutRoomForItsTableLeavesTheSurfacesOfItsLinesAsTheyWere) {
+    // Formation closes the open chain with a straight fourth line.
+    DrawChain({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}});
+    ASSERT_TRUE(WithRollback([] {
+        UnselectAll();
+        for (const uint32_t line : FixedLines()) {
+            Linecurve{line}.SetSel(1);
+            nso = 1;
+        }
+        ASSERT_EQ(CreateS(0, 1), Formation::kFormed);
+        UnselectAll();
+    }));
+    const std::vector<uint32_t> surfaces = RecordsOf(kTagSurface);
+    ASSERT_EQ(surfaces.size(), 1u);
+    SelectAlone(FixedLines()[0]);
+    ASSERT_EQ(Linecurve{FixedLines()[0]}.N(), 1);
+    ASSERT_NE(Surface{surfaces[0]}.Disp(), 2);
+    // An unselected writing's list leaves room for the handle but not for one entry more.
+    ASSERT_TRUE(WithRollback([] {
+        const Text text = NewText();
+        text.SetSel(0);
+        while (pw + 4 + kDotFixed + kMovingEntrySize <= kArenaSize)
+            AppendEntryToLast(text.off, 0);
+    }));
+    Check();
+    const std::vector<uint8_t> before = RecordBytes();
+    host.ClearLog();
+    adm = kWayDrawingPlane;
+    Prepare(kMoveShift);
+    EXPECT_EQ(pmh[0], 0u);
+    EXPECT_EQ(mftb, 0u);
+    EXPECT_EQ(host.BeepCount(), 1);
+    EXPECT_EQ(RecordBytes(), before);
 }
 
 TEST_F(MoveTest, NothingSelectedMakesNoHandle) {
