@@ -399,10 +399,10 @@ inline void SetDotPoint(uint32_t dot, Vec3 p) {
     WriteAt<Vec3>(dot + Dot::kX, p);
 }
 
-// Adds d to a dot's coordinates, exactly as SetDotPoint(dot, DotPoint(dot) + d) does. Where
-// the point's bytes lie in the arena and are saved for the rollback already (always so while
-// none runs) they are rewritten in place with the coordinates kept in registers, which a step
-// applied to thousands of dots, as a shifting step is, needs; else the saving write above.
+// Adds d to a dot's coordinates, as SetDotPoint(dot, DotPoint(dot) + d) does. Where the
+// point's bytes lie in the arena and are saved for the rollback already (always so while none
+// runs) they are rewritten in place with the coordinates kept in registers, as a step applied
+// to thousands of dots (a shifting step) needs; else through the saving write above.
 inline void ShiftDotPoint(uint32_t dot, Vec3 d) {
     const uint32_t point = dot + Dot::kX;
     if (dot == 0 || static_cast<uint64_t>(point) + sizeof(Vec3) > kArenaSize ||
