@@ -306,7 +306,7 @@ MoveStep Shift(uint32_t h, double t, double u) {
         return Refuse();
     const Vec3 d = *step;
     ForEachEntry(
-        [d](uint32_t dot, uint32_t) { SetDotPoint(dot, DotPoint(dot) + d); },
+        [d](uint32_t dot, uint32_t) { ShiftDotPoint(dot, d); },
         [d](uint32_t text, uint32_t) { SetTextCorner(Text{text}, TextCorner(Text{text}) + d); });
     BendDeformedLines();
     return MoveStep::Moved;

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "state/checks.h"
 #include "state/vec3.h"
@@ -396,6 +397,30 @@ inline void SetDotPoint(uint32_t dot, Vec3 p) {
     if (dot == 0)
         return;
     WriteAt<Vec3>(dot + Dot::kX, p);
+}
+
+// Adds d to a dot's coordinates, as SetDotPoint(dot, DotPoint(dot) + d) does. Where the
+// point's bytes lie in the arena and are saved for the rollback already (always so while none
+// runs) they are rewritten in place with the coordinates kept in registers, as a step applied
+// to thousands of dots (a shifting step) needs; else through the saving write above.
+inline void ShiftDotPoint(uint32_t dot, Vec3 d) {
+    const uint32_t point = dot + Dot::kX;
+    if (dot == 0 || static_cast<uint64_t>(point) + sizeof(Vec3) > kArenaSize ||
+        !SavedForRollback(point, sizeof(Vec3))) {
+        SetDotPoint(dot, DotPoint(dot) + d);
+        return;
+    }
+    uint8_t *const bytes = mem + point;
+    double px, py, pz;
+    std::memcpy(&px, bytes, sizeof(double));
+    std::memcpy(&py, bytes + 8, sizeof(double));
+    std::memcpy(&pz, bytes + 16, sizeof(double));
+    px += d.x;
+    py += d.y;
+    pz += d.z;
+    std::memcpy(bytes, &px, sizeof(double));
+    std::memcpy(bytes + 8, &py, sizeof(double));
+    std::memcpy(bytes + 16, &pz, sizeof(double));
 }
 
 } // namespace orvex

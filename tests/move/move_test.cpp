@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "curves/linecurve.h"
@@ -101,6 +102,95 @@ TEST_F(MoveTest, AStepRefusedAfterItLeavesTheArenaAsItWas) {
             ShiftData(pf, static_cast<int32_t>(kShiftLimit)); // refused
         }));
         EXPECT_EQ(0, std::memcmp(before.data(), mem, kArenaSize));
+        Check();
+        Prepare(kMoveEnd);
+    }
+}
+
+// A drag step writes the moving points in place where their bytes need no saving, as when no
+// rollback runs, and through the saving writes where they do. Random steps along every way, in
+// the Top and Front views and an oblique one, of a line selected alone (its neighbours bend) with a
+// writing: the step outside a rollback leaves the arena byte for byte as the same step inside one,
+// every moving dot and the writing's corner move by the shifting point's own step exactly, and a
+// step whose operation is refused afterwards leaves every byte as it was.
+TEST_F(MoveTest, ShiftStepsWriteTheSameBytesWithAndWithoutARollback) {
+    DrawChain({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}});
+    SelectAlone(FixedLines()[1]);
+    Handle text;
+    ASSERT_TRUE(WithRollback([&] {
+        const Text t = NewText();
+        for (int i = 0; i < 3; ++i) {
+            t.SetCorner(i, -0.0);
+            t.SetRowDir(i, i == 0 ? 30 : 0);
+            t.SetColDir(i, i == 1 ? 15 : 0);
+        }
+        t.SetSel(1);
+        text = t.off;
+    }));
+    Check();
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> along(-400, 400);
+    // An oblique view, along none of the axes.
+    const ViewFrame oblique{{0.6, 0.8, 0}, {-0.48, 0.36, 0.8}, {0.64, -0.48, 0.6}, {}};
+    const struct {
+        const char *name;
+        ViewPreset view; // kViewRandom: the oblique one
+        int32_t way;
+    } cases[] = {{"top, drawing plane", kViewTop, kWayDrawingPlane},
+                 {"top, x", kViewTop, kWayX},
+                 {"top, y", kViewTop, kWayY},
+                 {"front, z", kViewFront, kWayZ},
+                 {"oblique, drawing plane", kViewRandom, kWayDrawingPlane},
+                 {"oblique, y", kViewRandom, kWayY}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.view == kViewRandom)
+            SetViewFrame(oblique);
+        else
+            ASSERT_TRUE(SetViewPreset(c.view));
+        adm = c.way;
+        Prepare(kMoveShift);
+        const uint32_t handle = pmh[0];
+        ASSERT_NE(handle, 0u);
+        std::vector<uint32_t> moving;
+        WalkRecords([&](uint32_t r) {
+            if (Record{r}.Tag() == kTagDot && Dot{r}.Sel() > 0 && r != handle)
+                moving.push_back(r);
+        });
+        ASSERT_GT(moving.size(), 16u);
+        for (int i = 0; i < 20; ++i) {
+            const double t = along(random), u = along(random);
+            const std::vector<uint8_t> before(mem, mem + kArenaSize);
+            const Vec3 from = DotPoint(handle);
+            std::vector<Vec3> points;
+            for (const uint32_t dot : moving)
+                points.push_back(DotPoint(dot));
+            const Vec3 corner{Text{text}.Corner(0), Text{text}.Corner(1), Text{text}.Corner(2)};
+
+            EXPECT_FALSE(WithRollback([&] {
+                EXPECT_EQ(MoveO(handle, t, u), MoveStep::Moved);
+                ShiftData(pf, static_cast<int32_t>(kShiftLimit)); // refused
+            }));
+            EXPECT_EQ(0, std::memcmp(before.data(), mem, kArenaSize));
+            MoveStep step = MoveStep::Ended;
+            EXPECT_TRUE(WithRollback([&] { step = MoveO(handle, t, u); }));
+            EXPECT_EQ(step, MoveStep::Moved);
+            const std::vector<uint8_t> saved(mem, mem + kArenaSize);
+            std::memcpy(mem, before.data(), kArenaSize);
+            ASSERT_FALSE(InRollback());
+            EXPECT_EQ(MoveO(handle, t, u), MoveStep::Moved);
+            EXPECT_EQ(0, std::memcmp(saved.data(), mem, kArenaSize));
+
+            const Vec3 d = DotPoint(handle) - from;
+            for (size_t k = 0; k < moving.size(); ++k) {
+                const Vec3 want = points[k] + d, got = DotPoint(moving[k]);
+                EXPECT_EQ(0, std::memcmp(&want, &got, sizeof(Vec3))) << moving[k];
+            }
+            const Vec3 want = corner + d;
+            EXPECT_EQ(want.x, Text{text}.Corner(0));
+            EXPECT_EQ(want.y, Text{text}.Corner(1));
+            EXPECT_EQ(want.z, Text{text}.Corner(2));
+        }
         Check();
         Prepare(kMoveEnd);
     }

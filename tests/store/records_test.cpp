@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "store/arena.h"
 #include "store/check.h"
@@ -86,6 +90,60 @@ TEST_F(RecordsTest, FieldAccessOutsideTheArenaReadsZeroAndWritesNothing) {
     EXPECT_EQ(ReadAt<double>(kArenaSize - 4), 0.0);
     EXPECT_EQ(ReadAt<uint32_t>(kArenaSize - 4), 0u);
     EXPECT_EQ(ReadAt<uint32_t>(0xFFFFFFF0u), 0u);
+}
+
+// Moving a dot by a step writes what the plain write of the moved point writes, byte for byte:
+// outside a rollback, where the bytes need no saving, and inside one, where the first writes
+// save their bytes and the later ones find them saved. Random dots with records of other sizes
+// between them, coordinates and steps among them signed zeros, subnormals and huge values, a
+// missing dot and one whose point would run past the arena (nothing is written for either); a
+// refused rollback brings every byte back.
+TEST_F(RecordsTest, MovingADotByAStepWritesWhatThePlainWriteWrites) {
+    std::mt19937 random(29);
+    const double special[] = {0.0,
+                              -0.0,
+                              std::numeric_limits<double>::denorm_min(),
+                              -std::numeric_limits<double>::denorm_min(),
+                              1e300,
+                              0.1};
+    std::uniform_real_distribution<double> plain(-1e4, 1e4);
+    const auto pick = [&] {
+        return random() % 3 == 0 ? special[random() % std::size(special)] : plain(random);
+    };
+    std::vector<uint32_t> dots = {0, kArenaSize - kDotFixed + 1};
+    for (int i = 0; i < 300; ++i) {
+        if (random() % 6 == 0)
+            NewText();
+        dots.push_back(NewDot(kKindEndPoint, pick(), pick(), pick()).off);
+    }
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        std::shuffle(dots.begin(), dots.end(), random);
+        const std::vector<uint32_t> moved(dots.begin(), dots.begin() + random() % dots.size());
+        const Vec3 d{pick(), pick(), pick()};
+        const std::vector<uint8_t> before(mem, mem + kArenaSize);
+        for (const uint32_t dot : moved)
+            SetDotPoint(dot, DotPoint(dot) + d);
+        const std::vector<uint8_t> written(mem, mem + kArenaSize);
+        const auto step = [&] {
+            for (const uint32_t dot : moved)
+                ShiftDotPoint(dot, d);
+        };
+        std::memcpy(mem, before.data(), kArenaSize);
+        step();
+        EXPECT_EQ(0, std::memcmp(written.data(), mem, kArenaSize));
+        std::memcpy(mem, before.data(), kArenaSize);
+        EXPECT_TRUE(WithRollback([&] { step(); }));
+        EXPECT_EQ(0, std::memcmp(written.data(), mem, kArenaSize));
+        std::memcpy(mem, before.data(), kArenaSize);
+        EXPECT_FALSE(WithRollback([&] {
+            step();
+            ShiftData(pf, static_cast<int32_t>(kShiftLimit)); // refused
+        }));
+        EXPECT_EQ(0, std::memcmp(before.data(), mem, kArenaSize));
+        std::memcpy(mem, written.data(), kArenaSize);
+    }
+    EXPECT_EQ(CheckInvariants(), "");
 }
 
 // A small sound design: a line with its ends and its setting dots (two of them named), a
