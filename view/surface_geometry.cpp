@@ -373,33 +373,38 @@ void SurfaceWalk::Take(int k) {
     takenOrdered_[k] = series.ordered;
 }
 
-SidePoint SurfaceWalk::Interpolate(int k, double s) {
+int32_t SurfaceWalk::Seek(int k, int32_t n, double s) const {
+    const SideSample *const q = taken_[k];
+    const int32_t last = takenLast_[k];
+    if (!takenOrdered_[k])
+        return SampleAtOrBeyond(q, last, s);
+    // A few samples on or back, or else by halving (a new row of the walk starts at the other
+    // end of the series, and the quick dots step wide).
+    const int32_t start = n;
+    if (q[n].L < s)
+        while (n < last && q[n].L < s && n - start < 8)
+            ++n;
+    else
+        while (n > 1 && q[n - 1].L >= s && start - n < 8)
+            --n;
+    if ((n < last && q[n].L < s) || (n > 1 && q[n - 1].L >= s))
+        n = SampleAtOrBeyond(q, last, s);
+    return n;
+}
+
+// Taken into the walk's look-ups along the rows, which run once or twice per pixel.
+[[gnu::always_inline]] inline SidePoint SurfaceWalk::Interpolate(int k, double s) {
     if (taken_[k] == nullptr) [[unlikely]]
         Take(k);
     const int32_t last = takenLast_[k];
     const SideSample *const q = taken_[k];
     if (last < 1)
         return {q[0].p, Unit(q[0].d)};
-    // Found from where the previous look-up stopped, a few samples on or back, or else by
-    // halving (a new row of the walk starts at the other end of the series, and the quick dots
-    // step wide). Where the arc lengths grow, one sample answers, wherever the search starts.
+    // Where the arc lengths grow, one sample answers, wherever the search starts; mostly s still
+    // lies where the previous look-up stopped.
     int32_t n = cursor_[k] < 1 ? 1 : (cursor_[k] > last ? last : cursor_[k]);
-    if (takenOrdered_[k]) {
-        // Mostly s still lies where the previous look-up stopped.
-        const int32_t start = n;
-        if (!(q[n - 1].L < s && s <= q[n].L)) {
-            if (q[n].L < s)
-                while (n < last && q[n].L < s && n - start < 8)
-                    ++n;
-            else
-                while (n > 1 && q[n - 1].L >= s && start - n < 8)
-                    --n;
-            if ((n < last && q[n].L < s) || (n > 1 && q[n - 1].L >= s))
-                n = SampleAtOrBeyond(q, last, s);
-        }
-    } else {
-        n = SampleAtOrBeyond(q, last, s);
-    }
+    if (!takenOrdered_[k] || !(q[n - 1].L < s && s <= q[n].L)) [[unlikely]]
+        n = Seek(k, n, s);
     cursor_[k] = n;
     const SideSample &s0 = q[n - 1], &s1 = q[n];
     const double span = s1.L - s0.L;
@@ -410,7 +415,7 @@ SidePoint SurfaceWalk::Interpolate(int k, double s) {
     // Where the blended derivative vanishes (neighbouring samples turning opposite ways), the
     // side still runs along the segment between the two samples: its direction is used.
     const double slope2 = DotProduct(slope, slope);
-    if (!(slope2 > s1.leastSlope2) || s1.still)
+    if (!(slope2 > s1.leastSlope2) || s1.still) [[unlikely]]
         return {w0 * s0.p + w1 * s1.p, Unit(s1.p - s0.p)};
     return {w0 * s0.p + w1 * s1.p, slope / std::sqrt(slope2)};
 }
@@ -431,10 +436,12 @@ SurfacePointAt SurfaceWalk::InRow(const Row &row, double rac) {
         if (pointShaped_[k])
             return {dot_[k], {}};
         const double s = rac * length_[k];
-        return seriesInWorld_ ? ToView(Interpolate(k, s)) : Interpolate(k, s);
+        return seriesInWorld_ ? InViewOf(k, s) : Interpolate(k, s);
     };
     return InRow(row, rac, along(0), along(2));
 }
+
+SidePoint SurfaceWalk::InViewOf(int k, double s) { return ToView(Interpolate(k, s)); }
 
 SurfacePointAt SurfaceWalk::InRow(const Row &row, double rac, const SidePoint &e0,
                                   const SidePoint &e2) const {

@@ -124,7 +124,13 @@ class SurfaceWalk {
     void DeviationsOver(int k, double from, double to, Vec3 &lo, Vec3 &hi, double &most) const;
     void SampleKeptInWorld(uint32_t surface, const SideChains &chains);
     void KeepSeries();
+    // The point of side k at arc length s and its unit tangent, found from where the previous
+    // look-up of the side stopped, or by Seek where it is not in that stretch.
     SidePoint Interpolate(int k, double s);
+    int32_t Seek(int k, int32_t n, double s) const;
+    // Interpolate on a series kept in world coordinates, turned into the view: the walks along
+    // rows run on series taken in the view, and the quick dots look their sides up by Side.
+    [[gnu::cold]] SidePoint InViewOf(int k, double s);
     Row RowOf(double rbd, const SidePoint &b, const SidePoint &d) const;
     // The point, and its derivatives unless `derivatives` is false.
     SurfacePointAt Regular(const Row &row, double rac, const SidePoint &e0,

@@ -83,6 +83,40 @@ TEST_F(SurfaceGeometryTest, SideLookUpDoesNotDependOnTheOrderOfQueries) {
         }
 }
 
+// Along the rows of a walk a point comes out the same to the bit wherever the look-ups before it
+// stopped: small steps on and back along a row, jumps to another row or across the whole side.
+TEST_F(SurfaceGeometryTest, RowPointDoesNotDependOnTheLookUpsBeforeIt) {
+    std::mt19937 random(5);
+    const auto unit = [&] { return std::uniform_real_distribution<double>(0, 1)(random); };
+    for (const uint8_t type : kTypes) {
+        const SurfaceWalk prepared = PrepareWalk(CurvedSquare(type));
+        SurfaceWalk walking = prepared;
+        double rac = 0, rbd = 0;
+        for (int i = 0; i < 3000; ++i) {
+            switch (random() % 4) {
+            case 0:
+                rac = unit();
+                break;
+            case 1:
+                rbd = unit();
+                break;
+            case 2:
+                rac = std::max(0.0, rac - 0.004 * unit());
+                break;
+            default:
+                rac = std::min(1.0, rac + 0.004 * unit());
+                break;
+            }
+            SurfaceWalk fresh = prepared;
+            const SurfacePointAt want = fresh.InRow(fresh.RowAt(rbd), rac);
+            const SurfacePointAt got = walking.InRow(walking.RowAt(rbd), rac);
+            ASSERT_EQ(std::memcmp(&want, &got, sizeof want), 0)
+                << int{type} << " at " << rac << ", " << rbd << " (step " << i << ")";
+        }
+    }
+    EXPECT_EQ(CheckInvariants(), "");
+}
+
 TEST_F(SurfaceGeometryTest, RegularDerivativesFollowTheCurvedSurface) {
     SurfaceWalk walk = PrepareWalk(CurvedSquare(kSurfaceRegular));
     const double step = 0.01;
