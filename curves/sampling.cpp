@@ -1,7 +1,9 @@
 #include "curves/sampling.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "curves/linecurve.h"
@@ -54,44 +56,34 @@ bool SeriesOpen() {
 
 double Spacing() { return seraN >= 0 && seraN < kSeriesCount ? serastepL[seraN] : 0; }
 
-// Appends a sample (view point and view derivative) whose arc length lies `since` beyond the
-// previous sample's; a full series takes no more.
-void StoreSample(Vec3 point, Vec3 slope, double since) {
+// The samples of a walk, each with the arc walked since the sample before as its chord, appended
+// to the series being filled (points in world coordinates turned into the view); a full series
+// takes no more.
+void StoreSamples(const std::vector<WalkedPoint> &samples, bool inWorld) {
     if (!SeriesOpen())
         return;
-    const int n = seraN, i = seracount;
-    seraL[n][i] = (i > 0 ? seraL[n][i - 1] : 0) + since;
-    tsera[n][i] = point.x;
-    usera[n][i] = point.y;
-    vsera[n][i] = point.z;
-    dtdrsera[n][i] = slope.x;
-    dudrsera[n][i] = slope.y;
-    dvdrsera[n][i] = slope.z;
-    seralast[n] = i;
-    seracount = i + 1;
-}
-
-// Appends the points of a walk to the series being filled: the first, the far end, and every
-// point at least the series' spacing along from the sample before.
-class SeriesFiller {
-  public:
-    // Points in world coordinates are turned into the view.
-    explicit SeriesFiller(bool inWorld) : inWorld_(inWorld), samples_(Spacing()) {}
-
-    void Take(const WalkedPoint &p) {
-        double since = 0;
-        if (!samples_.Takes(p, since))
-            return;
-        if (inWorld_)
-            StoreSample(WorldToView(p.x), WorldToViewDirection(p.dx), since);
-        else
-            StoreSample(p.x, p.dx, since);
+    const int n = seraN;
+    const int count = std::min(static_cast<int>(samples.size()), kSeriesLength - seracount);
+    double L = seracount > 0 ? seraL[n][seracount - 1] : 0;
+    for (int k = 0; k < count; ++k) {
+        const WalkedPoint &p = samples[k];
+        const Vec3 point = inWorld ? WorldToView(p.x) : p.x;
+        const Vec3 slope = inWorld ? WorldToViewDirection(p.dx) : p.dx;
+        const int i = seracount + k;
+        L += p.chord;
+        seraL[n][i] = L;
+        tsera[n][i] = point.x;
+        usera[n][i] = point.y;
+        vsera[n][i] = point.z;
+        dtdrsera[n][i] = slope.x;
+        dudrsera[n][i] = slope.y;
+        dvdrsera[n][i] = slope.z;
     }
-
-  private:
-    bool inWorld_;
-    SampleSpacing samples_;
-};
+    if (count > 0) {
+        seracount += count;
+        seralast[n] = seracount - 1;
+    }
+}
 
 // Everything a walk follows from, bit for bit: the shapes it walks (a plain curve's in view
 // coordinates, a surface curve's base and sides in world coordinates), from the end it starts
@@ -107,9 +99,12 @@ class WalkKey {
         Add(c.e);
         Add(c.elliptic ? 1 : 0);
     }
-    void Add(double v) { values_[count_++] = v; }
+    void Add(double v) {
+        values_[count_++] = v;
+        hash_ = (hash_ ^ std::bit_cast<uint64_t>(v)) * 1099511628211ull;
+    }
     bool operator==(const WalkKey &other) const {
-        return count_ == other.count_ &&
+        return hash_ == other.hash_ && count_ == other.count_ &&
                std::memcmp(values_, other.values_, count_ * sizeof(double)) == 0;
     }
 
@@ -117,6 +112,8 @@ class WalkKey {
     static constexpr int kValuesPerShape = 14;
     double values_[5 * kValuesPerShape] = {};
     int count_ = 0;
+    // FNV-1a of the values, which tells most keys apart at one comparison.
+    uint64_t hash_ = 14695981039346656037ull;
 };
 
 WalkKey PlainKey(const CurveShape &view) {
@@ -134,97 +131,139 @@ WalkKey SurfaceKey(const SurfaceCurveShape &shape) {
     return key;
 }
 
-// A walk along a line from one of its ends, as measuring leaves it for the sampling that follows.
+// A walk along a line from one of its ends, as measuring or sampling made it: how it ended, its
+// points and the samples of its last sampling.
 struct KeptWalk {
-    // No more points are kept of one walk; a longer one is walked again when it is sampled.
+    // No more points are kept of one walk; a longer one is walked again when it is sampled at a
+    // new spacing.
     static constexpr size_t kMostPoints = 1024;
 
     WalkKey key;
+    bool used = false;
     std::vector<WalkedPoint> points;
+    // Every point of the walk is kept.
+    bool allPoints = false;
     double length = 0;
     bool reachedEnd = false;
     double sideLengths[4] = {}; // of a surface curve's walk
-    // Every point of the walk is kept, and no sampling has taken it yet.
-    bool ready = false;
+    // The samples of the walk at the spacing `sampledAt`, each with the arc since the sample
+    // before as its chord: as many as a series takes.
+    std::vector<WalkedPoint> samples;
+    bool sampled = false;
+    double sampledAt = 0;
 
     void Start(const WalkKey &walkKey) {
         key = walkKey;
+        used = true;
         points.clear();
-        ready = true;
+        allPoints = true;
+        samples.clear();
+        sampled = false;
     }
     void Keep(const WalkedPoint &p) {
-        ready = ready && points.size() < kMostPoints;
-        if (ready)
+        allPoints = allPoints && points.size() < kMostPoints;
+        if (allPoints)
             points.push_back(p);
+    }
+    bool SampledAt(double spacing) const {
+        return sampled && std::bit_cast<uint64_t>(sampledAt) == std::bit_cast<uint64_t>(spacing);
+    }
+    // Starts a sampling at `spacing`, whose points come to Select.
+    void StartSampling(double spacing) {
+        samples.clear();
+        sampled = true;
+        sampledAt = spacing;
+    }
+    void Select(SampleSpacing &spacing, const WalkedPoint &p) {
+        if (double since = 0; spacing.Takes(p, since) && samples.size() < kSeriesLength)
+            samples.push_back({p.x, p.dx, since, p.farEnd});
+    }
+    // Samples the kept points; only with all of them kept.
+    void SampleKeptPoints(double spacing) {
+        StartSampling(spacing);
+        SampleSpacing selection(spacing);
+        for (const WalkedPoint &p : points)
+            Select(selection, p);
     }
 };
 
-// The walks of the last lines measured, from A, each kept for the sampling that usually follows
-// its measuring. Measuring always walks the whole line; a sampling of a line whose walk from
-// its start end is kept here, by a key equal bit for bit, replays the walk instead, which gives
-// the same samples and lengths, bit for bit. Each walk serves at most one sampling, and the
-// oldest makes way for a new one. Like the series, they belong to the window's thread.
+// The walks of the last lines measured or sampled, each kept by a key equal bit for bit to
+// everything it follows from: measuring a line whose walk is kept takes its length from it, and
+// sampling it takes the samples kept at the same spacing, or samples its kept points, which
+// gives the same samples and lengths, bit for bit, as walking again. The oldest walk makes way
+// for a new one. Like the series, they belong to the window's thread.
 constexpr int kKeptWalks = 32;
 KeptWalk keptWalks[kKeptWalks];
 int nextKeptWalk = 0;
 
+// The kept walk of this key; null without one.
+KeptWalk *FindKept(const WalkKey &key) {
+    for (KeptWalk &kept : keptWalks)
+        if (kept.used && kept.key == key)
+            return &kept;
+    return nullptr;
+}
+
+// The place for a new walk, in place of the oldest.
 KeptWalk &NewKeptWalk() {
     KeptWalk &kept = keptWalks[nextKeptWalk];
     nextKeptWalk = (nextKeptWalk + 1) % kKeptWalks;
     return kept;
 }
 
-// The ready kept walk of this key, taken; null without one.
-const KeptWalk *TakeKept(const WalkKey &key) {
-    for (KeptWalk &kept : keptWalks)
-        if (kept.ready && kept.key == key) {
-            kept.ready = false;
-            return &kept;
-        }
-    return nullptr;
+// The kept walk of `key`, sampled at `spacing` where there is one. A walk not kept, or not kept
+// whole when it is to be sampled at a new spacing, is walked now by `walk`, which hands each
+// point to the function it is given and answers how the walk ended.
+template <typename Walk>
+const KeptWalk &KeptWalkOf(const WalkKey &key, std::optional<double> spacing, Walk &&walk) {
+    KeptWalk *kept = FindKept(key);
+    if (kept != nullptr && spacing && !kept->SampledAt(*spacing) && kept->allPoints)
+        kept->SampleKeptPoints(*spacing);
+    if (kept != nullptr && (!spacing || kept->SampledAt(*spacing)))
+        return *kept;
+    KeptWalk &fresh = kept != nullptr ? *kept : NewKeptWalk();
+    fresh.Start(key);
+    if (spacing)
+        fresh.StartSampling(*spacing);
+    SampleSpacing selection(spacing.value_or(0));
+    const WalkEnd end = walk(fresh, [&](const WalkedPoint &p) {
+        fresh.Keep(p);
+        if (spacing)
+            fresh.Select(selection, p);
+    });
+    fresh.length = end.length;
+    fresh.reachedEnd = end.reachedEnd;
+    return fresh;
 }
 
-CurveShape PlainView(const Linecurve &line, bool fromB) {
+// The walk of a plain curve from one end, sampled at `spacing` where there is one.
+const KeptWalk &PlainWalk(const Linecurve &line, bool fromB, std::optional<double> spacing) {
     const CurveShape world = LineShape(line);
-    return ShapeInView(fromB ? world.Reversed() : world);
+    const CurveShape c = ShapeInView(fromB ? world.Reversed() : world);
+    return KeptWalkOf(PlainKey(c), spacing,
+                      [&](KeptWalk &, auto &&take) { return WalkPlainCurve(c, mmpsd, take); });
 }
 
 void MeasurePlainCurve(const Linecurve &line) {
-    const CurveShape c = PlainView(line, false);
-    KeptWalk &kept = NewKeptWalk();
-    kept.Start(PlainKey(c));
-    const WalkEnd end = WalkPlainCurve(c, mmpsd, [&](const WalkedPoint &p) { kept.Keep(p); });
-    kept.length = end.length;
-    kept.reachedEnd = end.reachedEnd;
-    if (end.reachedEnd && line.ArcLength() == 0)
-        line.SetArcLength(end.length);
+    const KeptWalk &walk = PlainWalk(line, false, std::nullopt);
+    if (walk.reachedEnd && line.ArcLength() == 0)
+        line.SetArcLength(walk.length);
 }
 
 void SamplePlainCurve(const Linecurve &line, bool fromB) {
-    const CurveShape c = PlainView(line, fromB);
-    SeriesFiller filler(false);
-    WalkEnd end;
-    if (const KeptWalk *kept = TakeKept(PlainKey(c))) {
-        for (const WalkedPoint &p : kept->points)
-            filler.Take(p);
-        end = {kept->length, kept->reachedEnd};
-    } else {
-        end = WalkPlainCurve(c, mmpsd, [&](const WalkedPoint &p) { filler.Take(p); });
-    }
-    if (end.reachedEnd && line.ArcLength() == 0)
-        line.SetArcLength(end.length);
+    const KeptWalk &walk = PlainWalk(line, fromB, Spacing());
+    StoreSamples(walk.samples, false);
+    if (walk.reachedEnd && line.ArcLength() == 0)
+        line.SetArcLength(walk.length);
 }
 
 // Walks a surface curve from one end, handing each point to `take`; the walk's side lengths go to
-// the line and to `sideLengths`. Returns the arc length walked.
+// `sideLengths`. Answers the arc length walked.
 template <typename Take>
-double WalkSurfaceCurve(const Linecurve &line, const SurfaceCurveShape &shape, bool fromB,
-                        double (&sideLengths)[4], Take &&take) {
+double WalkSurfaceCurve(const SurfaceCurveShape &shape, double (&sideLengths)[4], Take &&take) {
     SurfaceCurveWalk walk(shape, false);
-    for (int side = 0; side < 4; ++side) {
+    for (int side = 0; side < 4; ++side)
         sideLengths[side] = walk.SideLength(side);
-        line.SetSideSamples(LineSideOfWalk(side, fromB), sideLengths[side]);
-    }
     double walked = 0;
     bool first = true;
     Vec3 previous;
@@ -241,33 +280,29 @@ double WalkSurfaceCurve(const Linecurve &line, const SurfaceCurveShape &shape, b
     return walked;
 }
 
+// The walk of a surface curve from one end, sampled at `spacing` where there is one; its side
+// lengths go to the line.
+const KeptWalk &SurfaceWalk(const Linecurve &line, bool fromB, std::optional<double> spacing) {
+    const SurfaceCurveShape shape = SurfaceCurveShapeOf(line, fromB);
+    const KeptWalk &walk = KeptWalkOf(SurfaceKey(shape), spacing, [&](KeptWalk &into, auto &&take) {
+        return WalkEnd{WalkSurfaceCurve(shape, into.sideLengths, take), true};
+    });
+    for (int side = 0; side < 4; ++side)
+        line.SetSideSamples(LineSideOfWalk(side, fromB), walk.sideLengths[side]);
+    return walk;
+}
+
 void MeasureSurfaceCurve(const Linecurve &line) {
-    const SurfaceCurveShape shape = SurfaceCurveShapeOf(line, false);
-    KeptWalk &kept = NewKeptWalk();
-    kept.Start(SurfaceKey(shape));
-    kept.length = WalkSurfaceCurve(line, shape, false, kept.sideLengths,
-                                   [&](const WalkedPoint &p) { kept.Keep(p); });
+    const KeptWalk &walk = SurfaceWalk(line, false, std::nullopt);
     if (line.ArcLength() == 0)
-        line.SetArcLength(kept.length);
+        line.SetArcLength(walk.length);
 }
 
 void SampleSurfaceCurve(const Linecurve &line, bool fromB) {
-    const SurfaceCurveShape shape = SurfaceCurveShapeOf(line, fromB);
-    SeriesFiller filler(true);
-    double walked = 0;
-    if (const KeptWalk *kept = TakeKept(SurfaceKey(shape))) {
-        for (int side = 0; side < 4; ++side)
-            line.SetSideSamples(LineSideOfWalk(side, fromB), kept->sideLengths[side]);
-        for (const WalkedPoint &p : kept->points)
-            filler.Take(p);
-        walked = kept->length;
-    } else {
-        double sideLengths[4];
-        walked = WalkSurfaceCurve(line, shape, fromB, sideLengths,
-                                  [&](const WalkedPoint &p) { filler.Take(p); });
-    }
+    const KeptWalk &walk = SurfaceWalk(line, fromB, Spacing());
+    StoreSamples(walk.samples, true);
     if (line.ArcLength() == 0)
-        line.SetArcLength(walked);
+        line.SetArcLength(walk.length);
 }
 
 bool IsSurfaceCurve(const Linecurve &line) {

@@ -135,10 +135,11 @@ WalkEnd SamplePlainShape(const CurveShape &c, double spacing, double scale, Take
 }
 
 // Measures a linecurve (the measuring mode of DrawLC): a surface curve waiting for its check is
-// checked first, and the arc length is stored if the line has none yet. The walk from A is kept
-// for the sampling that usually follows: the next sampling from A of the same curve, in the same
-// view and at the same scale, replays it instead of walking again, with the same samples and
-// lengths, bit for bit.
+// checked first, and the arc length is stored if the line has none yet. The walks of the last
+// lines measured and sampled are kept, each with its samples at the last spacing it was sampled
+// at: measuring or sampling a line whose walk from the same end, of the same curve, in the same
+// view and at the same scale is kept takes it from there instead of walking again, with the same
+// samples and lengths, bit for bit.
 void MeasureLC(uint32_t line);
 
 } // namespace orvex
