@@ -39,15 +39,6 @@ void InitSampleSeries() {
     }
 }
 
-CurveShape ShapeInView(const CurveShape &world) {
-    return {WorldToView(world.a),
-            WorldToView(world.p1),
-            WorldToView(world.p2),
-            WorldToView(world.b),
-            world.e,
-            world.elliptic};
-}
-
 namespace {
 
 bool SeriesOpen() {
@@ -85,43 +76,40 @@ void StoreSamples(const std::vector<WalkedPoint> &samples, bool inWorld) {
     }
 }
 
-// Everything a walk follows from, bit for bit: the shapes it walks (a plain curve's in view
-// coordinates, a surface curve's base and sides in world coordinates), from the end it starts
-// at, and a plain walk's step limit.
+// The shapes a walk follows from, bit for bit (a plain curve's in view coordinates, a surface
+// curve's base and sides in world coordinates), from the end it starts at.
 class WalkKey {
   public:
     void Add(const CurveShape &c) {
-        for (const Vec3 p : {c.a, c.p1, c.p2, c.b}) {
-            Add(p.x);
-            Add(p.y);
-            Add(p.z);
+        const double values[kValuesPerShape] = {
+            c.a.x,  c.a.y,  c.a.z, c.p1.x, c.p1.y, c.p1.z, c.p2.x,
+            c.p2.y, c.p2.z, c.b.x, c.b.y,  c.b.z,  c.e,    c.elliptic ? 1.0 : 0.0};
+        // Each value is turned on its own, so that only the exclusive ors wait for one another.
+        for (int i = 0; i < kValuesPerShape; ++i) {
+            const auto bits = std::bit_cast<uint64_t>(values[i]);
+            hash_ ^= std::rotl(bits, 5 * i + count_);
+            values_[count_ + i] = bits;
         }
-        Add(c.e);
-        Add(c.elliptic ? 1 : 0);
+        count_ += kValuesPerShape;
     }
-    void Add(double v) {
-        values_[count_++] = v;
-        hash_ = (hash_ ^ std::bit_cast<uint64_t>(v)) * 1099511628211ull;
-    }
+    uint64_t Hash() const { return hash_; }
     bool operator==(const WalkKey &other) const {
-        return hash_ == other.hash_ && count_ == other.count_ &&
-               std::memcmp(values_, other.values_, count_ * sizeof(double)) == 0;
+        if (hash_ != other.hash_ || count_ != other.count_)
+            return false;
+        uint64_t differ = 0;
+        for (int i = 0; i < count_; ++i)
+            differ |= values_[i] ^ other.values_[i];
+        return differ == 0;
     }
 
   private:
     static constexpr int kValuesPerShape = 14;
-    double values_[5 * kValuesPerShape] = {};
+    // A fold of the values, which tells most keys apart at one comparison.
+    uint64_t hash_ = 0;
     int count_ = 0;
-    // FNV-1a of the values, which tells most keys apart at one comparison.
-    uint64_t hash_ = 14695981039346656037ull;
+    // The values' bits; only the first `count_` are ever read.
+    uint64_t values_[5 * kValuesPerShape];
 };
-
-WalkKey PlainKey(const CurveShape &view) {
-    WalkKey key;
-    key.Add(view);
-    key.Add(PlainStepLimit(view, mmpsd));
-    return key;
-}
 
 WalkKey SurfaceKey(const SurfaceCurveShape &shape) {
     WalkKey key;
@@ -139,7 +127,10 @@ struct KeptWalk {
     static constexpr size_t kMostPoints = 1024;
 
     WalkKey key;
-    bool used = false;
+    // Of a plain walk, the scale it was last taken at and its step limit: all it follows from
+    // but its shape.
+    double scale = 0;
+    double stepLimit = 0;
     std::vector<WalkedPoint> points;
     // Every point of the walk is kept.
     bool allPoints = false;
@@ -154,7 +145,6 @@ struct KeptWalk {
 
     void Start(const WalkKey &walkKey) {
         key = walkKey;
-        used = true;
         points.clear();
         allPoints = true;
         samples.clear();
@@ -191,37 +181,55 @@ struct KeptWalk {
 // everything it follows from: measuring a line whose walk is kept takes its length from it, and
 // sampling it takes the samples kept at the same spacing, or samples its kept points, which
 // gives the same samples and lengths, bit for bit, as walking again. The oldest walk makes way
-// for a new one. Like the series, they belong to the window's thread.
+// for a new one. A walk is found through the slot of its key's hash, which names the last walk
+// kept of a key with that slot. Like the series, they belong to the window's thread.
 constexpr int kKeptWalks = 32;
 KeptWalk keptWalks[kKeptWalks];
 int nextKeptWalk = 0;
+constexpr int kKeptSlotBits = 7;
+// One more than the index of a kept walk; 0 for none.
+uint8_t keptSlot[1 << kKeptSlotBits];
 
-// The kept walk of this key; null without one.
+uint8_t &SlotOf(const WalkKey &key) {
+    return keptSlot[(key.Hash() * 0x9e3779b97f4a7c15ull) >> (64 - kKeptSlotBits)];
+}
+
+// The kept walk of this key; null without one. A walk whose slot a later key of the same slot
+// took is still found, the slower way.
 KeptWalk *FindKept(const WalkKey &key) {
+    if (const int slot = SlotOf(key); slot != 0 && keptWalks[slot - 1].key == key)
+        return &keptWalks[slot - 1];
     for (KeptWalk &kept : keptWalks)
-        if (kept.used && kept.key == key)
+        if (kept.key == key)
             return &kept;
     return nullptr;
 }
 
-// The place for a new walk, in place of the oldest.
-KeptWalk &NewKeptWalk() {
+// A new walk of this key, in place of the oldest.
+KeptWalk &NewKeptWalk(const WalkKey &key) {
+    SlotOf(key) = static_cast<uint8_t>(nextKeptWalk + 1);
     KeptWalk &kept = keptWalks[nextKeptWalk];
     nextKeptWalk = (nextKeptWalk + 1) % kKeptWalks;
     return kept;
 }
 
-// The kept walk of `key`, sampled at `spacing` where there is one. A walk not kept, or not kept
-// whole when it is to be sampled at a new spacing, is walked now by `walk`, which hands each
-// point to the function it is given and answers how the walk ended.
-template <typename Walk>
-const KeptWalk &KeptWalkOf(const WalkKey &key, std::optional<double> spacing, Walk &&walk) {
+// The kept walk of `key`, sampled at `spacing` where there is one. A walk not kept, or kept of
+// the same shape but not fitting (`fits`) all else it follows from, or not kept whole when it is
+// to be sampled at a new spacing, is walked now by `walk`, which hands each point to the
+// function it is given and answers how the walk ended.
+template <typename Fits, typename Walk>
+const KeptWalk &KeptWalkOf(const WalkKey &key, std::optional<double> spacing, Fits &&fits,
+                           Walk &&walk) {
     KeptWalk *kept = FindKept(key);
-    if (kept != nullptr && spacing && !kept->SampledAt(*spacing) && kept->allPoints)
-        kept->SampleKeptPoints(*spacing);
-    if (kept != nullptr && (!spacing || kept->SampledAt(*spacing)))
-        return *kept;
-    KeptWalk &fresh = kept != nullptr ? *kept : NewKeptWalk();
+    if (kept != nullptr && fits(*kept)) {
+        if (!spacing || kept->SampledAt(*spacing))
+            return *kept;
+        if (kept->allPoints) {
+            kept->SampleKeptPoints(*spacing);
+            return *kept;
+        }
+    }
+    KeptWalk &fresh = kept != nullptr ? *kept : NewKeptWalk(key);
     fresh.Start(key);
     if (spacing)
         fresh.StartSampling(*spacing);
@@ -236,12 +244,35 @@ const KeptWalk &KeptWalkOf(const WalkKey &key, std::optional<double> spacing, Wa
     return fresh;
 }
 
-// The walk of a plain curve from one end, sampled at `spacing` where there is one.
+bool SameBits(double a, double b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+// The walk of a plain curve from one end, sampled at `spacing` where there is one. The scale
+// enters the walk through its step limit alone: a walk kept at another scale serves where it
+// gives the same limit.
 const KeptWalk &PlainWalk(const Linecurve &line, bool fromB, std::optional<double> spacing) {
     const CurveShape world = LineShape(line);
     const CurveShape c = ShapeInView(fromB ? world.Reversed() : world);
-    return KeptWalkOf(PlainKey(c), spacing,
-                      [&](KeptWalk &, auto &&take) { return WalkPlainCurve(c, mmpsd, take); });
+    WalkKey key;
+    key.Add(c);
+    std::optional<double> limit;
+    const auto stepLimit = [&] {
+        if (!limit)
+            limit = PlainStepLimit(c, mmpsd);
+        return *limit;
+    };
+    const auto fits = [&](KeptWalk &kept) {
+        if (!SameBits(kept.scale, mmpsd) && !SameBits(kept.stepLimit, stepLimit()))
+            return false;
+        kept.scale = mmpsd;
+        return true;
+    };
+    return KeptWalkOf(key, spacing, fits, [&](KeptWalk &into, auto &&take) {
+        into.scale = mmpsd;
+        into.stepLimit = stepLimit();
+        return WalkPlainCurve(c, mmpsd, take);
+    });
 }
 
 void MeasurePlainCurve(const Linecurve &line) {
@@ -284,9 +315,11 @@ double WalkSurfaceCurve(const SurfaceCurveShape &shape, double (&sideLengths)[4]
 // lengths go to the line.
 const KeptWalk &SurfaceWalk(const Linecurve &line, bool fromB, std::optional<double> spacing) {
     const SurfaceCurveShape shape = SurfaceCurveShapeOf(line, fromB);
-    const KeptWalk &walk = KeptWalkOf(SurfaceKey(shape), spacing, [&](KeptWalk &into, auto &&take) {
-        return WalkEnd{WalkSurfaceCurve(shape, into.sideLengths, take), true};
-    });
+    const auto fits = [](const KeptWalk &) { return true; };
+    const KeptWalk &walk =
+        KeptWalkOf(SurfaceKey(shape), spacing, fits, [&](KeptWalk &into, auto &&take) {
+            return WalkEnd{WalkSurfaceCurve(shape, into.sideLengths, take), true};
+        });
     for (int side = 0; side < 4; ++side)
         line.SetSideSamples(LineSideOfWalk(side, fromB), walk.sideLengths[side]);
     return walk;

@@ -10,6 +10,7 @@
 
 #include "curves/linecurve.h"
 #include "platform/bitmap.h"
+#include "state/frame.h"
 #include "store/arena.h"
 
 namespace orvex {
@@ -45,7 +46,14 @@ void InitSampleSeries();
 void SampleLC(uint32_t line);
 
 // A curve's shape, given in world coordinates, in the current view.
-CurveShape ShapeInView(const CurveShape &world);
+inline CurveShape ShapeInView(const CurveShape &world) {
+    return {WorldToView(world.a),
+            WorldToView(world.p1),
+            WorldToView(world.p2),
+            WorldToView(world.b),
+            world.e,
+            world.elliptic};
+}
 
 // A point of a walk along a line: where it is, the curve's derivative there, the length of the
 // chord from the point before (0 for the first), and whether it is the far end, reached.
