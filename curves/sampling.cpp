@@ -50,7 +50,7 @@ double Spacing() { return seraN >= 0 && seraN < kSeriesCount ? serastepL[seraN] 
 // The samples of a walk, each with the arc walked since the sample before as its chord, appended
 // to the series being filled (points in world coordinates turned into the view); a full series
 // takes no more.
-void StoreSamples(const std::vector<WalkedPoint> &samples, bool inWorld) {
+template <bool kInWorld> void StoreSamples(const std::vector<WalkedPoint> &samples) {
     if (!SeriesOpen())
         return;
     const int n = seraN;
@@ -58,8 +58,11 @@ void StoreSamples(const std::vector<WalkedPoint> &samples, bool inWorld) {
     double L = seracount > 0 ? seraL[n][seracount - 1] : 0;
     for (int k = 0; k < count; ++k) {
         const WalkedPoint &p = samples[k];
-        const Vec3 point = inWorld ? WorldToView(p.x) : p.x;
-        const Vec3 slope = inWorld ? WorldToViewDirection(p.dx) : p.dx;
+        Vec3 point = p.x, slope = p.dx;
+        if constexpr (kInWorld) {
+            point = WorldToView(point);
+            slope = WorldToViewDirection(slope);
+        }
         const int i = seracount + k;
         L += p.chord;
         seraL[n][i] = L;
@@ -84,26 +87,34 @@ class WalkKey {
         const double values[kValuesPerShape] = {
             c.a.x,  c.a.y,  c.a.z, c.p1.x, c.p1.y, c.p1.z, c.p2.x,
             c.p2.y, c.p2.z, c.b.x, c.b.y,  c.b.z,  c.e,    c.elliptic ? 1.0 : 0.0};
+        uint64_t *const to = values_ + count_;
         // Each value is turned on its own, so that only the exclusive ors wait for one another.
+        uint64_t fold = 0;
         for (int i = 0; i < kValuesPerShape; ++i) {
-            const auto bits = std::bit_cast<uint64_t>(values[i]);
-            hash_ ^= std::rotl(bits, 5 * i + count_);
-            values_[count_ + i] = bits;
+            to[i] = std::bit_cast<uint64_t>(values[i]);
+            fold ^= std::rotl(to[i], 5 * i);
         }
+        hash_ = std::rotl(hash_, 3) ^ fold;
         count_ += kValuesPerShape;
     }
     uint64_t Hash() const { return hash_; }
     bool operator==(const WalkKey &other) const {
         if (hash_ != other.hash_ || count_ != other.count_)
             return false;
-        uint64_t differ = 0;
-        for (int i = 0; i < count_; ++i)
-            differ |= values_[i] ^ other.values_[i];
-        return differ == 0;
+        // A shape's values at a time, which the compiler compares side by side.
+        for (int shape = 0; shape < count_; shape += kValuesPerShape) {
+            uint64_t differ = 0;
+            for (int i = shape; i < shape + kValuesPerShape; ++i)
+                differ |= values_[i] ^ other.values_[i];
+            if (differ != 0)
+                return false;
+        }
+        return true;
     }
 
   private:
     static constexpr int kValuesPerShape = 14;
+
     // A fold of the values, which tells most keys apart at one comparison.
     uint64_t hash_ = 0;
     int count_ = 0;
@@ -218,7 +229,7 @@ KeptWalk &NewKeptWalk(const WalkKey &key) {
 // to be sampled at a new spacing, is walked now by `walk`, which hands each point to the
 // function it is given and answers how the walk ended.
 template <typename Fits, typename Walk>
-const KeptWalk &KeptWalkOf(const WalkKey &key, std::optional<double> spacing, Fits &&fits,
+const KeptWalk &KeptWalkOf(const WalkKey &key, const std::optional<double> &spacing, Fits &&fits,
                            Walk &&walk) {
     KeptWalk *kept = FindKept(key);
     if (kept != nullptr && fits(*kept)) {
@@ -251,7 +262,7 @@ bool SameBits(double a, double b) {
 // The walk of a plain curve from one end, sampled at `spacing` where there is one. The scale
 // enters the walk through its step limit alone: a walk kept at another scale serves where it
 // gives the same limit.
-const KeptWalk &PlainWalk(const Linecurve &line, bool fromB, std::optional<double> spacing) {
+const KeptWalk &PlainWalk(const Linecurve &line, bool fromB, const std::optional<double> &spacing) {
     const CurveShape world = LineShape(line);
     const CurveShape c = ShapeInView(fromB ? world.Reversed() : world);
     WalkKey key;
@@ -283,7 +294,7 @@ void MeasurePlainCurve(const Linecurve &line) {
 
 void SamplePlainCurve(const Linecurve &line, bool fromB) {
     const KeptWalk &walk = PlainWalk(line, fromB, Spacing());
-    StoreSamples(walk.samples, false);
+    StoreSamples<false>(walk.samples);
     if (walk.reachedEnd && line.ArcLength() == 0)
         line.SetArcLength(walk.length);
 }
@@ -313,7 +324,8 @@ double WalkSurfaceCurve(const SurfaceCurveShape &shape, double (&sideLengths)[4]
 
 // The walk of a surface curve from one end, sampled at `spacing` where there is one; its side
 // lengths go to the line.
-const KeptWalk &SurfaceWalk(const Linecurve &line, bool fromB, std::optional<double> spacing) {
+const KeptWalk &SurfaceWalk(const Linecurve &line, bool fromB,
+                            const std::optional<double> &spacing) {
     const SurfaceCurveShape shape = SurfaceCurveShapeOf(line, fromB);
     const auto fits = [](const KeptWalk &) { return true; };
     const KeptWalk &walk =
@@ -333,7 +345,7 @@ void MeasureSurfaceCurve(const Linecurve &line) {
 
 void SampleSurfaceCurve(const Linecurve &line, bool fromB) {
     const KeptWalk &walk = SurfaceWalk(line, fromB, Spacing());
-    StoreSamples(walk.samples, true);
+    StoreSamples<true>(walk.samples);
     if (line.ArcLength() == 0)
         line.SetArcLength(walk.length);
 }
