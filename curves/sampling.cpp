@@ -47,24 +47,170 @@ bool SeriesOpen() {
 
 double Spacing() { return seraN >= 0 && seraN < kSeriesCount ? serastepL[seraN] : 0; }
 
-// The samples of a walk, each with the arc walked since the sample before as its chord, appended
-// to the series being filled (points in world coordinates turned into the view); a full series
-// takes no more.
-template <bool kInWorld> void StoreSamples(const std::vector<WalkedPoint> &samples) {
+uint64_t Bits(double v) { return std::bit_cast<uint64_t>(v); }
+bool SameBits(double a, double b) { return Bits(a) == Bits(b); }
+
+// The shapes a walk follows from (a plain curve's in view coordinates, a surface curve's base and
+// sides in world coordinates), from the end it starts at, as the walk is looked up by them.
+class WalkKey {
+  public:
+    // A plain curve's shape in the view, hashed as it lies in the world: the hash is known
+    // before the shape in the view, and the same line in another view takes the same slot.
+    WalkKey(const CurveShape &view, const CurveShape &world)
+        : shapes_{&view}, count_(1), hash_(HashOf(world)) {}
+    explicit WalkKey(const SurfaceCurveShape &surface)
+        : shapes_{&surface.base, &surface.side[0], &surface.side[1], &surface.side[2],
+                  &surface.side[3]},
+          count_(5), hash_(HashOf(surface.base)) {}
+
+    int Count() const { return count_; }
+    const CurveShape &Shape(int i) const { return *shapes_[i]; }
+    uint64_t Hash() const { return hash_; }
+
+  private:
+    // The first shape's points but its second section end, which tell lines apart well enough,
+    // each of their values turned by its own amount.
+    static uint64_t HashOf(const CurveShape &c) {
+        return Turned(c.a, 0) ^ Turned(c.p1, 21) ^ Turned(c.b, 42);
+    }
+    static uint64_t Turned(Vec3 p, int by) {
+        return std::rotl(Bits(p.x), by) ^ std::rotl(Bits(p.y), by + 7) ^
+               std::rotl(Bits(p.z), by + 14);
+    }
+
+    const CurveShape *shapes_[5];
+    int count_;
+    uint64_t hash_;
+};
+
+// A key as a kept walk holds it: its shapes' values, bit for bit. The values are compared with
+// the shapes' own, never gathered first, which would keep the comparison waiting for them.
+class KeptKey {
+  public:
+    void Set(const WalkKey &key) {
+        count_ = key.Count();
+        hash_ = key.Hash();
+        for (int i = 0; i < count_; ++i)
+            Store(key.Shape(i), values_ + i * kValuesPerShape);
+    }
+    bool Matches(const WalkKey &key) const {
+        if (hash_ != key.Hash() || count_ != key.Count())
+            return false;
+        uint64_t differ = 0;
+        for (int i = 0; i < count_; ++i)
+            differ |= Differ(key.Shape(i), values_ + i * kValuesPerShape);
+        return differ == 0;
+    }
+
+  private:
+    static constexpr int kValuesPerShape = 14;
+
+    static void Store(const CurveShape &c, uint64_t *to) {
+        Store(c.a, to);
+        Store(c.p1, to + 3);
+        Store(c.p2, to + 6);
+        Store(c.b, to + 9);
+        to[12] = Bits(c.e);
+        to[13] = c.elliptic ? 1 : 0;
+    }
+    static void Store(Vec3 p, uint64_t *to) {
+        to[0] = Bits(p.x);
+        to[1] = Bits(p.y);
+        to[2] = Bits(p.z);
+    }
+    static uint64_t Differ(const CurveShape &c, const uint64_t *v) {
+        return Differ(c.a, v) | Differ(c.p1, v + 3) | Differ(c.p2, v + 6) | Differ(c.b, v + 9) |
+               (Bits(c.e) ^ v[12]) | ((c.elliptic ? 1 : 0) ^ v[13]);
+    }
+    static uint64_t Differ(Vec3 p, const uint64_t *v) {
+        return (Bits(p.x) ^ v[0]) | (Bits(p.y) ^ v[1]) | (Bits(p.z) ^ v[2]);
+    }
+
+    // No key has no shape: a walk never kept matches none.
+    int count_ = 0;
+    uint64_t hash_ = 0;
+    uint64_t values_[5 * kValuesPerShape] = {};
+};
+
+// A sample of a walk: its point, its derivative and the arc walked since the sample before.
+struct KeptSample {
+    Vec3 x, dx;
+    double since = 0;
+};
+
+// A walk along a line from one of its ends, as measuring or sampling made it: how it ended, its
+// points and the samples of its last sampling.
+struct KeptWalk {
+    // No more points are kept of one walk; a longer one is walked again when it is sampled at a
+    // new spacing.
+    static constexpr size_t kMostPoints = 1024;
+
+    // What a lookup that finds the walk reads lies together, first.
+    // Of a plain walk, the scale it was last taken at and its step limit: all it follows from
+    // but its shape.
+    double scale = 0;
+    double stepLimit = 0;
+    double length = 0;
+    bool reachedEnd = false;
+    // The samples of the walk at the spacing `sampledAt`: as many as a series takes.
+    bool sampled = false;
+    double sampledAt = 0;
+    std::vector<KeptSample> samples;
+    KeptKey key;
+    std::vector<WalkedPoint> points;
+    // Every point of the walk is kept.
+    bool allPoints = false;
+    double sideLengths[4] = {}; // of a surface curve's walk
+
+    void Start(const WalkKey &walkKey) {
+        key.Set(walkKey);
+        points.clear();
+        allPoints = true;
+        samples.clear();
+        sampled = false;
+    }
+    void Keep(const WalkedPoint &p) {
+        allPoints = allPoints && points.size() < kMostPoints;
+        if (allPoints)
+            points.push_back(p);
+    }
+    bool SampledAt(double spacing) const { return sampled && SameBits(sampledAt, spacing); }
+    // Starts a sampling at `spacing`, whose points come to Select.
+    void StartSampling(double spacing) {
+        samples.clear();
+        sampled = true;
+        sampledAt = spacing;
+    }
+    void Select(SampleSpacing &spacing, const WalkedPoint &p) {
+        if (double since = 0; spacing.Takes(p, since) && samples.size() < kSeriesLength)
+            samples.push_back({p.x, p.dx, since});
+    }
+    // Samples the kept points; only with all of them kept.
+    void SampleKeptPoints(double spacing) {
+        StartSampling(spacing);
+        SampleSpacing selection(spacing);
+        for (const WalkedPoint &p : points)
+            Select(selection, p);
+    }
+};
+
+// The samples of a walk appended to the series being filled (points in world coordinates turned
+// into the view); a full series takes no more.
+template <bool kInWorld> void StoreSamples(const std::vector<KeptSample> &samples) {
     if (!SeriesOpen())
         return;
     const int n = seraN;
     const int count = std::min(static_cast<int>(samples.size()), kSeriesLength - seracount);
     double L = seracount > 0 ? seraL[n][seracount - 1] : 0;
     for (int k = 0; k < count; ++k) {
-        const WalkedPoint &p = samples[k];
+        const KeptSample &p = samples[k];
         Vec3 point = p.x, slope = p.dx;
         if constexpr (kInWorld) {
             point = WorldToView(point);
             slope = WorldToViewDirection(slope);
         }
         const int i = seracount + k;
-        L += p.chord;
+        L += p.since;
         seraL[n][i] = L;
         tsera[n][i] = point.x;
         usera[n][i] = point.y;
@@ -78,115 +224,6 @@ template <bool kInWorld> void StoreSamples(const std::vector<WalkedPoint> &sampl
         seralast[n] = seracount - 1;
     }
 }
-
-// The shapes a walk follows from, bit for bit (a plain curve's in view coordinates, a surface
-// curve's base and sides in world coordinates), from the end it starts at.
-class WalkKey {
-  public:
-    void Add(const CurveShape &c) {
-        const double values[kValuesPerShape] = {
-            c.a.x,  c.a.y,  c.a.z, c.p1.x, c.p1.y, c.p1.z, c.p2.x,
-            c.p2.y, c.p2.z, c.b.x, c.b.y,  c.b.z,  c.e,    c.elliptic ? 1.0 : 0.0};
-        uint64_t *const to = values_ + count_;
-        // Each value is turned on its own, so that only the exclusive ors wait for one another.
-        uint64_t fold = 0;
-        for (int i = 0; i < kValuesPerShape; ++i) {
-            to[i] = std::bit_cast<uint64_t>(values[i]);
-            fold ^= std::rotl(to[i], 5 * i);
-        }
-        hash_ = std::rotl(hash_, 3) ^ fold;
-        count_ += kValuesPerShape;
-    }
-    uint64_t Hash() const { return hash_; }
-    bool operator==(const WalkKey &other) const {
-        if (hash_ != other.hash_ || count_ != other.count_)
-            return false;
-        // A shape's values at a time, which the compiler compares side by side.
-        for (int shape = 0; shape < count_; shape += kValuesPerShape) {
-            uint64_t differ = 0;
-            for (int i = shape; i < shape + kValuesPerShape; ++i)
-                differ |= values_[i] ^ other.values_[i];
-            if (differ != 0)
-                return false;
-        }
-        return true;
-    }
-
-  private:
-    static constexpr int kValuesPerShape = 14;
-
-    // A fold of the values, which tells most keys apart at one comparison.
-    uint64_t hash_ = 0;
-    int count_ = 0;
-    // The values' bits; only the first `count_` are ever read.
-    uint64_t values_[5 * kValuesPerShape];
-};
-
-WalkKey SurfaceKey(const SurfaceCurveShape &shape) {
-    WalkKey key;
-    key.Add(shape.base);
-    for (const CurveShape &side : shape.side)
-        key.Add(side);
-    return key;
-}
-
-// A walk along a line from one of its ends, as measuring or sampling made it: how it ended, its
-// points and the samples of its last sampling.
-struct KeptWalk {
-    // No more points are kept of one walk; a longer one is walked again when it is sampled at a
-    // new spacing.
-    static constexpr size_t kMostPoints = 1024;
-
-    WalkKey key;
-    // Of a plain walk, the scale it was last taken at and its step limit: all it follows from
-    // but its shape.
-    double scale = 0;
-    double stepLimit = 0;
-    std::vector<WalkedPoint> points;
-    // Every point of the walk is kept.
-    bool allPoints = false;
-    double length = 0;
-    bool reachedEnd = false;
-    double sideLengths[4] = {}; // of a surface curve's walk
-    // The samples of the walk at the spacing `sampledAt`, each with the arc since the sample
-    // before as its chord: as many as a series takes.
-    std::vector<WalkedPoint> samples;
-    bool sampled = false;
-    double sampledAt = 0;
-
-    void Start(const WalkKey &walkKey) {
-        key = walkKey;
-        points.clear();
-        allPoints = true;
-        samples.clear();
-        sampled = false;
-    }
-    void Keep(const WalkedPoint &p) {
-        allPoints = allPoints && points.size() < kMostPoints;
-        if (allPoints)
-            points.push_back(p);
-    }
-    bool SampledAt(double spacing) const {
-        return sampled && std::bit_cast<uint64_t>(sampledAt) == std::bit_cast<uint64_t>(spacing);
-    }
-    // Starts a sampling at `spacing`, whose points come to Select.
-    void StartSampling(double spacing) {
-        samples.clear();
-        sampled = true;
-        sampledAt = spacing;
-    }
-    void Select(SampleSpacing &spacing, const WalkedPoint &p) {
-        if (double since = 0; spacing.Takes(p, since) && samples.size() < kSeriesLength)
-            samples.push_back({p.x, p.dx, since, p.farEnd});
-    }
-    // Samples the kept points; only with all of them kept.
-    void SampleKeptPoints(double spacing) {
-        StartSampling(spacing);
-        SampleSpacing selection(spacing);
-        for (const WalkedPoint &p : points)
-            Select(selection, p);
-    }
-};
 
 // The walks of the last lines measured or sampled, each kept by a key equal bit for bit to
 // everything it follows from: measuring a line whose walk is kept takes its length from it, and
@@ -208,10 +245,10 @@ uint8_t &SlotOf(const WalkKey &key) {
 // The kept walk of this key; null without one. A walk whose slot a later key of the same slot
 // took is still found, the slower way.
 KeptWalk *FindKept(const WalkKey &key) {
-    if (const int slot = SlotOf(key); slot != 0 && keptWalks[slot - 1].key == key)
+    if (const int slot = SlotOf(key); slot != 0 && keptWalks[slot - 1].key.Matches(key))
         return &keptWalks[slot - 1];
     for (KeptWalk &kept : keptWalks)
-        if (kept.key == key)
+        if (kept.key.Matches(key))
             return &kept;
     return nullptr;
 }
@@ -255,18 +292,13 @@ const KeptWalk &KeptWalkOf(const WalkKey &key, const std::optional<double> &spac
     return fresh;
 }
 
-bool SameBits(double a, double b) {
-    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
-}
-
 // The walk of a plain curve from one end, sampled at `spacing` where there is one. The scale
 // enters the walk through its step limit alone: a walk kept at another scale serves where it
 // gives the same limit.
 const KeptWalk &PlainWalk(const Linecurve &line, bool fromB, const std::optional<double> &spacing) {
-    const CurveShape world = LineShape(line);
-    const CurveShape c = ShapeInView(fromB ? world.Reversed() : world);
-    WalkKey key;
-    key.Add(c);
+    const CurveShape world = fromB ? LineShape(line).Reversed() : LineShape(line);
+    const CurveShape c = ShapeInView(world);
+    const WalkKey key(c, world);
     std::optional<double> limit;
     const auto stepLimit = [&] {
         if (!limit)
@@ -329,7 +361,7 @@ const KeptWalk &SurfaceWalk(const Linecurve &line, bool fromB,
     const SurfaceCurveShape shape = SurfaceCurveShapeOf(line, fromB);
     const auto fits = [](const KeptWalk &) { return true; };
     const KeptWalk &walk =
-        KeptWalkOf(SurfaceKey(shape), spacing, fits, [&](KeptWalk &into, auto &&take) {
+        KeptWalkOf(WalkKey(shape), spacing, fits, [&](KeptWalk &into, auto &&take) {
             return WalkEnd{WalkSurfaceCurve(shape, into.sideLengths, take), true};
         });
     for (int side = 0; side < 4; ++side)
