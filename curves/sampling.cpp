@@ -296,7 +296,8 @@ const KeptWalk &KeptWalkOf(const WalkKey &key, const std::optional<double> &spac
 // enters the walk through its step limit alone: a walk kept at another scale serves where it
 // gives the same limit.
 const KeptWalk &PlainWalk(const Linecurve &line, bool fromB, const std::optional<double> &spacing) {
-    const CurveShape world = fromB ? LineShape(line).Reversed() : LineShape(line);
+    const CurveShape shape = LineShape(line);
+    const CurveShape world = fromB ? shape.Reversed() : shape;
     const CurveShape c = ShapeInView(world);
     const WalkKey key(c, world);
     std::optional<double> limit;
@@ -382,8 +383,16 @@ void SampleSurfaceCurve(const Linecurve &line, bool fromB) {
         line.SetArcLength(walk.length);
 }
 
-bool IsSurfaceCurve(const Linecurve &line) {
+// The line's state, a surface curve waiting for its check checked first.
+int8_t CheckedMode(const Linecurve &line) {
     const int8_t mode = line.Mode();
+    if (mode != kModeSurfaceOverCurvePending && mode != kModeSurfaceOverEllipticPending)
+        return mode;
+    CheckSurfaceCurve(line);
+    return line.Mode();
+}
+
+bool IsSurfaceCurve(int8_t mode) {
     return mode == kModeSurfaceOverCurve || mode == kModeSurfaceOverElliptic;
 }
 
@@ -391,9 +400,9 @@ bool IsSurfaceCurve(const Linecurve &line) {
 
 void SampleLC(uint32_t line) {
     const Linecurve l{line};
-    CheckSurfaceCurve(l);
+    const int8_t mode = CheckedMode(l);
     const bool fromB = pdtsera == l.EndB();
-    if (IsSurfaceCurve(l))
+    if (IsSurfaceCurve(mode))
         SampleSurfaceCurve(l, fromB);
     else
         SamplePlainCurve(l, fromB);
@@ -403,8 +412,7 @@ void SampleLC(uint32_t line) {
 
 void MeasureLC(uint32_t line) {
     const Linecurve l{line};
-    CheckSurfaceCurve(l);
-    if (IsSurfaceCurve(l))
+    if (IsSurfaceCurve(CheckedMode(l)))
         MeasureSurfaceCurve(l);
     else
         MeasurePlainCurve(l);
