@@ -88,8 +88,8 @@ inline bool IsEllipticState(int8_t mode) {
 }
 
 // The line's curve in world coordinates, with the blend of its state. Every sampling and
-// measuring of a line starts here, so it is inline.
-inline CurveShape LineShape(const Linecurve &line) {
+// measuring of a line starts here, and its shape goes on in registers: it is always inlined.
+[[gnu::always_inline]] inline CurveShape LineShape(const Linecurve &line) {
     return {DotPoint(line.EndA()), DotPoint(line.SectionA()), DotPoint(line.SectionB()),
             DotPoint(line.EndB()), line.GreenParam(),         IsEllipticState(line.Mode())};
 }

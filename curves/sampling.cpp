@@ -132,41 +132,88 @@ class KeptKey {
     uint64_t values_[5 * kValuesPerShape] = {};
 };
 
+// Appends samples to the series being filled, each given by its point, its derivative and the
+// arc walked since the sample before (points in world coordinates turned into the view); a full
+// series takes no more. The series' count is brought up to date when the writer goes.
+template <bool kInWorld> class SeriesWriter {
+  public:
+    SeriesWriter()
+        : n_(seraN), i_(seracount), end_(SeriesOpen() ? kSeriesLength : seracount),
+          L_(SeriesOpen() && seracount > 0 ? seraL[seraN][seracount - 1] : 0) {}
+    ~SeriesWriter() {
+        if (i_ > seracount) {
+            seracount = i_;
+            seralast[n_] = i_ - 1;
+        }
+    }
+    SeriesWriter(const SeriesWriter &) = delete;
+    SeriesWriter &operator=(const SeriesWriter &) = delete;
+
+    void Append(Vec3 point, Vec3 slope, double since) {
+        if (i_ >= end_)
+            return;
+        if constexpr (kInWorld) {
+            point = WorldToView(point);
+            slope = WorldToViewDirection(slope);
+        }
+        L_ += since;
+        seraL[n_][i_] = L_;
+        tsera[n_][i_] = point.x;
+        usera[n_][i_] = point.y;
+        vsera[n_][i_] = point.z;
+        dtdrsera[n_][i_] = slope.x;
+        dudrsera[n_][i_] = slope.y;
+        dvdrsera[n_][i_] = slope.z;
+        ++i_;
+    }
+
+  private:
+    int n_, i_, end_;
+    double L_;
+};
+
 // A sample of a walk: its point, its derivative and the arc walked since the sample before.
 struct KeptSample {
     Vec3 x, dx;
     double since = 0;
 };
 
-// A walk along a line from one of its ends, as measuring or sampling made it: how it ended, its
-// points and the samples of its last sampling.
+// How a walk along a line ended, and of a surface curve's walk its side lengths.
+struct Walked {
+    WalkEnd end;
+    double sideLengths[4] = {};
+};
+
+// A walk along a line from one of its ends, kept by its key: how it ended, its points and which
+// of them its last sampling took. A key that only a sampling walked holds no walk yet.
 struct KeptWalk {
     // No more points are kept of one walk; a longer one is walked again when it is sampled at a
     // new spacing.
     static constexpr size_t kMostPoints = 1024;
 
-    // What a lookup that finds the walk reads lies together, first.
-    // Of a plain walk, the scale it was last taken at and its step limit: all it follows from
-    // but its shape.
+    // What a lookup that finds the walk reads lies together, first: of a plain walk the scale
+    // it was last taken at and its step limit, all it follows from but its shape; whether it
+    // holds a walk; the spacing of its last sampling and whether it holds that sampling's
+    // samples, as many as a series takes: those of a spacing met a second time.
     double scale = 0;
     double stepLimit = 0;
-    double length = 0;
-    bool reachedEnd = false;
-    // The samples of the walk at the spacing `sampledAt`: as many as a series takes.
+    bool walked = false;
+    bool spaced = false;
+    double spacing = 0;
     bool sampled = false;
-    double sampledAt = 0;
     std::vector<KeptSample> samples;
+    Walked outcome;
     KeptKey key;
     std::vector<WalkedPoint> points;
     // Every point of the walk is kept.
     bool allPoints = false;
-    double sideLengths[4] = {}; // of a surface curve's walk
 
     void Start(const WalkKey &walkKey) {
         key.Set(walkKey);
+        walked = false;
         points.clear();
         allPoints = true;
-        samples.clear();
+        spaced = false;
         sampled = false;
     }
     void Keep(const WalkedPoint &p) {
@@ -174,67 +221,52 @@ struct KeptWalk {
         if (allPoints)
             points.push_back(p);
     }
-    bool SampledAt(double spacing) const { return sampled && SameBits(sampledAt, spacing); }
-    // Starts a sampling at `spacing`, whose points come to Select.
-    void StartSampling(double spacing) {
+    bool SpacedAt(double at) const { return spaced && SameBits(spacing, at); }
+    bool SampledAt(double at) const { return sampled && SpacedAt(at); }
+    void StartSampling(double at, bool keepSamples) {
         samples.clear();
-        sampled = true;
-        sampledAt = spacing;
+        spaced = true;
+        spacing = at;
+        sampled = keepSamples;
     }
-    void Select(SampleSpacing &spacing, const WalkedPoint &p) {
-        if (double since = 0; spacing.Takes(p, since) && samples.size() < kSeriesLength)
+    // A sample, `since` along from the one before.
+    void Record(const WalkedPoint &p, double since) {
+        if (samples.size() < kSeriesLength)
             samples.push_back({p.x, p.dx, since});
     }
-    // Samples the kept points; only with all of them kept.
-    void SampleKeptPoints(double spacing) {
-        StartSampling(spacing);
-        SampleSpacing selection(spacing);
-        for (const WalkedPoint &p : points)
-            Select(selection, p);
+    // Samples the kept points into the series, keeping the samples too where `keepSamples`
+    // says; only with all of the points kept.
+    template <bool kInWorld> void SampleKeptPoints(double at, bool keepSamples) {
+        StartSampling(at, keepSamples);
+        SeriesWriter<kInWorld> series;
+        SampleSpacing selection(at);
+        for (const WalkedPoint &p : points) {
+            if (double since = 0; selection.Takes(p, since)) {
+                series.Append(p.x, p.dx, since);
+                if (keepSamples)
+                    Record(p, since);
+            }
+        }
+    }
+    template <bool kInWorld> void StoreSamples() const {
+        SeriesWriter<kInWorld> series;
+        for (const KeptSample &p : samples)
+            series.Append(p.x, p.dx, p.since);
     }
 };
 
-// The samples of a walk appended to the series being filled (points in world coordinates turned
-// into the view); a full series takes no more.
-template <bool kInWorld> void StoreSamples(const std::vector<KeptSample> &samples) {
-    if (!SeriesOpen())
-        return;
-    const int n = seraN;
-    const int count = std::min(static_cast<int>(samples.size()), kSeriesLength - seracount);
-    double L = seracount > 0 ? seraL[n][seracount - 1] : 0;
-    for (int k = 0; k < count; ++k) {
-        const KeptSample &p = samples[k];
-        Vec3 point = p.x, slope = p.dx;
-        if constexpr (kInWorld) {
-            point = WorldToView(point);
-            slope = WorldToViewDirection(slope);
-        }
-        const int i = seracount + k;
-        L += p.since;
-        seraL[n][i] = L;
-        tsera[n][i] = point.x;
-        usera[n][i] = point.y;
-        vsera[n][i] = point.z;
-        dtdrsera[n][i] = slope.x;
-        dudrsera[n][i] = slope.y;
-        dvdrsera[n][i] = slope.z;
-    }
-    if (count > 0) {
-        seracount += count;
-        seralast[n] = seracount - 1;
-    }
-}
-
-// The walks of the last lines measured or sampled, each kept by a key equal bit for bit to
-// everything it follows from: measuring a line whose walk is kept takes its length from it, and
-// sampling it takes the samples kept at the same spacing, or samples its kept points, which
-// gives the same samples and lengths, bit for bit, as walking again. The oldest walk makes way
-// for a new one. A walk is found through the slot of its key's hash, which names the last walk
-// kept of a key with that slot. Like the series, they belong to the window's thread.
+// The walks of the last lines measured, and of those sampled more than once, each kept by a key
+// equal bit for bit to everything it follows from: measuring a line whose walk is kept takes its
+// length from it, and sampling it takes the samples kept at the same spacing, or samples its
+// kept points, which gives the same samples and lengths, bit for bit, as walking again. A walk
+// that a sampling meets for the first time goes straight into the series and leaves only its
+// key: a view that changes from one picture to the next costs no more than walking. The oldest
+// walk makes way for a new one, and one whose slot a new key takes is no longer found. Like the
+// series, they belong to the window's thread.
 constexpr int kKeptWalks = 32;
 KeptWalk keptWalks[kKeptWalks];
 int nextKeptWalk = 0;
-constexpr int kKeptSlotBits = 7;
+constexpr int kKeptSlotBits = 10;
 // One more than the index of a kept walk; 0 for none.
 uint8_t keptSlot[1 << kKeptSlotBits];
 
@@ -242,15 +274,10 @@ uint8_t &SlotOf(const WalkKey &key) {
     return keptSlot[(key.Hash() * 0x9e3779b97f4a7c15ull) >> (64 - kKeptSlotBits)];
 }
 
-// The kept walk of this key; null without one. A walk whose slot a later key of the same slot
-// took is still found, the slower way.
+// The kept walk of this key, or its key alone; null without either.
 KeptWalk *FindKept(const WalkKey &key) {
-    if (const int slot = SlotOf(key); slot != 0 && keptWalks[slot - 1].key.Matches(key))
-        return &keptWalks[slot - 1];
-    for (KeptWalk &kept : keptWalks)
-        if (kept.key.Matches(key))
-            return &kept;
-    return nullptr;
+    const int slot = SlotOf(key);
+    return slot != 0 && keptWalks[slot - 1].key.Matches(key) ? &keptWalks[slot - 1] : nullptr;
 }
 
 // A new walk of this key, in place of the oldest.
@@ -258,48 +285,70 @@ KeptWalk &NewKeptWalk(const WalkKey &key) {
     SlotOf(key) = static_cast<uint8_t>(nextKeptWalk + 1);
     KeptWalk &kept = keptWalks[nextKeptWalk];
     nextKeptWalk = (nextKeptWalk + 1) % kKeptWalks;
+    kept.Start(key);
     return kept;
 }
 
-// The kept walk of `key`, sampled at `spacing` where there is one. A walk not kept, or kept of
-// the same shape but not fitting (`fits`) all else it follows from, or not kept whole when it is
-// to be sampled at a new spacing, is walked now by `walk`, which hands each point to the
-// function it is given and answers how the walk ended.
-template <typename Fits, typename Walk>
-const KeptWalk &KeptWalkOf(const WalkKey &key, const std::optional<double> &spacing, Fits &&fits,
-                           Walk &&walk) {
+// Measures the walk of `key` or, `kSampling`, samples it at `spacing` into the series, from the
+// kept walk where it is kept and `fits` all else the walk follows from; else `walk` walks it
+// now, handing each point to the function it is given and answering how the walk ended, and
+// `stamp` marks a walk kept with all else it followed from. Measuring and sampling are apart,
+// each walking the way its case needs.
+template <bool kSampling, bool kInWorld, typename Fits, typename Stamp, typename Walk>
+Walked MeasureOrSample(const WalkKey &key, double spacing, Fits &&fits, Stamp &&stamp,
+                       Walk &&walk) {
     KeptWalk *kept = FindKept(key);
-    if (kept != nullptr && fits(*kept)) {
-        if (!spacing || kept->SampledAt(*spacing))
-            return *kept;
-        if (kept->allPoints) {
-            kept->SampleKeptPoints(*spacing);
-            return *kept;
+    if (kept != nullptr && kept->walked && fits(*kept) &&
+        (!kSampling || kept->SampledAt(spacing) || kept->allPoints)) {
+        if constexpr (kSampling) {
+            if (kept->SampledAt(spacing))
+                kept->StoreSamples<kInWorld>();
+            else
+                kept->SampleKeptPoints<kInWorld>(spacing, kept->SpacedAt(spacing));
+        }
+        return kept->outcome;
+    }
+    // Measuring keeps its walk for the sampling that follows; a sampling, one it walked before.
+    const bool keep = !kSampling || kept != nullptr;
+    KeptWalk &entry = kept != nullptr ? *kept : NewKeptWalk(key);
+    entry.Start(key);
+    Walked walked;
+    if constexpr (!kSampling) {
+        walked.end = walk(walked.sideLengths, [&](const WalkedPoint &p) { entry.Keep(p); });
+    } else {
+        SeriesWriter<kInWorld> series;
+        SampleSpacing selection(spacing);
+        if (keep) {
+            entry.StartSampling(spacing, true);
+            walked.end = walk(walked.sideLengths, [&](const WalkedPoint &p) {
+                entry.Keep(p);
+                if (double since = 0; selection.Takes(p, since)) {
+                    series.Append(p.x, p.dx, since);
+                    entry.Record(p, since);
+                }
+            });
+        } else {
+            walked.end = walk(walked.sideLengths, [&](const WalkedPoint &p) {
+                if (double since = 0; selection.Takes(p, since))
+                    series.Append(p.x, p.dx, since);
+            });
         }
     }
-    KeptWalk &fresh = kept != nullptr ? *kept : NewKeptWalk(key);
-    fresh.Start(key);
-    if (spacing)
-        fresh.StartSampling(*spacing);
-    SampleSpacing selection(spacing.value_or(0));
-    const WalkEnd end = walk(fresh, [&](const WalkedPoint &p) {
-        fresh.Keep(p);
-        if (spacing)
-            fresh.Select(selection, p);
-    });
-    fresh.length = end.length;
-    fresh.reachedEnd = end.reachedEnd;
-    return fresh;
+    if (keep) {
+        entry.walked = true;
+        entry.outcome = walked;
+        stamp(entry);
+    }
+    return walked;
 }
 
-// The walk of a plain curve from one end, sampled at `spacing` where there is one. The scale
-// enters the walk through its step limit alone: a walk kept at another scale serves where it
-// gives the same limit.
-const KeptWalk &PlainWalk(const Linecurve &line, bool fromB, const std::optional<double> &spacing) {
+// Measures the walk of a plain curve from one end or, `kSampling`, samples it at `spacing`; a walk
+// that reached the far end gives the line its length if it has none yet. The scale enters the walk
+// through its step limit alone: a walk kept at another scale serves where it gives the same limit.
+template <bool kSampling> void PlainWalk(const Linecurve &line, bool fromB, double spacing) {
     const CurveShape shape = LineShape(line);
     const CurveShape world = fromB ? shape.Reversed() : shape;
     const CurveShape c = ShapeInView(world);
-    const WalkKey key(c, world);
     std::optional<double> limit;
     const auto stepLimit = [&] {
         if (!limit)
@@ -312,24 +361,15 @@ const KeptWalk &PlainWalk(const Linecurve &line, bool fromB, const std::optional
         kept.scale = mmpsd;
         return true;
     };
-    return KeptWalkOf(key, spacing, fits, [&](KeptWalk &into, auto &&take) {
-        into.scale = mmpsd;
-        into.stepLimit = stepLimit();
-        return WalkPlainCurve(c, mmpsd, take);
-    });
-}
-
-void MeasurePlainCurve(const Linecurve &line) {
-    const KeptWalk &walk = PlainWalk(line, false, std::nullopt);
-    if (walk.reachedEnd && line.ArcLength() == 0)
-        line.SetArcLength(walk.length);
-}
-
-void SamplePlainCurve(const Linecurve &line, bool fromB) {
-    const KeptWalk &walk = PlainWalk(line, fromB, Spacing());
-    StoreSamples<false>(walk.samples);
-    if (walk.reachedEnd && line.ArcLength() == 0)
-        line.SetArcLength(walk.length);
+    const auto stamp = [&](KeptWalk &kept) {
+        kept.scale = mmpsd;
+        kept.stepLimit = stepLimit();
+    };
+    const Walked walked = MeasureOrSample<kSampling, false>(
+        WalkKey(c, world), spacing, fits, stamp,
+        [&](double(&)[4], auto &&take) { return WalkPlainCurve(c, mmpsd, take); });
+    if (walked.end.reachedEnd && line.ArcLength() == 0)
+        line.SetArcLength(walked.end.length);
 }
 
 // Walks a surface curve from one end, handing each point to `take`; the walk's side lengths go to
@@ -355,32 +395,20 @@ double WalkSurfaceCurve(const SurfaceCurveShape &shape, double (&sideLengths)[4]
     return walked;
 }
 
-// The walk of a surface curve from one end, sampled at `spacing` where there is one; its side
-// lengths go to the line.
-const KeptWalk &SurfaceWalk(const Linecurve &line, bool fromB,
-                            const std::optional<double> &spacing) {
+// Measures the walk of a surface curve from one end or, `kSampling`, samples it at `spacing`; its
+// side lengths go to the line, and its length if the line has none yet.
+template <bool kSampling> void SurfaceWalk(const Linecurve &line, bool fromB, double spacing) {
     const SurfaceCurveShape shape = SurfaceCurveShapeOf(line, fromB);
     const auto fits = [](const KeptWalk &) { return true; };
-    const KeptWalk &walk =
-        KeptWalkOf(WalkKey(shape), spacing, fits, [&](KeptWalk &into, auto &&take) {
-            return WalkEnd{WalkSurfaceCurve(shape, into.sideLengths, take), true};
+    const auto stamp = [](const KeptWalk &) {};
+    const Walked walked = MeasureOrSample<kSampling, true>(
+        WalkKey(shape), spacing, fits, stamp, [&](double(&sideLengths)[4], auto &&take) {
+            return WalkEnd{WalkSurfaceCurve(shape, sideLengths, take), true};
         });
     for (int side = 0; side < 4; ++side)
-        line.SetSideSamples(LineSideOfWalk(side, fromB), walk.sideLengths[side]);
-    return walk;
-}
-
-void MeasureSurfaceCurve(const Linecurve &line) {
-    const KeptWalk &walk = SurfaceWalk(line, false, std::nullopt);
+        line.SetSideSamples(LineSideOfWalk(side, fromB), walked.sideLengths[side]);
     if (line.ArcLength() == 0)
-        line.SetArcLength(walk.length);
-}
-
-void SampleSurfaceCurve(const Linecurve &line, bool fromB) {
-    const KeptWalk &walk = SurfaceWalk(line, fromB, Spacing());
-    StoreSamples<true>(walk.samples);
-    if (line.ArcLength() == 0)
-        line.SetArcLength(walk.length);
+        line.SetArcLength(walked.end.length);
 }
 
 // The line's state, a surface curve waiting for its check checked first.
@@ -403,9 +431,9 @@ void SampleLC(uint32_t line) {
     const int8_t mode = CheckedMode(l);
     const bool fromB = pdtsera == l.EndB();
     if (IsSurfaceCurve(mode))
-        SampleSurfaceCurve(l, fromB);
+        SurfaceWalk<true>(l, fromB, Spacing());
     else
-        SamplePlainCurve(l, fromB);
+        PlainWalk<true>(l, fromB, Spacing());
     // Even a line whose walk stopped short hands the chain on at its other end.
     pdtsera = fromB ? l.EndA() : l.EndB();
 }
@@ -413,9 +441,9 @@ void SampleLC(uint32_t line) {
 void MeasureLC(uint32_t line) {
     const Linecurve l{line};
     if (IsSurfaceCurve(CheckedMode(l)))
-        MeasureSurfaceCurve(l);
+        SurfaceWalk<false>(l, false, 0);
     else
-        MeasurePlainCurve(l);
+        PlainWalk<false>(l, false, 0);
 }
 
 } // namespace orvex
