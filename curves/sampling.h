@@ -144,10 +144,10 @@ WalkEnd SamplePlainShape(const CurveShape &c, double spacing, double scale, Take
 
 // Measures a linecurve (the measuring mode of DrawLC): a surface curve waiting for its check is
 // checked first, and the arc length is stored if the line has none yet. The walks of the last
-// lines measured and sampled are kept, each with its samples at the last spacing it was sampled
-// at: measuring or sampling a line whose walk from the same end, of the same curve, in the same
-// view and at the same scale is kept takes it from there instead of walking again, with the same
-// samples and lengths, bit for bit.
+// lines measured, and of those sampled more than once, are kept with their samples at the last
+// spacing: measuring or sampling a line whose walk from the same end, of the same curve, in the
+// same view and at the same scale is kept takes it from there instead of walking again, with the
+// same samples and lengths, bit for bit.
 void MeasureLC(uint32_t line);
 
 } // namespace orvex
