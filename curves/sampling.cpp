@@ -184,8 +184,8 @@ struct Walked {
     double sideLengths[4] = {};
 };
 
-// A walk along a line from one of its ends, kept by its key: how it ended, its points and which
-// of them its last sampling took. A key that only a sampling walked holds no walk yet.
+// A walk along a line from one of its ends, kept by its key: how it ended, its points and the
+// samples of its last sampling. A key that only one sampling walked holds no walk yet.
 struct KeptWalk {
     // No more points are kept of one walk; a longer one is walked again when it is sampled at a
     // new spacing.
