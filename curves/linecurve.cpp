@@ -70,16 +70,6 @@ double Maxadim(const CurveShape &c) {
 
 Vec3 GreenPoint(Vec3 start, Vec3 inner, double e) { return start + (inner - start) * (e / 6 + 1); }
 
-bool IsEllipticState(int8_t mode) {
-    return mode == kModeElliptic || mode == kModeSurfaceOverElliptic ||
-           mode == kModeSurfaceOverEllipticPending;
-}
-
-CurveShape LineShape(const Linecurve &line) {
-    return {DotPoint(line.EndA()), DotPoint(line.SectionA()), DotPoint(line.SectionB()),
-            DotPoint(line.EndB()), line.GreenParam(),         IsEllipticState(line.Mode())};
-}
-
 namespace {
 
 // The place of a setting dot's link among the line's 17 dot links (end B sits at place 3).

@@ -82,10 +82,17 @@ double Maxadim(const CurveShape &curve);
 Vec3 GreenPoint(Vec3 start, Vec3 inner, double e);
 
 // Curve states 2, 4 and 6 follow the elliptic blend.
-bool IsEllipticState(int8_t mode);
+inline bool IsEllipticState(int8_t mode) {
+    return mode == kModeElliptic || mode == kModeSurfaceOverElliptic ||
+           mode == kModeSurfaceOverEllipticPending;
+}
 
-// The line's curve in world coordinates, with the blend of its state.
-CurveShape LineShape(const Linecurve &line);
+// The line's curve in world coordinates, with the blend of its state. Every sampling and
+// measuring of a line starts here, and its shape goes on in registers: it is always inlined.
+[[gnu::always_inline]] inline CurveShape LineShape(const Linecurve &line) {
+    return {DotPoint(line.EndA()), DotPoint(line.SectionA()), DotPoint(line.SectionB()),
+            DotPoint(line.EndB()), line.GreenParam(),         IsEllipticState(line.Mode())};
+}
 
 // Completes a line's setting dots:
 //   how 1: appends its fifteen setting dots (a new line) and puts P1 and P2 at the thirds of

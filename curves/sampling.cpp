@@ -1,7 +1,9 @@
 #include "curves/sampling.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "curves/linecurve.h"
@@ -37,15 +39,6 @@ void InitSampleSeries() {
     }
 }
 
-CurveShape ShapeInView(const CurveShape &world) {
-    return {WorldToView(world.a),
-            WorldToView(world.p1),
-            WorldToView(world.p2),
-            WorldToView(world.b),
-            world.e,
-            world.elliptic};
-}
-
 namespace {
 
 bool SeriesOpen() {
@@ -54,177 +47,338 @@ bool SeriesOpen() {
 
 double Spacing() { return seraN >= 0 && seraN < kSeriesCount ? serastepL[seraN] : 0; }
 
-// Appends a sample (view point and view derivative) whose arc length lies `since` beyond the
-// previous sample's; a full series takes no more.
-void StoreSample(Vec3 point, Vec3 slope, double since) {
-    if (!SeriesOpen())
-        return;
-    const int n = seraN, i = seracount;
-    seraL[n][i] = (i > 0 ? seraL[n][i - 1] : 0) + since;
-    tsera[n][i] = point.x;
-    usera[n][i] = point.y;
-    vsera[n][i] = point.z;
-    dtdrsera[n][i] = slope.x;
-    dudrsera[n][i] = slope.y;
-    dvdrsera[n][i] = slope.z;
-    seralast[n] = i;
-    seracount = i + 1;
-}
+uint64_t Bits(double v) { return std::bit_cast<uint64_t>(v); }
+bool SameBits(double a, double b) { return Bits(a) == Bits(b); }
 
-// Appends the points of a walk to the series being filled: the first, the far end, and every
-// point at least the series' spacing along from the sample before.
-class SeriesFiller {
-  public:
-    // Points in world coordinates are turned into the view.
-    explicit SeriesFiller(bool inWorld) : inWorld_(inWorld), samples_(Spacing()) {}
-
-    void Take(const WalkedPoint &p) {
-        double since = 0;
-        if (!samples_.Takes(p, since))
-            return;
-        if (inWorld_)
-            StoreSample(WorldToView(p.x), WorldToViewDirection(p.dx), since);
-        else
-            StoreSample(p.x, p.dx, since);
-    }
-
-  private:
-    bool inWorld_;
-    SampleSpacing samples_;
-};
-
-// Everything a walk follows from, bit for bit: the shapes it walks (a plain curve's in view
-// coordinates, a surface curve's base and sides in world coordinates), from the end it starts
-// at, and a plain walk's step limit.
+// The shapes a walk follows from (a plain curve's in view coordinates, a surface curve's base and
+// sides in world coordinates), from the end it starts at, as the walk is looked up by them.
 class WalkKey {
   public:
-    void Add(const CurveShape &c) {
-        for (const Vec3 p : {c.a, c.p1, c.p2, c.b}) {
-            Add(p.x);
-            Add(p.y);
-            Add(p.z);
-        }
-        Add(c.e);
-        Add(c.elliptic ? 1 : 0);
+    // A plain curve's shape in the view, hashed as it lies in the world: the hash is known
+    // before the shape in the view, and the same line in another view takes the same slot.
+    WalkKey(const CurveShape &view, const CurveShape &world)
+        : shapes_{&view}, count_(1), hash_(HashOf(world)) {}
+    explicit WalkKey(const SurfaceCurveShape &surface)
+        : shapes_{&surface.base, &surface.side[0], &surface.side[1], &surface.side[2],
+                  &surface.side[3]},
+          count_(5), hash_(HashOf(surface.base)) {}
+
+    int Count() const { return count_; }
+    const CurveShape &Shape(int i) const { return *shapes_[i]; }
+    uint64_t Hash() const { return hash_; }
+
+  private:
+    // The first shape's points but its second section end, which tell lines apart well enough,
+    // each of their values turned by its own amount.
+    static uint64_t HashOf(const CurveShape &c) {
+        return Turned(c.a, 0) ^ Turned(c.p1, 21) ^ Turned(c.b, 42);
     }
-    void Add(double v) { values_[count_++] = v; }
-    bool operator==(const WalkKey &other) const {
-        return count_ == other.count_ &&
-               std::memcmp(values_, other.values_, count_ * sizeof(double)) == 0;
+    static uint64_t Turned(Vec3 p, int by) {
+        return std::rotl(Bits(p.x), by) ^ std::rotl(Bits(p.y), by + 7) ^
+               std::rotl(Bits(p.z), by + 14);
+    }
+
+    const CurveShape *shapes_[5];
+    int count_;
+    uint64_t hash_;
+};
+
+// A key as a kept walk holds it: its shapes' values, bit for bit. The values are compared with
+// the shapes' own, never gathered first, which would keep the comparison waiting for them.
+class KeptKey {
+  public:
+    void Set(const WalkKey &key) {
+        count_ = key.Count();
+        hash_ = key.Hash();
+        for (int i = 0; i < count_; ++i)
+            Store(key.Shape(i), values_ + i * kValuesPerShape);
+    }
+    bool Matches(const WalkKey &key) const {
+        if (hash_ != key.Hash() || count_ != key.Count())
+            return false;
+        uint64_t differ = 0;
+        for (int i = 0; i < count_; ++i)
+            differ |= Differ(key.Shape(i), values_ + i * kValuesPerShape);
+        return differ == 0;
     }
 
   private:
     static constexpr int kValuesPerShape = 14;
-    double values_[5 * kValuesPerShape] = {};
+
+    static void Store(const CurveShape &c, uint64_t *to) {
+        Store(c.a, to);
+        Store(c.p1, to + 3);
+        Store(c.p2, to + 6);
+        Store(c.b, to + 9);
+        to[12] = Bits(c.e);
+        to[13] = c.elliptic ? 1 : 0;
+    }
+    static void Store(Vec3 p, uint64_t *to) {
+        to[0] = Bits(p.x);
+        to[1] = Bits(p.y);
+        to[2] = Bits(p.z);
+    }
+    static uint64_t Differ(const CurveShape &c, const uint64_t *v) {
+        return Differ(c.a, v) | Differ(c.p1, v + 3) | Differ(c.p2, v + 6) | Differ(c.b, v + 9) |
+               (Bits(c.e) ^ v[12]) | ((c.elliptic ? 1 : 0) ^ v[13]);
+    }
+    static uint64_t Differ(Vec3 p, const uint64_t *v) {
+        return (Bits(p.x) ^ v[0]) | (Bits(p.y) ^ v[1]) | (Bits(p.z) ^ v[2]);
+    }
+
+    // No key has no shape: a walk never kept matches none.
     int count_ = 0;
+    uint64_t hash_ = 0;
+    uint64_t values_[5 * kValuesPerShape] = {};
 };
 
-WalkKey PlainKey(const CurveShape &view) {
-    WalkKey key;
-    key.Add(view);
-    key.Add(PlainStepLimit(view, mmpsd));
-    return key;
-}
+// Appends samples to the series being filled, each given by its point, its derivative and the
+// arc walked since the sample before (points in world coordinates turned into the view); a full
+// series takes no more. The series' count is brought up to date when the writer goes.
+template <bool kInWorld> class SeriesWriter {
+  public:
+    SeriesWriter()
+        : n_(seraN), i_(seracount), end_(SeriesOpen() ? kSeriesLength : seracount),
+          L_(SeriesOpen() && seracount > 0 ? seraL[seraN][seracount - 1] : 0) {}
+    ~SeriesWriter() {
+        if (i_ > seracount) {
+            seracount = i_;
+            seralast[n_] = i_ - 1;
+        }
+    }
+    SeriesWriter(const SeriesWriter &) = delete;
+    SeriesWriter &operator=(const SeriesWriter &) = delete;
 
-WalkKey SurfaceKey(const SurfaceCurveShape &shape) {
-    WalkKey key;
-    key.Add(shape.base);
-    for (const CurveShape &side : shape.side)
-        key.Add(side);
-    return key;
-}
+    void Append(Vec3 point, Vec3 slope, double since) {
+        if (i_ >= end_)
+            return;
+        if constexpr (kInWorld) {
+            point = WorldToView(point);
+            slope = WorldToViewDirection(slope);
+        }
+        L_ += since;
+        seraL[n_][i_] = L_;
+        tsera[n_][i_] = point.x;
+        usera[n_][i_] = point.y;
+        vsera[n_][i_] = point.z;
+        dtdrsera[n_][i_] = slope.x;
+        dudrsera[n_][i_] = slope.y;
+        dvdrsera[n_][i_] = slope.z;
+        ++i_;
+    }
 
-// A walk along a line from one of its ends, as measuring leaves it for the sampling that follows.
+  private:
+    int n_, i_, end_;
+    double L_;
+};
+
+// A sample of a walk: its point, its derivative and the arc walked since the sample before.
+struct KeptSample {
+    Vec3 x, dx;
+    double since = 0;
+};
+
+// How a walk along a line ended, and of a surface curve's walk its side lengths.
+struct Walked {
+    WalkEnd end;
+    double sideLengths[4] = {};
+};
+
+// A walk along a line from one of its ends, kept by its key: how it ended, its points and the
+// samples of its last sampling. A key that only one sampling walked holds no walk yet.
 struct KeptWalk {
-    // No more points are kept of one walk; a longer one is walked again when it is sampled.
+    // No more points are kept of one walk; a longer one is walked again when it is sampled at a
+    // new spacing.
     static constexpr size_t kMostPoints = 1024;
 
-    WalkKey key;
+    // What a lookup that finds the walk reads lies together, first: of a plain walk the scale
+    // it was last taken at and its step limit, all it follows from but its shape; whether it
+    // holds a walk; the spacing of its last sampling and whether it holds that sampling's
+    // samples, as many as a series takes: those of a spacing met a second time.
+    double scale = 0;
+    double stepLimit = 0;
+    bool walked = false;
+    bool spaced = false;
+    double spacing = 0;
+    bool sampled = false;
+    std::vector<KeptSample> samples;
+    Walked outcome;
+    KeptKey key;
     std::vector<WalkedPoint> points;
-    double length = 0;
-    bool reachedEnd = false;
-    double sideLengths[4] = {}; // of a surface curve's walk
-    // Every point of the walk is kept, and no sampling has taken it yet.
-    bool ready = false;
+    // Every point of the walk is kept.
+    bool allPoints = false;
 
     void Start(const WalkKey &walkKey) {
-        key = walkKey;
+        key.Set(walkKey);
+        walked = false;
         points.clear();
-        ready = true;
+        allPoints = true;
+        spaced = false;
+        sampled = false;
     }
     void Keep(const WalkedPoint &p) {
-        ready = ready && points.size() < kMostPoints;
-        if (ready)
+        allPoints = allPoints && points.size() < kMostPoints;
+        if (allPoints)
             points.push_back(p);
+    }
+    bool SpacedAt(double at) const { return spaced && SameBits(spacing, at); }
+    bool SampledAt(double at) const { return sampled && SpacedAt(at); }
+    void StartSampling(double at, bool keepSamples) {
+        samples.clear();
+        spaced = true;
+        spacing = at;
+        sampled = keepSamples;
+    }
+    // A sample, `since` along from the one before.
+    void Record(const WalkedPoint &p, double since) {
+        if (samples.size() < kSeriesLength)
+            samples.push_back({p.x, p.dx, since});
+    }
+    // Samples the kept points into the series, keeping the samples too where `keepSamples`
+    // says; only with all of the points kept.
+    template <bool kInWorld> void SampleKeptPoints(double at, bool keepSamples) {
+        StartSampling(at, keepSamples);
+        SeriesWriter<kInWorld> series;
+        SampleSpacing selection(at);
+        for (const WalkedPoint &p : points) {
+            if (double since = 0; selection.Takes(p, since)) {
+                series.Append(p.x, p.dx, since);
+                if (keepSamples)
+                    Record(p, since);
+            }
+        }
+    }
+    template <bool kInWorld> void StoreSamples() const {
+        SeriesWriter<kInWorld> series;
+        for (const KeptSample &p : samples)
+            series.Append(p.x, p.dx, p.since);
     }
 };
 
-// The walks of the last lines measured, from A, each kept for the sampling that usually follows
-// its measuring. Measuring always walks the whole line; a sampling of a line whose walk from
-// its start end is kept here, by a key equal bit for bit, replays the walk instead, which gives
-// the same samples and lengths, bit for bit. Each walk serves at most one sampling, and the
-// oldest makes way for a new one. Like the series, they belong to the window's thread.
+// The walks of the last lines measured, and of those sampled more than once, each kept by a key
+// equal bit for bit to everything it follows from: measuring a line whose walk is kept takes its
+// length from it, and sampling it takes the samples kept at the same spacing, or samples its
+// kept points, which gives the same samples and lengths, bit for bit, as walking again. A walk
+// that a sampling meets for the first time goes straight into the series and leaves only its
+// key: a view that changes from one picture to the next costs no more than walking. The oldest
+// walk makes way for a new one, and one whose slot a new key takes is no longer found. Like the
+// series, they belong to the window's thread.
 constexpr int kKeptWalks = 32;
 KeptWalk keptWalks[kKeptWalks];
 int nextKeptWalk = 0;
+constexpr int kKeptSlotBits = 10;
+// One more than the index of a kept walk; 0 for none.
+uint8_t keptSlot[1 << kKeptSlotBits];
 
-KeptWalk &NewKeptWalk() {
+uint8_t &SlotOf(const WalkKey &key) {
+    return keptSlot[(key.Hash() * 0x9e3779b97f4a7c15ull) >> (64 - kKeptSlotBits)];
+}
+
+// The kept walk of this key, or its key alone; null without either.
+KeptWalk *FindKept(const WalkKey &key) {
+    const int slot = SlotOf(key);
+    return slot != 0 && keptWalks[slot - 1].key.Matches(key) ? &keptWalks[slot - 1] : nullptr;
+}
+
+// A new walk of this key, in place of the oldest.
+KeptWalk &NewKeptWalk(const WalkKey &key) {
+    SlotOf(key) = static_cast<uint8_t>(nextKeptWalk + 1);
     KeptWalk &kept = keptWalks[nextKeptWalk];
     nextKeptWalk = (nextKeptWalk + 1) % kKeptWalks;
+    kept.Start(key);
     return kept;
 }
 
-// The ready kept walk of this key, taken; null without one.
-const KeptWalk *TakeKept(const WalkKey &key) {
-    for (KeptWalk &kept : keptWalks)
-        if (kept.ready && kept.key == key) {
-            kept.ready = false;
-            return &kept;
+// Measures the walk of `key` or, `kSampling`, samples it at `spacing` into the series, from the
+// kept walk where it is kept and `fits` all else the walk follows from; else `walk` walks it
+// now, handing each point to the function it is given and answering how the walk ended, and
+// `stamp` marks a walk kept with all else it followed from. Measuring and sampling are apart,
+// each walking the way its case needs.
+template <bool kSampling, bool kInWorld, typename Fits, typename Stamp, typename Walk>
+Walked MeasureOrSample(const WalkKey &key, double spacing, Fits &&fits, Stamp &&stamp,
+                       Walk &&walk) {
+    KeptWalk *kept = FindKept(key);
+    if (kept != nullptr && kept->walked && fits(*kept) &&
+        (!kSampling || kept->SampledAt(spacing) || kept->allPoints)) {
+        if constexpr (kSampling) {
+            if (kept->SampledAt(spacing))
+                kept->StoreSamples<kInWorld>();
+            else
+                kept->SampleKeptPoints<kInWorld>(spacing, kept->SpacedAt(spacing));
         }
-    return nullptr;
-}
-
-CurveShape PlainView(const Linecurve &line, bool fromB) {
-    const CurveShape world = LineShape(line);
-    return ShapeInView(fromB ? world.Reversed() : world);
-}
-
-void MeasurePlainCurve(const Linecurve &line) {
-    const CurveShape c = PlainView(line, false);
-    KeptWalk &kept = NewKeptWalk();
-    kept.Start(PlainKey(c));
-    const WalkEnd end = WalkPlainCurve(c, mmpsd, [&](const WalkedPoint &p) { kept.Keep(p); });
-    kept.length = end.length;
-    kept.reachedEnd = end.reachedEnd;
-    if (end.reachedEnd && line.ArcLength() == 0)
-        line.SetArcLength(end.length);
-}
-
-void SamplePlainCurve(const Linecurve &line, bool fromB) {
-    const CurveShape c = PlainView(line, fromB);
-    SeriesFiller filler(false);
-    WalkEnd end;
-    if (const KeptWalk *kept = TakeKept(PlainKey(c))) {
-        for (const WalkedPoint &p : kept->points)
-            filler.Take(p);
-        end = {kept->length, kept->reachedEnd};
-    } else {
-        end = WalkPlainCurve(c, mmpsd, [&](const WalkedPoint &p) { filler.Take(p); });
+        return kept->outcome;
     }
-    if (end.reachedEnd && line.ArcLength() == 0)
-        line.SetArcLength(end.length);
+    // Measuring keeps its walk for the sampling that follows; a sampling, one it walked before.
+    const bool keep = !kSampling || kept != nullptr;
+    KeptWalk &entry = kept != nullptr ? *kept : NewKeptWalk(key);
+    entry.Start(key);
+    Walked walked;
+    if constexpr (!kSampling) {
+        walked.end = walk(walked.sideLengths, [&](const WalkedPoint &p) { entry.Keep(p); });
+    } else {
+        SeriesWriter<kInWorld> series;
+        SampleSpacing selection(spacing);
+        if (keep) {
+            entry.StartSampling(spacing, true);
+            walked.end = walk(walked.sideLengths, [&](const WalkedPoint &p) {
+                entry.Keep(p);
+                if (double since = 0; selection.Takes(p, since)) {
+                    series.Append(p.x, p.dx, since);
+                    entry.Record(p, since);
+                }
+            });
+        } else {
+            walked.end = walk(walked.sideLengths, [&](const WalkedPoint &p) {
+                if (double since = 0; selection.Takes(p, since))
+                    series.Append(p.x, p.dx, since);
+            });
+        }
+    }
+    if (keep) {
+        entry.walked = true;
+        entry.outcome = walked;
+        stamp(entry);
+    }
+    return walked;
+}
+
+// Measures the walk of a plain curve from one end or, `kSampling`, samples it at `spacing`; a walk
+// that reached the far end gives the line its length if it has none yet. The scale enters the walk
+// through its step limit alone: a walk kept at another scale serves where it gives the same limit.
+template <bool kSampling> void PlainWalk(const Linecurve &line, bool fromB, double spacing) {
+    const CurveShape shape = LineShape(line);
+    const CurveShape world = fromB ? shape.Reversed() : shape;
+    const CurveShape c = ShapeInView(world);
+    std::optional<double> limit;
+    const auto stepLimit = [&] {
+        if (!limit)
+            limit = PlainStepLimit(c, mmpsd);
+        return *limit;
+    };
+    const auto fits = [&](KeptWalk &kept) {
+        if (!SameBits(kept.scale, mmpsd) && !SameBits(kept.stepLimit, stepLimit()))
+            return false;
+        kept.scale = mmpsd;
+        return true;
+    };
+    const auto stamp = [&](KeptWalk &kept) {
+        kept.scale = mmpsd;
+        kept.stepLimit = stepLimit();
+    };
+    const Walked walked = MeasureOrSample<kSampling, false>(
+        WalkKey(c, world), spacing, fits, stamp,
+        [&](double(&)[4], auto &&take) { return WalkPlainCurve(c, mmpsd, take); });
+    if (walked.end.reachedEnd && line.ArcLength() == 0)
+        line.SetArcLength(walked.end.length);
 }
 
 // Walks a surface curve from one end, handing each point to `take`; the walk's side lengths go to
-// the line and to `sideLengths`. Returns the arc length walked.
+// `sideLengths`. Answers the arc length walked.
 template <typename Take>
-double WalkSurfaceCurve(const Linecurve &line, const SurfaceCurveShape &shape, bool fromB,
-                        double (&sideLengths)[4], Take &&take) {
+double WalkSurfaceCurve(const SurfaceCurveShape &shape, double (&sideLengths)[4], Take &&take) {
     SurfaceCurveWalk walk(shape, false);
-    for (int side = 0; side < 4; ++side) {
+    for (int side = 0; side < 4; ++side)
         sideLengths[side] = walk.SideLength(side);
-        line.SetSideSamples(LineSideOfWalk(side, fromB), sideLengths[side]);
-    }
     double walked = 0;
     bool first = true;
     Vec3 previous;
@@ -241,37 +395,32 @@ double WalkSurfaceCurve(const Linecurve &line, const SurfaceCurveShape &shape, b
     return walked;
 }
 
-void MeasureSurfaceCurve(const Linecurve &line) {
-    const SurfaceCurveShape shape = SurfaceCurveShapeOf(line, false);
-    KeptWalk &kept = NewKeptWalk();
-    kept.Start(SurfaceKey(shape));
-    kept.length = WalkSurfaceCurve(line, shape, false, kept.sideLengths,
-                                   [&](const WalkedPoint &p) { kept.Keep(p); });
-    if (line.ArcLength() == 0)
-        line.SetArcLength(kept.length);
-}
-
-void SampleSurfaceCurve(const Linecurve &line, bool fromB) {
+// Measures the walk of a surface curve from one end or, `kSampling`, samples it at `spacing`; its
+// side lengths go to the line, and its length if the line has none yet.
+template <bool kSampling> void SurfaceWalk(const Linecurve &line, bool fromB, double spacing) {
     const SurfaceCurveShape shape = SurfaceCurveShapeOf(line, fromB);
-    SeriesFiller filler(true);
-    double walked = 0;
-    if (const KeptWalk *kept = TakeKept(SurfaceKey(shape))) {
-        for (int side = 0; side < 4; ++side)
-            line.SetSideSamples(LineSideOfWalk(side, fromB), kept->sideLengths[side]);
-        for (const WalkedPoint &p : kept->points)
-            filler.Take(p);
-        walked = kept->length;
-    } else {
-        double sideLengths[4];
-        walked = WalkSurfaceCurve(line, shape, fromB, sideLengths,
-                                  [&](const WalkedPoint &p) { filler.Take(p); });
-    }
+    const auto fits = [](const KeptWalk &) { return true; };
+    const auto stamp = [](const KeptWalk &) {};
+    const Walked walked = MeasureOrSample<kSampling, true>(
+        WalkKey(shape), spacing, fits, stamp, [&](double(&sideLengths)[4], auto &&take) {
+            return WalkEnd{WalkSurfaceCurve(shape, sideLengths, take), true};
+        });
+    for (int side = 0; side < 4; ++side)
+        line.SetSideSamples(LineSideOfWalk(side, fromB), walked.sideLengths[side]);
     if (line.ArcLength() == 0)
-        line.SetArcLength(walked);
+        line.SetArcLength(walked.end.length);
 }
 
-bool IsSurfaceCurve(const Linecurve &line) {
+// The line's state, a surface curve waiting for its check checked first.
+int8_t CheckedMode(const Linecurve &line) {
     const int8_t mode = line.Mode();
+    if (mode != kModeSurfaceOverCurvePending && mode != kModeSurfaceOverEllipticPending)
+        return mode;
+    CheckSurfaceCurve(line);
+    return line.Mode();
+}
+
+bool IsSurfaceCurve(int8_t mode) {
     return mode == kModeSurfaceOverCurve || mode == kModeSurfaceOverElliptic;
 }
 
@@ -279,23 +428,22 @@ bool IsSurfaceCurve(const Linecurve &line) {
 
 void SampleLC(uint32_t line) {
     const Linecurve l{line};
-    CheckSurfaceCurve(l);
+    const int8_t mode = CheckedMode(l);
     const bool fromB = pdtsera == l.EndB();
-    if (IsSurfaceCurve(l))
-        SampleSurfaceCurve(l, fromB);
+    if (IsSurfaceCurve(mode))
+        SurfaceWalk<true>(l, fromB, Spacing());
     else
-        SamplePlainCurve(l, fromB);
+        PlainWalk<true>(l, fromB, Spacing());
     // Even a line whose walk stopped short hands the chain on at its other end.
     pdtsera = fromB ? l.EndA() : l.EndB();
 }
 
 void MeasureLC(uint32_t line) {
     const Linecurve l{line};
-    CheckSurfaceCurve(l);
-    if (IsSurfaceCurve(l))
-        MeasureSurfaceCurve(l);
+    if (IsSurfaceCurve(CheckedMode(l)))
+        SurfaceWalk<false>(l, false, 0);
     else
-        MeasurePlainCurve(l);
+        PlainWalk<false>(l, false, 0);
 }
 
 } // namespace orvex

@@ -10,6 +10,7 @@
 
 #include "curves/linecurve.h"
 #include "platform/bitmap.h"
+#include "state/frame.h"
 #include "store/arena.h"
 
 namespace orvex {
@@ -45,7 +46,14 @@ void InitSampleSeries();
 void SampleLC(uint32_t line);
 
 // A curve's shape, given in world coordinates, in the current view.
-CurveShape ShapeInView(const CurveShape &world);
+inline CurveShape ShapeInView(const CurveShape &world) {
+    return {WorldToView(world.a),
+            WorldToView(world.p1),
+            WorldToView(world.p2),
+            WorldToView(world.b),
+            world.e,
+            world.elliptic};
+}
 
 // A point of a walk along a line: where it is, the curve's derivative there, the length of the
 // chord from the point before (0 for the first), and whether it is the far end, reached.
@@ -135,10 +143,11 @@ WalkEnd SamplePlainShape(const CurveShape &c, double spacing, double scale, Take
 }
 
 // Measures a linecurve (the measuring mode of DrawLC): a surface curve waiting for its check is
-// checked first, and the arc length is stored if the line has none yet. The walk from A is kept
-// for the sampling that usually follows: the next sampling from A of the same curve, in the same
-// view and at the same scale, replays it instead of walking again, with the same samples and
-// lengths, bit for bit.
+// checked first, and the arc length is stored if the line has none yet. The walks of the last
+// lines measured, and of those sampled more than once, are kept with their samples at the last
+// spacing: measuring or sampling a line whose walk from the same end, of the same curve, in the
+// same view and at the same scale is kept takes it from there instead of walking again, with the
+// same samples and lengths, bit for bit.
 void MeasureLC(uint32_t line);
 
 } // namespace orvex

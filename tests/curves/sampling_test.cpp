@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -524,6 +525,192 @@ TEST_F(SamplingTest, MoreLinesMeasuredThanWalksKeptAreSampledAsWalked) {
         for (int k = 0; k < seracount; ++k)
             sampled.push_back(BitsOf(SamplePoint(0, k), SampleSlope(0, k), seraL[0][k]));
         EXPECT_EQ(sampled, reference.Samples()) << "line " << i;
+    }
+    EXPECT_EQ(CheckInvariants(), "");
+}
+
+// Lines measured and sampled again and again, from either end, alone and as a chain, at
+// spacings finer and coarser than a walk's steps, while their dots move (some by the least step
+// a double takes), their states and green parameters change, the view turns, the scale changes
+// and other lines push their walks out: every length, side sample and sample is what a fresh
+// walk gives, bit for bit.
+TEST_F(SamplingTest, RandomMeasuringAndSamplingMatchesFreshWalks) {
+    std::mt19937 random(20270104);
+    const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const auto within = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(random);
+    };
+    constexpr int kLines = 6;
+    constexpr int8_t kModes[] = {kModeStraight, kModeCurve, kModeElliptic, kModeSurfaceOverCurve,
+                                 kModeSurfaceOverElliptic};
+    Handle dots[kLines + 1], lines[kLines];
+    // The last line is a long surface curve, whose walk has more points than are kept.
+    for (int i = 0; i <= kLines; ++i)
+        dots[i] = NewEndDot({i < kLines ? 35.0 * i : 500.0, within(-10, 10), within(-5, 5)});
+    for (int i = 0; i < kLines; ++i) {
+        // Every other line is stored from the chain's far side back toward its start.
+        lines[i] = i % 2 == 0 ? NewLineBetween(dots[i], dots[i + 1])
+                              : NewLineBetween(dots[i + 1], dots[i]);
+        ASSERT_NE(lines[i], 0u);
+    }
+    const auto reshape = [&](int i) {
+        const Linecurve l{lines[i]};
+        const Vec3 a = DotPoint(l.EndA()), b = DotPoint(l.EndB());
+        const Vec3 bulge{within(-15, 15), within(-15, 15), within(-8, 8)};
+        const int8_t mode =
+            i + 1 < kLines ? kModes[below(std::size(kModes))] : kModes[3 + below(2)];
+        ShapeLine(lines[i], a + (b - a) / 3 + bulge, a + 2 * (b - a) / 3 + bulge, mode);
+        if (mode == kModeSurfaceOverCurve || mode == kModeSurfaceOverElliptic) {
+            SetDotPoint(l.SurfacePoint(6), a + (b - a) / 3 + Vec3{0, 0, within(5, 15)});
+            SetDotPoint(l.SurfacePoint(7), a + 2 * (b - a) / 3 + Vec3{0, 0, within(5, 15)});
+        }
+    };
+    for (int i = 0; i < kLines; ++i)
+        reshape(i);
+    // Lines of their own, whose walks push those of the chain out.
+    std::vector<uint32_t> others;
+    for (int i = 0; i < 40; ++i) {
+        const Vec3 a{0, 100 + 3.0 * i, 0}, b{25.0 + i, 105 + 3.0 * i, 2};
+        others.push_back(NewLine(a, b));
+        ShapeLine(others.back(), a + Vec3{4, 6, 1}, b + Vec3{-3, 4, 0}, kModeCurve);
+    }
+
+    const double spacings[] = {0, 0.01, 0.2, 1.5, 9, 1e9};
+    const double scales[] = {10, 10.5, 0.5, 0.01};
+    const auto lengthBits = [](const Linecurve &l) {
+        return std::bit_cast<uint64_t>(l.ArcLength());
+    };
+    const auto sideBits = [](const Linecurve &l) {
+        std::array<uint64_t, 4> sides{};
+        for (int k = 0; k < 4; ++k)
+            sides[k] = std::bit_cast<uint64_t>(l.SideSamples(k));
+        return sides;
+    };
+    // Samples lines [first, first + count) of the chain from `start` into series 1 and checks
+    // all against the fresh walks.
+    const auto sampleAndCheck = [&](int first, int count, uint32_t start, int step) {
+        const double spacing = spacings[below(std::size(spacings))];
+        ReferenceChain reference(spacing);
+        std::vector<uint64_t> lengths;
+        std::vector<std::array<uint64_t, 4>> sides;
+        uint32_t at = start;
+        for (int i = first; i < first + count; ++i) {
+            const Linecurve l{lines[i]};
+            const bool fromB = at == l.EndB();
+            lengths.push_back(lengthBits(l));
+            sides.push_back(sideBits(l));
+            reference.Sample(l, fromB, lengths.back(), sides.back());
+            at = fromB ? l.EndA() : l.EndB();
+        }
+        StartSeries(1, start, spacing);
+        for (int i = first; i < first + count; ++i)
+            SampleLC(lines[i]);
+        std::vector<SampleBits> sampled;
+        for (int k = 0; k < seracount; ++k)
+            sampled.push_back(BitsOf(SamplePoint(1, k), SampleSlope(1, k), seraL[1][k]));
+        EXPECT_EQ(sampled, reference.Samples()) << "step " << step << " spacing " << spacing;
+        EXPECT_EQ(seralast[1], seracount - 1) << "step " << step;
+        EXPECT_EQ(static_cast<uint32_t>(pdtsera), at) << "step " << step;
+        for (int i = first; i < first + count; ++i) {
+            const Linecurve l{lines[i]};
+            EXPECT_EQ(lengthBits(l), lengths[i - first]) << "step " << step << " line " << i;
+            EXPECT_EQ(sideBits(l), sides[i - first]) << "step " << step << " line " << i;
+        }
+    };
+
+    for (int step = 0; step < 600; ++step) {
+        const int i = below(kLines);
+        const Linecurve l{lines[i]};
+        switch (below(9)) {
+        case 0: { // measure
+            if (below(2) == 0)
+                l.SetArcLength(0);
+            uint64_t length = lengthBits(l);
+            std::array<uint64_t, 4> sides = sideBits(l);
+            ReferenceChain(0).Measure(l, length, sides);
+            MeasureLC(lines[i]);
+            EXPECT_EQ(lengthBits(l), length) << "step " << step;
+            EXPECT_EQ(sideBits(l), sides) << "step " << step;
+            break;
+        }
+        case 1: // one line, from either end
+            if (below(2) == 0)
+                l.SetArcLength(0);
+            sampleAndCheck(i, 1, below(2) == 0 ? l.EndA() : l.EndB(), step);
+            break;
+        case 2: // the whole chain
+            sampleAndCheck(0, kLines, dots[0], step);
+            break;
+        case 3: { // a dot moves a little, or by the least step there is
+            const uint32_t dot = below(3) == 0   ? l.SurfacePoint(below(8))
+                                 : below(2) == 0 ? l.SectionA()
+                                                 : l.EndB();
+            Vec3 p = DotPoint(dot);
+            if (below(2) == 0)
+                p.y = std::nextafter(p.y, 1e9);
+            else
+                p = p + Vec3{within(-2, 2), within(-2, 2), within(-2, 2)};
+            SetDotPoint(dot, p);
+            l.SetArcLength(0);
+            break;
+        }
+        case 4: // another shape and state
+            reshape(i);
+            break;
+        case 5: // another green parameter
+            if (below(2) == 0)
+                l.SetGreenParam(within(-6, 0));
+            else
+                l.SetSideGreen(below(4), within(-6, 0));
+            break;
+        case 6: {
+            constexpr int32_t kPresets[] = {kViewTop, kViewFront, kViewMinusMinusPlus,
+                                            kViewPlusMinusPlus};
+            SetViewPreset(kPresets[below(std::size(kPresets))]);
+            break;
+        }
+        case 7:
+            mmpsd = scales[below(std::size(scales))];
+            break;
+        case 8: // other lines take the kept walks' places
+            for (const uint32_t other : others) {
+                Linecurve{other}.SetArcLength(0);
+                MeasureLC(other);
+            }
+            break;
+        }
+        if (HasFailure())
+            break;
+    }
+    EXPECT_EQ(CheckInvariants(), "");
+}
+
+// A surface curve whose walk has more points than are kept whole, measured, then sampled at one
+// spacing and then at others: each sampling is that of a fresh walk, bit for bit.
+TEST_F(SamplingTest, LongWalkSampledAtNewSpacingsIsWalkedAgain) {
+    const Vec3 a{0, 0, 0}, b{325, 5, 2};
+    const Linecurve l{NewLine(a, b)};
+    ShapeLine(l.off, a + (b - a) / 3, a + 2 * (b - a) / 3, kModeSurfaceOverCurve);
+    SetDotPoint(l.SurfacePoint(6), a + (b - a) / 3 + Vec3{0, 0, 10});
+    SetDotPoint(l.SurfacePoint(7), a + 2 * (b - a) / 3 + Vec3{0, 0, 10});
+    SurfaceCurveWalk walk(SurfaceCurveShapeOf(l, false), false);
+    int points = 0;
+    while (walk.Next())
+        ++points;
+    ASSERT_GT(points, 2000);
+    MeasureLC(l.off);
+    uint64_t length = std::bit_cast<uint64_t>(l.ArcLength());
+    std::array<uint64_t, 4> sides{};
+    for (const double spacing : {0.5, 0.5, 3.0, 0.0, 3.0}) {
+        ReferenceChain reference(spacing);
+        reference.Sample(l, false, length, sides);
+        StartSeries(0, l.EndA(), spacing);
+        SampleLC(l.off);
+        std::vector<SampleBits> sampled;
+        for (int k = 0; k < seracount; ++k)
+            sampled.push_back(BitsOf(SamplePoint(0, k), SampleSlope(0, k), seraL[0][k]));
+        EXPECT_EQ(sampled, reference.Samples()) << "spacing " << spacing;
+        EXPECT_EQ(std::bit_cast<uint64_t>(l.ArcLength()), length);
     }
     EXPECT_EQ(CheckInvariants(), "");
 }
