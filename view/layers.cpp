@@ -255,18 +255,23 @@ void DrawV(uint8_t mode) {
         });
         BeginSurfaceFrame(std::move(surfaces), target, quality);
     }
+    // The dots of quick surfaces may wait to be plotted until something else is drawn.
     WalkRecords([&](uint32_t off) {
         if (!InPicture(off))
             return;
         switch (Record{off}.Tag()) {
         case kTagDot:
-            if (Dot{off}.Disp() > 0)
+            if (Dot{off}.Disp() > 0) {
+                PlotWaitingSurfaces();
                 DrawP(off, hbm2);
+            }
             break;
         case kTagLinecurve: {
             const Linecurve line{off};
-            if (InLayerOfMode(line.Disp(), mode) && DrawnAsLine(line))
+            if (InLayerOfMode(line.Disp(), mode) && DrawnAsLine(line)) {
+                PlotWaitingSurfaces();
                 DrawLC(off, target, 1);
+            }
             break;
         }
         case kTagSurface:
@@ -280,6 +285,7 @@ void DrawV(uint8_t mode) {
             break;
         case kTagText:
             if (layerRenderers.text != nullptr) {
+                PlotWaitingSurfaces();
                 // The view drag draws everything into the dynamic layer.
                 const bool dynamic = mode == 4 || off == ptt || Text{off}.Sel() >= 1;
                 layerRenderers.text(off, dynamic ? hbm2 : hbm1);
