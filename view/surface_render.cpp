@@ -724,6 +724,8 @@ struct WaitingDots {
     std::vector<WalkPoint> dots;
 };
 
+struct QuickQueue;
+
 struct SurfaceFrame {
     std::vector<uint32_t> surfaces;
     Bitmap *target = nullptr;
@@ -745,6 +747,8 @@ struct SurfaceFrame {
     // order they were drawn, and how many they are.
     std::vector<WaitingDots> waiting;
     size_t waitingDots = 0;
+    // The pieces of a quick frame.
+    std::shared_ptr<QuickQueue> quick;
 };
 
 std::unique_ptr<SurfaceFrame> frame;
@@ -827,12 +831,29 @@ void Evaluate(SurfaceFrame &f, const SurfaceJob &job, SurfacePiece &piece) {
             hand();
     }
     piece.walk.reset();
-    {
-        const std::lock_guard lock(f.mutex);
-        piece.evaluated = evaluated;
-        piece.finished = true;
-    }
+    // Notified under the lock: once the window's thread sees the last piece finished it may end
+    // the frame, and the frame's lock and condition with it.
+    const std::lock_guard lock(f.mutex);
+    piece.evaluated = evaluated;
+    piece.finished = true;
     f.changed.notify_all();
+}
+
+// The pieces of a quick frame's jobs in their order (a quick job is one piece, its sequence its
+// place here), taken one at a time by the workers, and by the window's thread when it comes to
+// one that no worker has taken yet.
+struct QuickQueue {
+    SurfaceFrame *frame = nullptr;
+    std::vector<std::pair<const SurfaceJob *, SurfacePiece *>> pieces;
+    std::atomic<size_t> next{0};
+};
+
+// On a worker: evaluates the pieces of the queue as long as some are left. A piece taken keeps
+// the frame until it is finished; the queue itself is shared.
+void EvaluateQueued(const std::shared_ptr<QuickQueue> &queue) {
+    for (size_t i = queue->next.fetch_add(1); i < queue->pieces.size();
+         i = queue->next.fetch_add(1))
+        Evaluate(*queue->frame, *queue->pieces[i].first, *queue->pieces[i].second);
 }
 
 void HandOver(SurfaceFrame &f, SurfaceJob &job) {
@@ -995,6 +1016,9 @@ void KeepQuickDots(SurfaceFrame &f, SurfaceJob &job) {
             f.plotting = piece->sequence;
         }
         f.changed.notify_all();
+        size_t untaken = piece->sequence;
+        if (f.quick != nullptr && f.quick->next.compare_exchange_strong(untaken, untaken + 1))
+            Evaluate(f, job, *piece);
         while (true) {
             std::vector<WalkPoint> chunk;
             {
@@ -1142,8 +1166,14 @@ void BeginSurfaceFrame(std::vector<uint32_t> surfaces, Bitmap &target, uint8_t m
     if (mode == kSurfaceQuick) {
         while (frame->jobs.size() < frame->surfaces.size())
             HandOverNext(*frame, true);
+        auto queue = std::make_shared<QuickQueue>();
+        queue->frame = frame.get();
         for (const std::unique_ptr<SurfaceJob> &job : frame->jobs)
-            HandOver(*frame, *job);
+            queue->pieces.emplace_back(job.get(), job->pieces.front().get());
+        const size_t workers = std::min(queue->pieces.size(), static_cast<size_t>(surfaceThreads));
+        for (size_t i = 0; i < workers; ++i)
+            Pool().Run([queue] { EvaluateQueued(queue); });
+        frame->quick = std::move(queue);
         return;
     }
     const size_t ahead = kJobsAheadPerThread * static_cast<size_t>(surfaceThreads);
