@@ -437,14 +437,12 @@ void QuickGrid(SurfaceWalk &walk, const Look &look, uint8_t type, Take take) {
     const int32_t steps = type == kSurfaceConstantDeviated ? 10 : kMostSteps;
     SidePoint across[kMostSteps + 1][2];
     for (int32_t i = 0; i <= steps; ++i) {
-        const double rac = static_cast<double>(i) / steps;
-        across[i][0] = walk.Side(0, rac * walk.SideLength(0));
-        across[i][1] = walk.Side(2, rac * walk.SideLength(2));
+        across[i][0] = walk.GridSide(0, i, steps);
+        across[i][1] = walk.GridSide(2, i, steps);
     }
     Shading shading;
     for (int32_t j = 0; j <= steps; ++j) {
-        const double rbd = static_cast<double>(j) / steps;
-        const SurfaceWalk::Row row = walk.RowAt(rbd);
+        const SurfaceWalk::Row row = walk.GridRow(j, steps);
         WalkPoint points[kMostSteps + 1];
         for (int32_t i = 0; i <= steps; ++i) {
             const SurfacePointAt p =
@@ -808,15 +806,24 @@ void Evaluate(SurfaceFrame &f, const SurfaceJob &job, SurfacePiece &piece) {
             // A point changes only the cells of its own pixel, after the points before it there:
             // the dots of a surface (one chunk) plotted by their cells, in their order within
             // each, draw the same, and read and write the rasters in the order they lie in memory.
+            // The order is sorted as keys of a dot's cell and its place in the grid, and the dots
+            // are then copied in it.
+            thread_local std::vector<WalkPoint> placed;
+            thread_local std::vector<uint64_t> order;
+            placed.clear();
+            order.clear();
             QuickGrid(*piece.walk, job.look, job.type, [&](const WalkPoint *points, int32_t count) {
                 evaluated += static_cast<uint64_t>(count);
-                for (int32_t i = 0; i < count; ++i)
-                    if (points[i].cell != kNoWalkCell)
-                        chunk.push_back(points[i]);
+                for (int32_t i = 0; i < count; ++i) {
+                    if (points[i].cell == kNoWalkCell)
+                        continue;
+                    order.push_back(uint64_t{points[i].cell} << 32 | placed.size());
+                    placed.push_back(points[i]);
+                }
             });
-            std::stable_sort(
-                chunk.begin(), chunk.end(),
-                [](const WalkPoint &a, const WalkPoint &b) { return a.cell < b.cell; });
+            std::sort(order.begin(), order.end());
+            for (const uint64_t key : order)
+                chunk.push_back(placed[static_cast<uint32_t>(key)]);
         } else {
             const ParameterCell *const cells = piece.cells.data();
             WalkCells(*piece.walk, cells, cells + piece.cells.size(), evaluated, WalkBudget(),
@@ -1061,6 +1068,23 @@ struct DotPlotting {
     size_t done = 0;
 };
 
+// The cells and the pixel a dot behind the drawing plane reads and writes wherever its cells are
+// empty, as most are in a quick frame: what it reads besides once a cell holds something is
+// fetched when it is read.
+void PrefetchDot(const Look &look, Bitmap &target, const WalkPoint &p) {
+    const size_t cell = p.cell;
+    if (look.dynamic) {
+        __builtin_prefetch(&dvoo[cell], 1);
+        __builtin_prefetch(&dvov[cell], 1);
+        __builtin_prefetch(&svoo[cell]);
+    } else {
+        __builtin_prefetch(&svoo[cell], 1);
+        __builtin_prefetch(&svov[cell], 1);
+    }
+    __builtin_prefetch(
+        target.Data() + static_cast<size_t>(voyd - p.row) * target.Width() + (voxd + p.column), 1);
+}
+
 // Takes stretches of the rasters until none is left, and plots in each the dots that lie there,
 // surface after surface.
 void PlotStretches(DotPlotting &p) {
@@ -1078,7 +1102,7 @@ void PlotStretches(DotPlotting &p) {
             constexpr ptrdiff_t kAhead = 32;
             for (auto at = begin; at != end; ++at) {
                 if (end - at > kAhead)
-                    PrefetchPlot(*w.look, *p.target, at[kAhead]);
+                    PrefetchDot(*w.look, *p.target, at[kAhead]);
                 if (at->v > 0)
                     MarkCutCell(*w.look, at->cell);
                 else
