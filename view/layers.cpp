@@ -213,6 +213,18 @@ void DrawV(uint8_t mode) {
         return;
     ban = 0;
     Bitmap &target = mode == 1 ? hbm1 : hbm2;
+    const uint8_t quality = mode <= 2 ? 1 : 2;
+    // The surfaces are evaluated on the workers while the layer is cleared and the walk below
+    // draws.
+    if (layerRenderers.surface == kProgramRenderers.surface) {
+        std::vector<uint32_t> surfaces;
+        WalkRecords([&](uint32_t off) {
+            if (InPicture(off) && Record{off}.Tag() == kTagSurface &&
+                InLayerOfMode(Surface{off}.Disp(), mode))
+                surfaces.push_back(off);
+        });
+        BeginSurfaceFrame(std::move(surfaces), target, quality);
+    }
     switch (mode) {
     case 1:
         ClearRaster(svoo);
@@ -244,29 +256,23 @@ void DrawV(uint8_t mode) {
     // Full-quality surfaces are slow: the user sees the picture grow, one surface at a time,
     // except while entering lines, where every pointer move redraws.
     const bool progressive = (mode == 1 || mode == 2) && af != kCmdLine && pictureFilter == nullptr;
-    const uint8_t quality = mode <= 2 ? 1 : 2;
-    // The surfaces are evaluated on the workers while the walk below draws.
-    if (layerRenderers.surface == kProgramRenderers.surface) {
-        std::vector<uint32_t> surfaces;
-        WalkRecords([&](uint32_t off) {
-            if (InPicture(off) && Record{off}.Tag() == kTagSurface &&
-                InLayerOfMode(Surface{off}.Disp(), mode))
-                surfaces.push_back(off);
-        });
-        BeginSurfaceFrame(std::move(surfaces), target, quality);
-    }
+    // The dots of quick surfaces may wait to be plotted until something else is drawn.
     WalkRecords([&](uint32_t off) {
         if (!InPicture(off))
             return;
         switch (Record{off}.Tag()) {
         case kTagDot:
-            if (Dot{off}.Disp() > 0)
+            if (Dot{off}.Disp() > 0) {
+                PlotWaitingSurfaces();
                 DrawP(off, hbm2);
+            }
             break;
         case kTagLinecurve: {
             const Linecurve line{off};
-            if (InLayerOfMode(line.Disp(), mode) && DrawnAsLine(line))
+            if (InLayerOfMode(line.Disp(), mode) && DrawnAsLine(line)) {
+                PlotWaitingSurfaces();
                 DrawLC(off, target, 1);
+            }
             break;
         }
         case kTagSurface:
@@ -280,6 +286,7 @@ void DrawV(uint8_t mode) {
             break;
         case kTagText:
             if (layerRenderers.text != nullptr) {
+                PlotWaitingSurfaces();
                 // The view drag draws everything into the dynamic layer.
                 const bool dynamic = mode == 4 || off == ptt || Text{off}.Sel() >= 1;
                 layerRenderers.text(off, dynamic ? hbm2 : hbm1);

@@ -43,6 +43,10 @@ struct SideSeries {
     std::vector<CurveShape> shapes;
     double spacing = 0, scale = 1;
     std::once_flag taken;
+    // The look-ups of a grid (SurfaceWalk::GridSide), at the arc lengths given, made once.
+    std::vector<double> gridAt;
+    std::vector<SidePoint> gridPoint;
+    std::once_flag gridTaken;
 };
 
 namespace {
@@ -364,6 +368,29 @@ SidePoint SurfaceWalk::Side(int side, double s) {
     lastS_[k] = s;
     lastPoint_[k] = seriesInWorld_ ? ToView(Interpolate(k, s)) : Interpolate(k, s);
     return lastPoint_[k];
+}
+
+SidePoint SurfaceWalk::GridSide(int side, int32_t i, int32_t steps) {
+    const int k = side & 3;
+    const double s = static_cast<double>(i) / steps * length_[k];
+    if (pointShaped_[k] || !seriesInWorld_)
+        return Side(side, s);
+    SideSeries &series = *series_[k];
+    std::call_once(series.gridTaken, [&] {
+        for (int32_t j = 0; j <= steps; ++j) {
+            series.gridAt.push_back(static_cast<double>(j) / steps * length_[k]);
+            series.gridPoint.push_back(Interpolate(k, series.gridAt.back()));
+        }
+    });
+    // Another grid over the same samples (the surface's type changed) looks its points up anew.
+    const auto n = static_cast<size_t>(steps) + 1;
+    if (series.gridAt.size() == n && static_cast<size_t>(i) < n && series.gridAt[i] == s)
+        return ToView(series.gridPoint[i]);
+    return ToView(Interpolate(k, s));
+}
+
+SurfaceWalk::Row SurfaceWalk::GridRow(int32_t j, int32_t steps) {
+    return RowOf(static_cast<double>(j) / steps, GridSide(1, j, steps), GridSide(3, j, steps));
 }
 
 void SurfaceWalk::Take(int k) {

@@ -104,6 +104,11 @@ class SurfaceWalk {
     // The row of rbd, its sides looked up; then the points along it, sides 0 and 2 looked up,
     // or given (looked up at rac).
     Row RowAt(double rbd);
+    // Side(side, i / steps * SideLength(side)) and RowAt(j / steps), for a grid of steps x steps
+    // cells: from samples kept in world coordinates, looked up once for the whole grid while the
+    // samples are kept, and turned into the current view.
+    SidePoint GridSide(int side, int32_t i, int32_t steps);
+    Row GridRow(int32_t j, int32_t steps);
     SurfacePointAt InRow(const Row &row, double rac);
     SurfacePointAt InRow(const Row &row, double rac, const SidePoint &e0,
                          const SidePoint &e2) const;

@@ -1,6 +1,7 @@
 #include "view/surface_render.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -211,8 +212,9 @@ inline int32_t WholePixel(double x) {
     return static_cast<int32_t>(f);
 }
 
-// A point in front of the drawing plane: the body it belongs to is cut there.
-void MarkCut(const Look &look, int32_t column, int32_t row, size_t cell) {
+// A point in front of the drawing plane: the body it belongs to is cut there, in the cell and in
+// the body's box.
+void MarkCutCell(const Look &look, size_t cell) {
     if (look.body == 0)
         return;
     std::vector<int32_t> &oo = look.sel == 0 ? svoo : dvoo;
@@ -223,6 +225,11 @@ void MarkCut(const Look &look, int32_t column, int32_t row, size_t cell) {
     else if (Record{held}.Tag() == kTagSurface && Surface{held}.Body() == look.body)
         ov[cell] = kSameBodyCutDepth;
     oo[cell] = static_cast<int32_t>(look.body);
+}
+
+void WidenCutBox(const Look &look, int32_t column, int32_t row) {
+    if (look.body == 0)
+        return;
     for (int32_t i = 0; i < ban; ++i) {
         BodyBox &box = ba[i];
         if (box.body != static_cast<int32_t>(look.body))
@@ -378,18 +385,25 @@ inline WalkPoint Place(const Look &look, Shading &shading, const SurfacePointAt 
     return at;
 }
 
-inline void Plot(const Look &look, PlotState &state, Bitmap &target, const WalkPoint &p) {
-    if (p.cell == kNoWalkCell)
-        return;
-    if (p.v > 0) {
-        MarkCut(look, p.column, p.row, p.cell);
-        return;
-    }
+// What plotting a point behind the drawing plane does: it reads and writes the cells of its own
+// pixel and that pixel alone.
+inline void PlotInCell(const Look &look, PlotState &state, Bitmap &target, const WalkPoint &p) {
     const int32_t x = voxd + p.column, y = voyd - p.row;
     if (look.dynamic)
         PlotDynamic(look, state, target, x, y, p);
     else
         PlotStatic(look, target, x, y, p);
+}
+
+inline void Plot(const Look &look, PlotState &state, Bitmap &target, const WalkPoint &p) {
+    if (p.cell == kNoWalkCell)
+        return;
+    if (p.v > 0) {
+        MarkCutCell(look, p.cell);
+        WidenCutBox(look, p.column, p.row);
+        return;
+    }
+    PlotInCell(look, state, target, p);
 }
 
 void PrefetchCell(uint32_t cell) {
@@ -423,14 +437,12 @@ void QuickGrid(SurfaceWalk &walk, const Look &look, uint8_t type, Take take) {
     const int32_t steps = type == kSurfaceConstantDeviated ? 10 : kMostSteps;
     SidePoint across[kMostSteps + 1][2];
     for (int32_t i = 0; i <= steps; ++i) {
-        const double rac = static_cast<double>(i) / steps;
-        across[i][0] = walk.Side(0, rac * walk.SideLength(0));
-        across[i][1] = walk.Side(2, rac * walk.SideLength(2));
+        across[i][0] = walk.GridSide(0, i, steps);
+        across[i][1] = walk.GridSide(2, i, steps);
     }
     Shading shading;
     for (int32_t j = 0; j <= steps; ++j) {
-        const double rbd = static_cast<double>(j) / steps;
-        const SurfaceWalk::Row row = walk.RowAt(rbd);
+        const SurfaceWalk::Row row = walk.GridRow(j, steps);
         WalkPoint points[kMostSteps + 1];
         for (int32_t i = 0; i <= steps; ++i) {
             const SurfacePointAt p =
@@ -704,6 +716,14 @@ struct SurfaceJob {
     bool dropped = false;
 };
 
+// The dots of a quick surface, placed and ordered by their cells, as they wait to be plotted.
+struct WaitingDots {
+    const Look *look = nullptr;
+    std::vector<WalkPoint> dots;
+};
+
+struct QuickQueue;
+
 struct SurfaceFrame {
     std::vector<uint32_t> surfaces;
     Bitmap *target = nullptr;
@@ -721,6 +741,12 @@ struct SurfaceFrame {
     // Chunks plotted, kept for the workers to fill again: a chunk freshly allocated and freed
     // for every few thousand points costs the system more than the points.
     std::vector<std::vector<WalkPoint>> spare;
+    // The window's thread's alone: the dots of quick surfaces drawn and not plotted yet, in the
+    // order they were drawn, and how many they are.
+    std::vector<WaitingDots> waiting;
+    size_t waitingDots = 0;
+    // The pieces of a quick frame.
+    std::shared_ptr<QuickQueue> quick;
 };
 
 std::unique_ptr<SurfaceFrame> frame;
@@ -780,15 +806,24 @@ void Evaluate(SurfaceFrame &f, const SurfaceJob &job, SurfacePiece &piece) {
             // A point changes only the cells of its own pixel, after the points before it there:
             // the dots of a surface (one chunk) plotted by their cells, in their order within
             // each, draw the same, and read and write the rasters in the order they lie in memory.
+            // The order is sorted as keys of a dot's cell and its place in the grid, and the dots
+            // are then copied in it.
+            thread_local std::vector<WalkPoint> placed;
+            thread_local std::vector<uint64_t> order;
+            placed.clear();
+            order.clear();
             QuickGrid(*piece.walk, job.look, job.type, [&](const WalkPoint *points, int32_t count) {
                 evaluated += static_cast<uint64_t>(count);
-                for (int32_t i = 0; i < count; ++i)
-                    if (points[i].cell != kNoWalkCell)
-                        chunk.push_back(points[i]);
+                for (int32_t i = 0; i < count; ++i) {
+                    if (points[i].cell == kNoWalkCell)
+                        continue;
+                    order.push_back(uint64_t{points[i].cell} << 32 | placed.size());
+                    placed.push_back(points[i]);
+                }
             });
-            std::stable_sort(
-                chunk.begin(), chunk.end(),
-                [](const WalkPoint &a, const WalkPoint &b) { return a.cell < b.cell; });
+            std::sort(order.begin(), order.end());
+            for (const uint64_t key : order)
+                chunk.push_back(placed[static_cast<uint32_t>(key)]);
         } else {
             const ParameterCell *const cells = piece.cells.data();
             WalkCells(*piece.walk, cells, cells + piece.cells.size(), evaluated, WalkBudget(),
@@ -803,12 +838,29 @@ void Evaluate(SurfaceFrame &f, const SurfaceJob &job, SurfacePiece &piece) {
             hand();
     }
     piece.walk.reset();
-    {
-        const std::lock_guard lock(f.mutex);
-        piece.evaluated = evaluated;
-        piece.finished = true;
-    }
+    // Notified under the lock: once the window's thread sees the last piece finished it may end
+    // the frame, and the frame's lock and condition with it.
+    const std::lock_guard lock(f.mutex);
+    piece.evaluated = evaluated;
+    piece.finished = true;
     f.changed.notify_all();
+}
+
+// The pieces of a quick frame's jobs in their order (a quick job is one piece, its sequence its
+// place here), taken one at a time by the workers, and by the window's thread when it comes to
+// one that no worker has taken yet.
+struct QuickQueue {
+    SurfaceFrame *frame = nullptr;
+    std::vector<std::pair<const SurfaceJob *, SurfacePiece *>> pieces;
+    std::atomic<size_t> next{0};
+};
+
+// On a worker: evaluates the pieces of the queue as long as some are left. A piece taken keeps
+// the frame until it is finished; the queue itself is shared.
+void EvaluateQueued(const std::shared_ptr<QuickQueue> &queue) {
+    for (size_t i = queue->next.fetch_add(1); i < queue->pieces.size();
+         i = queue->next.fetch_add(1))
+        Evaluate(*queue->frame, *queue->pieces[i].first, *queue->pieces[i].second);
 }
 
 void HandOver(SurfaceFrame &f, SurfaceJob &job) {
@@ -961,7 +1013,160 @@ void PlotJob(SurfaceFrame &f, SurfaceJob &job, Bitmap &target) {
         HandOverNext(f);
 }
 
+// Waits for the dots of a quick job and keeps them waiting, to be plotted with those of the jobs
+// drawn before and after it by PlotWaitingDots.
+void KeepQuickDots(SurfaceFrame &f, SurfaceJob &job) {
+    uint64_t evaluated = 0;
+    for (const std::unique_ptr<SurfacePiece> &piece : job.pieces) {
+        {
+            const std::lock_guard lock(f.mutex);
+            f.plotting = piece->sequence;
+        }
+        f.changed.notify_all();
+        size_t untaken = piece->sequence;
+        if (f.quick != nullptr && f.quick->next.compare_exchange_strong(untaken, untaken + 1))
+            Evaluate(f, job, *piece);
+        while (true) {
+            std::vector<WalkPoint> chunk;
+            {
+                std::unique_lock lock(f.mutex);
+                f.changed.wait(lock, [&] { return !piece->chunks.empty() || piece->finished; });
+                if (piece->chunks.empty())
+                    break;
+                chunk = std::move(piece->chunks.front());
+                piece->chunks.pop_front();
+                f.waitingPoints -= chunk.size();
+            }
+            f.changed.notify_all();
+            // The pieces before leave no light factor: a quick job is one piece.
+            for (WalkPoint &w : chunk)
+                if (w.shadedLater)
+                    w.colour = ColourAt(job.look, 0);
+            f.waitingDots += chunk.size();
+            f.waiting.push_back({&job.look, std::move(chunk)});
+        }
+        evaluated += piece->evaluated;
+    }
+    surfacePointsEvaluated += evaluated;
+    {
+        const std::lock_guard lock(f.mutex);
+        job.dropped = true;
+    }
+    f.changed.notify_all();
+}
+
+// A plotting of waiting dots shared by the threads that take part in it; a worker that comes to
+// it after its last stretch is taken finds nothing more to do, and reads nothing else.
+struct DotPlotting {
+    const std::vector<WaitingDots> *waiting = nullptr;
+    Bitmap *target = nullptr;
+    size_t stretches = 0;
+    size_t cellsPerStretch = 0;
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    size_t done = 0;
+};
+
+// The cells and the pixel a dot behind the drawing plane reads and writes wherever its cells are
+// empty, as most are in a quick frame: what it reads besides once a cell holds something is
+// fetched when it is read.
+void PrefetchDot(const Look &look, Bitmap &target, const WalkPoint &p) {
+    const size_t cell = p.cell;
+    if (look.dynamic) {
+        __builtin_prefetch(&dvoo[cell], 1);
+        __builtin_prefetch(&dvov[cell], 1);
+        __builtin_prefetch(&svoo[cell]);
+    } else {
+        __builtin_prefetch(&svoo[cell], 1);
+        __builtin_prefetch(&svov[cell], 1);
+    }
+    __builtin_prefetch(
+        target.Data() + static_cast<size_t>(voyd - p.row) * target.Width() + (voxd + p.column), 1);
+}
+
+// Takes stretches of the rasters until none is left, and plots in each the dots that lie there,
+// surface after surface.
+void PlotStretches(DotPlotting &p) {
+    while (true) {
+        const size_t stretch = p.next.fetch_add(1);
+        if (stretch >= p.stretches)
+            return;
+        const auto from = static_cast<uint32_t>(stretch * p.cellsPerStretch);
+        const auto to = static_cast<uint32_t>((stretch + 1) * p.cellsPerStretch);
+        for (const WaitingDots &w : *p.waiting) {
+            const auto before = [](const WalkPoint &a, uint32_t cell) { return a.cell < cell; };
+            const auto begin = std::lower_bound(w.dots.begin(), w.dots.end(), from, before);
+            const auto end = std::lower_bound(begin, w.dots.end(), to, before);
+            PlotState state;
+            constexpr ptrdiff_t kAhead = 32;
+            for (auto at = begin; at != end; ++at) {
+                if (end - at > kAhead)
+                    PrefetchDot(*w.look, *p.target, at[kAhead]);
+                if (at->v > 0)
+                    MarkCutCell(*w.look, at->cell);
+                else
+                    PlotInCell(*w.look, state, *p.target, *at);
+            }
+        }
+        {
+            const std::lock_guard lock(p.mutex);
+            ++p.done;
+        }
+        p.finished.notify_all();
+    }
+}
+
+// Fewer waiting dots than this are plotted by the window's thread alone, and so many are plotted
+// before more are kept.
+constexpr size_t kLeastDotsShared = 1024;
+constexpr size_t kMostWaitingDots = size_t{1} << 18;
+
+// Plots the waiting dots of a frame. A dot reads and writes only the cells of its own pixel and
+// that pixel, so the workers and the window's thread each plot the dots of stretches of the
+// rasters of their own, the dots of each cell in the order they were drawn: the picture and the
+// rasters come out as one thread plotting surface after surface leaves them. The boxes of the
+// bodies' cuts, which the cells do not tell, are widened by the window's thread, dot after dot
+// in that order.
+void PlotWaitingDots(SurfaceFrame &f) {
+    if (f.waiting.empty())
+        return;
+    for (const WaitingDots &w : f.waiting)
+        if (w.look->body != 0)
+            for (const WalkPoint &dot : w.dots)
+                if (dot.v > 0)
+                    WidenCutBox(*w.look, dot.column, dot.row);
+    const auto p = std::make_shared<DotPlotting>();
+    p->waiting = &f.waiting;
+    p->target = f.target;
+    const size_t cells = static_cast<size_t>(rasterColumns) * static_cast<size_t>(rasterRows);
+    const size_t helpers = f.waitingDots < kLeastDotsShared ? 0 : Pool().Threads();
+    p->stretches = 4 * (helpers + 1);
+    p->cellsPerStretch = (cells + p->stretches - 1) / p->stretches;
+    for (size_t i = 0; i < helpers; ++i)
+        Pool().Run([p] { PlotStretches(*p); });
+    PlotStretches(*p);
+    {
+        std::unique_lock lock(p->mutex);
+        p->finished.wait(lock, [&] { return p->done == p->stretches; });
+    }
+    {
+        const std::lock_guard lock(f.mutex);
+        for (WaitingDots &w : f.waiting) {
+            w.dots.clear();
+            f.spare.push_back(std::move(w.dots));
+        }
+    }
+    f.waiting.clear();
+    f.waitingDots = 0;
+}
+
 } // namespace
+
+void PlotWaitingSurfaces() {
+    if (frame != nullptr)
+        PlotWaitingDots(*frame);
+}
 
 void SetSurfaceThreads(int32_t threads) { surfaceThreads = std::max(threads, 1); }
 
@@ -985,8 +1190,14 @@ void BeginSurfaceFrame(std::vector<uint32_t> surfaces, Bitmap &target, uint8_t m
     if (mode == kSurfaceQuick) {
         while (frame->jobs.size() < frame->surfaces.size())
             HandOverNext(*frame, true);
+        auto queue = std::make_shared<QuickQueue>();
+        queue->frame = frame.get();
         for (const std::unique_ptr<SurfaceJob> &job : frame->jobs)
-            HandOver(*frame, *job);
+            queue->pieces.emplace_back(job.get(), job->pieces.front().get());
+        const size_t workers = std::min(queue->pieces.size(), static_cast<size_t>(surfaceThreads));
+        for (size_t i = 0; i < workers; ++i)
+            Pool().Run([queue] { EvaluateQueued(queue); });
+        frame->quick = std::move(queue);
         return;
     }
     const size_t ahead = kJobsAheadPerThread * static_cast<size_t>(surfaceThreads);
@@ -998,6 +1209,7 @@ void EndSurfaceFrame() {
     if (frame == nullptr)
         return;
     SurfaceFrame &f = *frame;
+    PlotWaitingDots(f);
     {
         std::unique_lock lock(f.mutex);
         f.cancelled = true;
@@ -1052,9 +1264,22 @@ void DrawS(uint32_t surface, uint8_t mode, Bitmap *bitmap) {
     if ((mode != kSurfaceFull && mode != kSurfaceQuick) || bitmap == nullptr)
         return;
     const Look look = LookOf(surface, mode, bitmap);
-    if (look.colourType == kColourTransparent)
+    SurfaceJob *const job = JobOf(surface, mode, bitmap);
+    // Waiting dots are plotted under the transparent rasters' flags as they were when they were
+    // drawn, and before anything else is plotted after them.
+    if (look.colourType == kColourTransparent) {
+        if (!svtoInUse || !dvtoInUse)
+            PlotWaitingSurfaces();
         svtoInUse = dvtoInUse = true;
-    if (SurfaceJob *const job = JobOf(surface, mode, bitmap)) {
+    }
+    if (job != nullptr && job->quick) {
+        KeepQuickDots(*frame, *job);
+        if (frame->waitingDots >= kMostWaitingDots)
+            PlotWaitingDots(*frame);
+        return;
+    }
+    PlotWaitingSurfaces();
+    if (job != nullptr) {
         PlotJob(*frame, *job, *bitmap);
         return;
     }

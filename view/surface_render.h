@@ -45,6 +45,12 @@ int32_t SurfaceThreads();
 // rasters.
 void BeginSurfaceFrame(std::vector<uint32_t> surfaces, Bitmap &target, uint8_t mode);
 void EndSurfaceFrame();
+// In a frame of quick dots, DrawS may leave the dots of a surface waiting, to be plotted together
+// with those of the surfaces drawn after it (by the workers and the window's thread, each over
+// stretches of the rasters of their own): PlotWaitingSurfaces plots them, as EndSurfaceFrame
+// does first, and a composition calls it before it draws anything else into the frame's layer
+// or its rasters. The picture is the same bit for bit as if each had been plotted in its turn.
+void PlotWaitingSurfaces();
 
 // How many surface points the walks have evaluated since the program started; performance
 // measurements read the difference over a drawing.

@@ -274,6 +274,22 @@ TEST_F(SurfaceGeometryTest, KeptSamplesAgreeWithTheViewOverRandomChanges) {
                     ASSERT_TRUE(Near(kept.At(rac, rbd).s, inView.At(rac, rbd).s, 0.05))
                         << rac << " " << rbd;
                 }
+            // The grid's look-ups, made once while the samples are kept, answer bit for bit what
+            // the kept samples answer looked up now, for both grids (of either type).
+            for (const int32_t steps : {20, 10}) {
+                for (int32_t i = 0; i <= steps; ++i) {
+                    SurfaceWalk plain = kept;
+                    for (int side = 0; side < 4; ++side) {
+                        const double at = static_cast<double>(i) / steps * kept.SideLength(side);
+                        const SidePoint want = plain.Side(side, at);
+                        const SidePoint got = kept.GridSide(side, i, steps);
+                        ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << side << " " << i;
+                    }
+                    const SurfaceWalk::Row want = plain.RowAt(static_cast<double>(i) / steps);
+                    const SurfaceWalk::Row got = kept.GridRow(i, steps);
+                    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << i;
+                }
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
-// Full-quality compositions whose surfaces are evaluated on worker threads: over random scenes
-// and views, the layers, the rasters, the body boxes and the records come out bit for bit as
-// one thread leaves them, however many workers there are. The walks' side look-ups, which
+// Full-quality compositions whose surfaces are evaluated on worker threads, and quick frames
+// whose dots are plotted together by the workers: over random scenes and views, the layers, the
+// rasters, the body boxes and the records come out bit for bit as one thread leaves them, however
+// many workers there are. The walks' side look-ups, which
 // start from where the one before stopped, answer bit for bit what a look-up from the start
 // of the side answers.
 
@@ -57,6 +58,45 @@ TEST_F(SurfaceThreadsTest, WorkersDrawWhatOneThreadDraws) {
         const std::vector<uint64_t> one = Compose(seed, 1);
         for (const int32_t threads : {3, 8})
             EXPECT_EQ(Compose(seed, threads), one) << threads << " threads";
+    }
+}
+
+// Scenes of many surfaces, in half of them some dots shown as markers and some lines selected
+// between them, in the other half nothing between them: the quick frames of a point drag and of a
+// view drag, in a few views one after the other, each over what the one before left in the
+// rasters.
+TEST_F(SurfaceThreadsTest, QuickDotsPlottedTogetherDrawWhatOneThreadDraws) {
+    const auto compose = [](uint32_t seed, int32_t threads) {
+        SetSurfaceThreads(threads);
+        RandomScene scene(seed);
+        scene.Make(24 + static_cast<int>(seed % 3) * 12);
+        const bool between = seed % 2 == 0;
+        WalkRecords([&](uint32_t off) {
+            if (Record{off}.Tag() == kTagDot && between && scene.Next() < 0.05)
+                Dot{off}.SetDisp(2);
+            if (Record{off}.Tag() == kTagLinecurve && !between)
+                Linecurve{off}.SetSel(0);
+        });
+        DrawV(1);
+        std::vector<uint64_t> digests;
+        for (int step = 0; step < 2; ++step) {
+            DrawV(3);
+            digests.push_back(DrawingDigest());
+            DrawV(4);
+            digests.push_back(DrawingDigest());
+            ViewFrame f = CurrentViewFrame();
+            f.origin = f.origin + (scene.Next() * 20 * mmpsd) * f.t;
+            SetViewFrame(f);
+            FIV();
+        }
+        EXPECT_EQ(CheckInvariants(), "");
+        return digests;
+    };
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        const std::vector<uint64_t> one = compose(seed, 1);
+        for (const int32_t threads : {3, 8})
+            EXPECT_EQ(compose(seed, threads), one) << threads << " threads";
     }
 }
 
