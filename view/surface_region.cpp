@@ -199,14 +199,19 @@ double WalkCost(const CellShape &shape) {
     return std::min(WalkCost(shape, ReachPixels(shape)), WalkCost(shape, 0));
 }
 
-// The cells of the part of the square the walk needs, at most about kMostCells of them. A cell
+// The cells of the part of the square the walk needs, at most about kMostCells of them; those
+// still waiting when they run out are kept as they are unless their boxes reach nothing. A cell
 // of a constant deviated surface whose box has not shrunk over kMostStalls cuts in a row is kept
-// as it is: its box is not bounded by its size (the deviations are bounded by their length
-// alone), and cutting it further would only use up cells. A regular surface's box shrinks with
-// its cell, if slowly where the surface folds: there a cell kept whole would have its rows spaced
-// for the fold all along them, off the view as well.
+// as it is, unless its walk would take more than a kStalledShare of the walk's budget: its box is
+// not bounded by its size (the deviations are bounded by their length alone), and cutting it
+// further would mostly use up cells. (Where the blend of two nearly opposite deviations turns,
+// the boxes of the cells over the turn reach the deviations' length every way; a cell kept over
+// it then walks all the rest of its part too, which may lie far off the view.) A regular
+// surface's box shrinks with its cell, if slowly where the surface folds: there a cell kept whole
+// would have its rows spaced for the fold all along them, off the view as well.
 constexpr int32_t kMostStalls = 3;
 constexpr double kShrunk = 0.8;
+constexpr double kStalledShare = 1.0 / 64;
 
 std::vector<ParameterCell> NeededCells(const SurfaceWalk &walk, const WalkPurpose &purpose,
                                        bool &leftOut) {
@@ -219,14 +224,12 @@ std::vector<ParameterCell> NeededCells(const SurfaceWalk &walk, const WalkPurpos
     std::deque<Waiting> waiting{{ParameterCell{}}};
     leftOut = false;
     int32_t looked = 0;
+    const double mostStalledCost = kStalledShare * static_cast<double>(WalkBudget());
     while (!waiting.empty()) {
         const Waiting next = waiting.front();
         const ParameterCell &cell = next.cell;
         waiting.pop_front();
-        if (looked++ >= kMostCells) {
-            needed.push_back(cell);
-            continue;
-        }
+        const bool spent = looked++ >= kMostCells;
         const ViewBox box = walk.Bound(cell.r0, cell.r1, cell.b0, cell.b1);
         double pixels = kEverything;
         const Reach reach = purpose.nearest ? ForNearest(box, purpose, pixels)
@@ -235,14 +238,22 @@ std::vector<ParameterCell> NeededCells(const SurfaceWalk &walk, const WalkPurpos
             leftOut = true;
             continue;
         }
+        if (spent) {
+            needed.push_back(cell);
+            continue;
+        }
         const int32_t stalls =
             walk.Type() == kSurfaceConstantDeviated && pixels >= kShrunk * next.parentPixels
                 ? next.stalls + 1
                 : 0;
         const bool acrossRac = cell.r1 - cell.r0 > kNarrowestCell;
         const bool acrossRbd = cell.b1 - cell.b0 > kNarrowestCell;
-        if (reach == Reach::kAll || pixels <= kCellPixels || (!acrossRac && !acrossRbd) ||
-            stalls >= kMostStalls || WalkCost(ShapeOf(walk, cell)) <= kCellPoints) {
+        bool keep = reach == Reach::kAll || pixels <= kCellPixels || (!acrossRac && !acrossRbd);
+        if (!keep) {
+            const double cost = WalkCost(ShapeOf(walk, cell));
+            keep = cost <= kCellPoints || (stalls >= kMostStalls && cost <= mostStalledCost);
+        }
+        if (keep) {
             needed.push_back(cell);
             continue;
         }
@@ -309,6 +320,7 @@ WalkRegion::WalkRegion(const SurfaceWalk &walk, const WalkPurpose &purpose) {
     EvenRows(walk, cells_);
     for (ParameterCell &cell : cells_) {
         const CellShape shape = ShapeOf(walk, cell);
+        cell.cost = WalkCost(shape);
         if (!Sheared(shape))
             continue;
         const double part = shape.rowLength > 0 && std::isfinite(shape.rowLength)
@@ -319,6 +331,12 @@ WalkRegion::WalkRegion(const SurfaceWalk &walk, const WalkPurpose &purpose) {
     std::sort(cells_.begin(), cells_.end(), [](const ParameterCell &a, const ParameterCell &b) {
         return a.b0 < b.b0 || (a.b0 == b.b0 && a.r0 < b.r0);
     });
+}
+
+uint64_t WalkBudget() {
+    const uint64_t area = static_cast<uint64_t>(std::max(maxT - minT + 1, 1)) *
+                          static_cast<uint64_t>(std::max(maxU - minU + 1, 1));
+    return kWalkBudgetPerPixel * area;
 }
 
 bool SurfaceMayShow(uint32_t surface) {

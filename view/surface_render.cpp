@@ -1,6 +1,7 @@
 #include "view/surface_render.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -475,11 +476,6 @@ void Consider(Nearest &n, const SurfacePointAt &p) {
     rbd.SetZ(p.dRbd.z);
 }
 
-// The most points one walk evaluates, in drawing areas' worth of pixels. A surface that fits
-// the view takes about two points per pixel it covers; one many times the size of the view,
-// seen close up, would hold the window for minutes, and its walk stops here instead.
-constexpr uint64_t kWalkBudgetPerPixel = 32;
-
 // A step along a row, in pixels by the derivative there. A step of exactly one pixel lands a
 // hair beyond it wherever the screen speed grows along the row, and the gap control would then
 // halve nearly every second step; a hundredth less lets it act only where a step really jumps.
@@ -561,15 +557,9 @@ inline bool Jumps(const Vec3 &from, const Vec3 &to, bool projected) {
 // lines across them, in the shorter steps and with the rows spaced across their direction.
 // Each accepted point goes to `take`, in the walk's order, until it answers false, with the
 // lengths of its derivatives on the screen plane where the walk steps by those (out of
-// perspective); the points evaluated are counted in `evaluated`.
-uint64_t WalkBudget() {
-    const uint64_t area = static_cast<uint64_t>(std::max(maxT - minT + 1, 1)) *
-                          static_cast<uint64_t>(std::max(maxU - minU + 1, 1));
-    return kWalkBudgetPerPixel * area;
-}
-
-// The walk of the cells from `begin` to `end` of a region, each as a square of its own, ending
-// where `evaluated` reaches `last`.
+// perspective); the points evaluated are counted in `evaluated`. This walks the cells from
+// `begin` to `end` of a region, each as a square of its own, and ends where `evaluated` reaches
+// `last`.
 template <typename Take>
 void WalkCells(SurfaceWalk &walk, const ParameterCell *begin, const ParameterCell *end,
                uint64_t &evaluated, uint64_t last, Take take) {
@@ -675,11 +665,16 @@ constexpr size_t kMostWaitingPoints = size_t{1} << 21;
 // how many pieces per worker a surface of many cells is cut into.
 constexpr size_t kJobsAheadPerThread = 4;
 constexpr size_t kPiecesPerThread = 4;
+// What a cell costs beyond its points, in points: its first and last rows and its box.
+constexpr double kCellCostFloor = 16;
 
 struct SurfacePiece {
     // Its place in the order of all pieces of the frame.
     size_t sequence = 0;
     std::vector<ParameterCell> cells;
+    // The evaluations its plotting can use, once the pieces before it are plotted: past them its
+    // walk ends.
+    std::atomic<uint64_t> usable{UINT64_MAX};
     // The worker's alone from its hand-over until it is finished.
     std::optional<SurfaceWalk> walk;
     Shading shading;
@@ -793,6 +788,8 @@ void Evaluate(SurfaceFrame &f, const SurfaceJob &job, SurfacePiece &piece) {
             const ParameterCell *const cells = piece.cells.data();
             WalkCells(*piece.walk, cells, cells + piece.cells.size(), evaluated, WalkBudget(),
                       [&](const SurfacePointAt &p, const ScreenLengths *flat) {
+                          if (evaluated > piece.usable.load(std::memory_order_relaxed))
+                              return false;
                           WalkPoint w = Place(job.look, piece.shading, p, flat);
                           w.evaluation = static_cast<uint32_t>(evaluated);
                           keep(w);
@@ -848,18 +845,31 @@ void HandOverNext(SurfaceFrame &f, bool later = false) {
         purpose.cutsBody = job->look.body != 0;
         const WalkRegion region(walk, purpose);
         const std::vector<ParameterCell> &cells = region.Cells();
-        const size_t count =
-            std::min(cells.size(), kPiecesPerThread * static_cast<size_t>(surfaceThreads));
-        for (size_t i = 0; i < count; ++i) {
+        // Pieces of about the same cost, as the cells' corners show it (a cell taking at most the
+        // walk's budget): a few cells over a fold may take more points than all the others.
+        const auto count = static_cast<double>(
+            std::min(cells.size(), kPiecesPerThread * static_cast<size_t>(surfaceThreads)));
+        const auto most = static_cast<double>(WalkBudget());
+        const auto cost = [&](const ParameterCell &cell) {
+            return kCellCostFloor + (cell.cost < most ? cell.cost : most);
+        };
+        double total = 0;
+        for (const ParameterCell &cell : cells)
+            total += cost(cell);
+        double sum = 0;
+        auto from = cells.begin();
+        for (auto at = cells.begin(); at != cells.end(); ++at) {
+            sum += cost(*at);
+            const auto done = static_cast<double>(job->pieces.size() + 1);
+            if (at + 1 != cells.end() && sum < total * done / count)
+                continue;
             auto piece = std::make_unique<SurfacePiece>();
             piece->sequence = f.pieces++;
-            const auto at = [&](size_t k) {
-                return cells.begin() + static_cast<ptrdiff_t>(cells.size() * k / count);
-            };
-            piece->cells.assign(at(i), at(i + 1));
+            piece->cells.assign(from, at + 1);
             piece->walk.emplace(walk);
-            piece->shading.known = i == 0;
+            piece->shading.known = job->pieces.empty();
             job->pieces.push_back(std::move(piece));
+            from = at + 1;
         }
     }
     SurfaceJob &handed = *job;
@@ -907,6 +917,7 @@ void PlotJob(SurfaceFrame &f, SurfaceJob &job, Bitmap &target) {
     for (const std::unique_ptr<SurfacePiece> &piece : job.pieces) {
         if (before >= budget)
             break;
+        piece->usable.store(budget - before, std::memory_order_relaxed);
         {
             const std::lock_guard lock(f.mutex);
             f.plotting = piece->sequence;
