@@ -202,16 +202,15 @@ double WalkCost(const CellShape &shape) {
 // The cells of the part of the square the walk needs, at most about kMostCells of them; those
 // still waiting when they run out are kept as they are unless their boxes reach nothing. A cell
 // of a constant deviated surface whose box has not shrunk over kMostStalls cuts in a row is kept
-// as it is, unless its walk would take more than a kStalledShare of the walk's budget: its box is
-// not bounded by its size (the deviations are bounded by their length alone), and cutting it
-// further would mostly use up cells. (Where the blend of two nearly opposite deviations turns,
-// the boxes of the cells over the turn reach the deviations' length every way; a cell kept over
-// it then walks all the rest of its part too, which may lie far off the view.) A regular
-// surface's box shrinks with its cell, if slowly where the surface folds: there a cell kept whole
-// would have its rows spaced for the fold all along them, off the view as well.
+// as it is: its box is not bounded by its size (the deviations are bounded by their length
+// alone), and cutting it further would only use up cells. (Where the blend of two nearly opposite
+// deviations turns, the boxes of the cells over the turn reach the deviations' length every way;
+// a cell kept over it walks all the rest of its part too, which may lie far off the view: one
+// whose walk would take more than the budget is loose.) A regular surface's box shrinks with its
+// cell, if slowly where the surface folds: there a cell kept whole would have its rows spaced
+// for the fold all along them, off the view as well.
 constexpr int32_t kMostStalls = 3;
 constexpr double kShrunk = 0.8;
-constexpr double kStalledShare = 1.0 / 64;
 
 std::vector<ParameterCell> NeededCells(const SurfaceWalk &walk, const WalkPurpose &purpose,
                                        bool &leftOut) {
@@ -224,7 +223,7 @@ std::vector<ParameterCell> NeededCells(const SurfaceWalk &walk, const WalkPurpos
     std::deque<Waiting> waiting{{ParameterCell{}}};
     leftOut = false;
     int32_t looked = 0;
-    const double mostStalledCost = kStalledShare * static_cast<double>(WalkBudget());
+    const auto budget = static_cast<double>(WalkBudget());
     while (!waiting.empty()) {
         const Waiting next = waiting.front();
         const ParameterCell &cell = next.cell;
@@ -248,13 +247,15 @@ std::vector<ParameterCell> NeededCells(const SurfaceWalk &walk, const WalkPurpos
                 : 0;
         const bool acrossRac = cell.r1 - cell.r0 > kNarrowestCell;
         const bool acrossRbd = cell.b1 - cell.b0 > kNarrowestCell;
+        ParameterCell kept = cell;
         bool keep = reach == Reach::kAll || pixels <= kCellPixels || (!acrossRac && !acrossRbd);
         if (!keep) {
             const double cost = WalkCost(ShapeOf(walk, cell));
-            keep = cost <= kCellPoints || (stalls >= kMostStalls && cost <= mostStalledCost);
+            keep = stalls >= kMostStalls || cost <= kCellPoints;
+            kept.loose = keep && !purpose.nearest && !(cost <= budget);
         }
         if (keep) {
-            needed.push_back(cell);
+            needed.push_back(kept);
             continue;
         }
         // Cut across the parameter along which the cell spreads more on the screen; both when
@@ -301,9 +302,10 @@ void EvenRows(const SurfaceWalk &walk, std::vector<ParameterCell> &cells) {
             cells.push_back(cell);
             continue;
         }
-        const double rm = (cell.r0 + cell.r1) / 2;
-        waiting.push_back({cell.r0, rm, cell.b0, cell.b1});
-        waiting.push_back({rm, cell.r1, cell.b0, cell.b1});
+        ParameterCell lower = cell, upper = cell;
+        lower.r1 = upper.r0 = (cell.r0 + cell.r1) / 2;
+        waiting.push_back(lower);
+        waiting.push_back(upper);
     }
 }
 

@@ -33,6 +33,11 @@ struct ParameterCell {
     double reach = 0;
     // About how many points its walk takes, as its corners show it (0 for the whole square).
     double cost = 0;
+    // Kept whole though its box did not shrink as it was cut, where its corners show a walk
+    // longer than the whole budget: part of it lies over a turn of the surface that the box
+    // cannot follow, and most of it may lie far off the view. A drawing walk of it ends where it
+    // has taken kLooseWalkShare of the budget without a point landing on the drawing area.
+    bool loose = false;
 };
 
 // The cells a walk covers, each walked as a square of its own: its rows from b0 to b1, each
@@ -57,6 +62,7 @@ class WalkRegion {
 // surface that fits the view takes about two points per pixel it covers; one many times the size
 // of the view, seen close up, would hold the window for minutes, and its walk stops here instead.
 inline constexpr uint64_t kWalkBudgetPerPixel = 32;
+inline constexpr uint64_t kLooseWalkShare = 16;
 uint64_t WalkBudget();
 
 // Whether any point of the surface can land on the drawing area, on or behind the drawing plane

@@ -541,6 +541,13 @@ double AcrossRowsInCell(const Rates &r, double row, double pmqsfrbd, double reac
     return measure >= 1.0 && measure < pmqsfrbd ? measure : pmqsfrbd;
 }
 
+// Whether a view point lands on a pixel of the drawing area, as Place finds it.
+bool OnArea(const Vec3 &s) {
+    const ScreenPoint at = ProjectToScreen(s);
+    const int32_t column = WholePixel(at.T), row = WholePixel(at.U);
+    return column >= minT && column <= maxT && row >= minU && row <= maxU;
+}
+
 // Whether a step lands more than a pixel from the point before it on the screen: in perspective,
 // as the points are projected.
 inline bool Jumps(const Vec3 &from, const Vec3 &to, bool projected) {
@@ -568,8 +575,11 @@ void WalkCells(SurfaceWalk &walk, const ParameterCell *begin, const ParameterCel
     // steps, their gap control and the rows' spacing follow the picture: steps of a pixel of the
     // drawing plane would put thousands of points on a pixel of a surface a kilometre behind it.
     const bool projected = prsp == 1;
+    const uint64_t looseWalk = WalkBudget() / kLooseWalkShare;
     for (const ParameterCell *at = begin; at != end; ++at) {
         const ParameterCell &cell = *at;
+        // A loose cell's walk ends early while none of its points has landed on the area.
+        uint64_t ends = cell.loose ? evaluated + looseWalk : UINT64_MAX;
         const double reach = cell.reach;
         const bool across = reach > 0;
         const double step = across ? kCellRowStep : kRowStep;
@@ -585,6 +595,8 @@ void WalkCells(SurfaceWalk &walk, const ParameterCell *begin, const ParameterCel
             while (true) {
                 if (evaluated >= last)
                     return;
+                if (evaluated >= ends)
+                    break;
                 ++evaluated;
                 const SurfacePointAt p = walk.InRow(row, rac);
                 if (retries <= 3 && rac > from && rac < to && Jumps(previous, p.s, projected)) {
@@ -601,6 +613,8 @@ void WalkCells(SurfaceWalk &walk, const ParameterCell *begin, const ParameterCel
                     std::sqrt(rates.rbdT * rates.rbdT + rates.rbdU * rates.rbdU)};
                 if (!take(p, projected ? nullptr : &lengths))
                     return;
+                if (cell.loose && OnArea(p.s))
+                    ends = UINT64_MAX;
 
                 pmqsfrac = lengths.rac;
                 if (!(pmqsfrac >= mmpsd) || !std::isfinite(pmqsfrac))
@@ -616,7 +630,7 @@ void WalkCells(SurfaceWalk &walk, const ParameterCell *begin, const ParameterCel
                 racBefore = rac;
                 rac = std::min(to, rac + step * mmpsd / pmqsfrac);
             }
-            if (!(rbd < cell.b1))
+            if (!(rbd < cell.b1) || evaluated >= ends)
                 break;
             rbd = std::min(cell.b1, rbd + mmpsd / pmqsfrbdmax);
         }
@@ -664,7 +678,7 @@ constexpr size_t kMostWaitingPoints = size_t{1} << 21;
 // How many surfaces ahead of the one being plotted are prepared and handed to the workers, and
 // how many pieces per worker a surface of many cells is cut into.
 constexpr size_t kJobsAheadPerThread = 4;
-constexpr size_t kPiecesPerThread = 4;
+constexpr size_t kPiecesPerThread = 16;
 // What a cell costs beyond its points, in points: its first and last rows and its box.
 constexpr double kCellCostFloor = 16;
 
@@ -845,11 +859,12 @@ void HandOverNext(SurfaceFrame &f, bool later = false) {
         purpose.cutsBody = job->look.body != 0;
         const WalkRegion region(walk, purpose);
         const std::vector<ParameterCell> &cells = region.Cells();
-        // Pieces of about the same cost, as the cells' corners show it (a cell taking at most the
-        // walk's budget): a few cells over a fold may take more points than all the others.
+        // Pieces of about the same cost, as the cells' corners show it (a cell taking at most a
+        // piece's share of the walk's budget): a few cells over a fold may take more points than
+        // all the others.
         const auto count = static_cast<double>(
             std::min(cells.size(), kPiecesPerThread * static_cast<size_t>(surfaceThreads)));
-        const auto most = static_cast<double>(WalkBudget());
+        const double most = static_cast<double>(WalkBudget()) / count;
         const auto cost = [&](const ParameterCell &cell) {
             return kCellCostFloor + (cell.cost < most ? cell.cost : most);
         };
