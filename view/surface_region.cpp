@@ -252,7 +252,7 @@ std::vector<ParameterCell> NeededCells(const SurfaceWalk &walk, const WalkPurpos
         if (!keep) {
             const double cost = WalkCost(ShapeOf(walk, cell));
             keep = stalls >= kMostStalls || cost <= kCellPoints;
-            kept.loose = keep && !purpose.nearest && !(cost <= budget);
+            kept.loose = keep && !purpose.nearest && !purpose.cutsBody && !(cost <= budget);
         }
         if (keep) {
             needed.push_back(kept);
@@ -279,7 +279,8 @@ std::vector<ParameterCell> NeededCells(const SurfaceWalk &walk, const WalkPurpos
 }
 
 // Cuts the cells across rac until the rows each end of a cell needs differ by at most a factor
-// kEvenRows, or by a few rows in all: the rows' spacing follows the end that needs most.
+// kEvenRows, or by a few rows in all: the rows' spacing follows the end that needs most. A loose
+// cell is left whole: its walk may end early, and each of its parts would walk as far again.
 constexpr double kEvenRows = 1.4;
 constexpr double kEvenRowsSlack = 4;
 
@@ -290,7 +291,7 @@ void EvenRows(const SurfaceWalk &walk, std::vector<ParameterCell> &cells) {
     while (!waiting.empty()) {
         const ParameterCell cell = waiting.back();
         waiting.pop_back();
-        if (looked++ >= kMostCells || !(cell.r1 - cell.r0 > kNarrowestCell)) {
+        if (looked++ >= kMostCells || cell.loose || !(cell.r1 - cell.r0 > kNarrowestCell)) {
             cells.push_back(cell);
             continue;
         }
@@ -320,7 +321,11 @@ WalkRegion::WalkRegion(const SurfaceWalk &walk, const WalkPurpose &purpose) {
         return;
     }
     EvenRows(walk, cells_);
+    const auto loose = static_cast<uint64_t>(std::count_if(
+        cells_.begin(), cells_.end(), [](const ParameterCell &c) { return c.loose; }));
     for (ParameterCell &cell : cells_) {
+        if (cell.loose)
+            cell.looseWalk = WalkBudget() / kLooseWalkShare / loose;
         const CellShape shape = ShapeOf(walk, cell);
         cell.cost = WalkCost(shape);
         if (!Sheared(shape))

@@ -35,9 +35,12 @@ struct ParameterCell {
     double cost = 0;
     // Kept whole though its box did not shrink as it was cut, where its corners show a walk
     // longer than the whole budget: part of it lies over a turn of the surface that the box
-    // cannot follow, and most of it may lie far off the view. A drawing walk of it ends where it
-    // has taken kLooseWalkShare of the budget without a point landing on the drawing area.
+    // cannot follow, and most of it may lie far off the view. Only a drawing walk of a surface
+    // that cuts no body has loose cells, and it ends the walk of one where it has taken
+    // `looseWalk` points without drawing one (on the drawing area, on or behind the drawing
+    // plane): the loose cells of a region share a kLooseWalkShare of the budget so.
     bool loose = false;
+    uint64_t looseWalk = 0;
 };
 
 // The cells a walk covers, each walked as a square of its own: its rows from b0 to b1, each

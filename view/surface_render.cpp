@@ -541,8 +541,11 @@ double AcrossRowsInCell(const Rates &r, double row, double pmqsfrbd, double reac
     return measure >= 1.0 && measure < pmqsfrbd ? measure : pmqsfrbd;
 }
 
-// Whether a view point lands on a pixel of the drawing area, as Place finds it.
-bool OnArea(const Vec3 &s) {
+// Whether a view point is drawn, as Place finds it, for a surface that cuts no body: whether it
+// lands on a pixel of the drawing area, on or behind the drawing plane.
+bool Drawn(const Vec3 &s) {
+    if (s.z > 0)
+        return false;
     const ScreenPoint at = ProjectToScreen(s);
     const int32_t column = WholePixel(at.T), row = WholePixel(at.U);
     return column >= minT && column <= maxT && row >= minU && row <= maxU;
@@ -575,11 +578,10 @@ void WalkCells(SurfaceWalk &walk, const ParameterCell *begin, const ParameterCel
     // steps, their gap control and the rows' spacing follow the picture: steps of a pixel of the
     // drawing plane would put thousands of points on a pixel of a surface a kilometre behind it.
     const bool projected = prsp == 1;
-    const uint64_t looseWalk = WalkBudget() / kLooseWalkShare;
     for (const ParameterCell *at = begin; at != end; ++at) {
         const ParameterCell &cell = *at;
-        // A loose cell's walk ends early while none of its points has landed on the area.
-        uint64_t ends = cell.loose ? evaluated + looseWalk : UINT64_MAX;
+        // A loose cell's walk ends early while none of its points is drawn.
+        uint64_t ends = cell.loose ? evaluated + cell.looseWalk : UINT64_MAX;
         const double reach = cell.reach;
         const bool across = reach > 0;
         const double step = across ? kCellRowStep : kRowStep;
@@ -613,7 +615,7 @@ void WalkCells(SurfaceWalk &walk, const ParameterCell *begin, const ParameterCel
                     std::sqrt(rates.rbdT * rates.rbdT + rates.rbdU * rates.rbdU)};
                 if (!take(p, projected ? nullptr : &lengths))
                     return;
-                if (cell.loose && OnArea(p.s))
+                if (cell.loose && Drawn(p.s))
                     ends = UINT64_MAX;
 
                 pmqsfrac = lengths.rac;
