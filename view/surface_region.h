@@ -64,7 +64,7 @@ class WalkRegion {
 // The most points one walk evaluates: kWalkBudgetPerPixel for each pixel of the drawing area. A
 // surface that fits the view takes about two points per pixel it covers; one many times the size
 // of the view, seen close up, would hold the window for minutes, and its walk stops here instead.
-inline constexpr uint64_t kWalkBudgetPerPixel = 32;
+inline constexpr uint64_t kWalkBudgetPerPixel = 16;
 inline constexpr uint64_t kLooseWalkShare = 16;
 uint64_t WalkBudget();
 
