@@ -581,7 +581,8 @@ void WalkCells(SurfaceWalk &walk, const ParameterCell *begin, const ParameterCel
     for (const ParameterCell *at = begin; at != end; ++at) {
         const ParameterCell &cell = *at;
         // A loose cell's walk ends early while none of its points is drawn.
-        uint64_t ends = cell.loose ? evaluated + cell.looseWalk : UINT64_MAX;
+        bool loose = cell.loose;
+        uint64_t stop = loose ? std::min(last, evaluated + cell.looseWalk) : last;
         const double reach = cell.reach;
         const bool across = reach > 0;
         const double step = across ? kCellRowStep : kRowStep;
@@ -595,10 +596,11 @@ void WalkCells(SurfaceWalk &walk, const ParameterCell *begin, const ParameterCel
             int retries = 0;
             Vec3 previous;
             while (true) {
-                if (evaluated >= last)
-                    return;
-                if (evaluated >= ends)
+                if (evaluated >= stop) {
+                    if (evaluated >= last)
+                        return;
                     break;
+                }
                 ++evaluated;
                 const SurfacePointAt p = walk.InRow(row, rac);
                 if (retries <= 3 && rac > from && rac < to && Jumps(previous, p.s, projected)) {
@@ -615,8 +617,10 @@ void WalkCells(SurfaceWalk &walk, const ParameterCell *begin, const ParameterCel
                     std::sqrt(rates.rbdT * rates.rbdT + rates.rbdU * rates.rbdU)};
                 if (!take(p, projected ? nullptr : &lengths))
                     return;
-                if (cell.loose && Drawn(p.s))
-                    ends = UINT64_MAX;
+                if (loose && Drawn(p.s)) {
+                    loose = false;
+                    stop = last;
+                }
 
                 pmqsfrac = lengths.rac;
                 if (!(pmqsfrac >= mmpsd) || !std::isfinite(pmqsfrac))
@@ -632,7 +636,7 @@ void WalkCells(SurfaceWalk &walk, const ParameterCell *begin, const ParameterCel
                 racBefore = rac;
                 rac = std::min(to, rac + step * mmpsd / pmqsfrac);
             }
-            if (!(rbd < cell.b1) || evaluated >= ends)
+            if (!(rbd < cell.b1) || evaluated >= stop)
                 break;
             rbd = std::min(cell.b1, rbd + mmpsd / pmqsfrbdmax);
         }
