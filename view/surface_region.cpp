@@ -199,11 +199,15 @@ double WalkCost(const CellShape &shape) {
     return std::min(WalkCost(shape, ReachPixels(shape)), WalkCost(shape, 0));
 }
 
-// The cells of the part of the square the walk needs, at most about kMostCells of them. A cell
+// The cells of the part of the square the walk needs, at most about kMostCells of them; those
+// still waiting when they run out are kept as they are unless their boxes reach nothing. A cell
 // of a constant deviated surface whose box has not shrunk over kMostStalls cuts in a row is kept
 // as it is: its box is not bounded by its size (the deviations are bounded by their length
-// alone), and cutting it further would only use up cells. A regular surface's box shrinks with
-// its cell, if slowly where the surface folds: there a cell kept whole would have its rows spaced
+// alone), and cutting it further would only use up cells. (Where the blend of two nearly opposite
+// deviations turns, the boxes of the cells over the turn reach the deviations' length every way;
+// a cell kept over it walks all the rest of its part too, which may lie far off the view: one
+// whose walk would take more than the budget is loose.) A regular surface's box shrinks with its
+// cell, if slowly where the surface folds: there a cell kept whole would have its rows spaced
 // for the fold all along them, off the view as well.
 constexpr int32_t kMostStalls = 3;
 constexpr double kShrunk = 0.8;
@@ -219,14 +223,12 @@ std::vector<ParameterCell> NeededCells(const SurfaceWalk &walk, const WalkPurpos
     std::deque<Waiting> waiting{{ParameterCell{}}};
     leftOut = false;
     int32_t looked = 0;
+    const auto budget = static_cast<double>(WalkBudget());
     while (!waiting.empty()) {
         const Waiting next = waiting.front();
         const ParameterCell &cell = next.cell;
         waiting.pop_front();
-        if (looked++ >= kMostCells) {
-            needed.push_back(cell);
-            continue;
-        }
+        const bool spent = looked++ >= kMostCells;
         const ViewBox box = walk.Bound(cell.r0, cell.r1, cell.b0, cell.b1);
         double pixels = kEverything;
         const Reach reach = purpose.nearest ? ForNearest(box, purpose, pixels)
@@ -235,15 +237,25 @@ std::vector<ParameterCell> NeededCells(const SurfaceWalk &walk, const WalkPurpos
             leftOut = true;
             continue;
         }
+        if (spent) {
+            needed.push_back(cell);
+            continue;
+        }
         const int32_t stalls =
             walk.Type() == kSurfaceConstantDeviated && pixels >= kShrunk * next.parentPixels
                 ? next.stalls + 1
                 : 0;
         const bool acrossRac = cell.r1 - cell.r0 > kNarrowestCell;
         const bool acrossRbd = cell.b1 - cell.b0 > kNarrowestCell;
-        if (reach == Reach::kAll || pixels <= kCellPixels || (!acrossRac && !acrossRbd) ||
-            stalls >= kMostStalls || WalkCost(ShapeOf(walk, cell)) <= kCellPoints) {
-            needed.push_back(cell);
+        ParameterCell kept = cell;
+        bool keep = reach == Reach::kAll || pixels <= kCellPixels || (!acrossRac && !acrossRbd);
+        if (!keep) {
+            const double cost = WalkCost(ShapeOf(walk, cell));
+            keep = stalls >= kMostStalls || cost <= kCellPoints;
+            kept.loose = keep && !purpose.nearest && !purpose.cutsBody && !(cost <= budget);
+        }
+        if (keep) {
+            needed.push_back(kept);
             continue;
         }
         // Cut across the parameter along which the cell spreads more on the screen; both when
@@ -267,7 +279,8 @@ std::vector<ParameterCell> NeededCells(const SurfaceWalk &walk, const WalkPurpos
 }
 
 // Cuts the cells across rac until the rows each end of a cell needs differ by at most a factor
-// kEvenRows, or by a few rows in all: the rows' spacing follows the end that needs most.
+// kEvenRows, or by a few rows in all: the rows' spacing follows the end that needs most. A loose
+// cell is left whole: its walk may end early, and each of its parts would walk as far again.
 constexpr double kEvenRows = 1.4;
 constexpr double kEvenRowsSlack = 4;
 
@@ -278,7 +291,7 @@ void EvenRows(const SurfaceWalk &walk, std::vector<ParameterCell> &cells) {
     while (!waiting.empty()) {
         const ParameterCell cell = waiting.back();
         waiting.pop_back();
-        if (looked++ >= kMostCells || !(cell.r1 - cell.r0 > kNarrowestCell)) {
+        if (looked++ >= kMostCells || cell.loose || !(cell.r1 - cell.r0 > kNarrowestCell)) {
             cells.push_back(cell);
             continue;
         }
@@ -290,9 +303,10 @@ void EvenRows(const SurfaceWalk &walk, std::vector<ParameterCell> &cells) {
             cells.push_back(cell);
             continue;
         }
-        const double rm = (cell.r0 + cell.r1) / 2;
-        waiting.push_back({cell.r0, rm, cell.b0, cell.b1});
-        waiting.push_back({rm, cell.r1, cell.b0, cell.b1});
+        ParameterCell lower = cell, upper = cell;
+        lower.r1 = upper.r0 = (cell.r0 + cell.r1) / 2;
+        waiting.push_back(lower);
+        waiting.push_back(upper);
     }
 }
 
@@ -307,8 +321,13 @@ WalkRegion::WalkRegion(const SurfaceWalk &walk, const WalkPurpose &purpose) {
         return;
     }
     EvenRows(walk, cells_);
+    const auto loose = static_cast<uint64_t>(std::count_if(
+        cells_.begin(), cells_.end(), [](const ParameterCell &c) { return c.loose; }));
     for (ParameterCell &cell : cells_) {
+        if (cell.loose)
+            cell.looseWalk = WalkBudget() / kLooseWalkShare / loose;
         const CellShape shape = ShapeOf(walk, cell);
+        cell.cost = WalkCost(shape);
         if (!Sheared(shape))
             continue;
         const double part = shape.rowLength > 0 && std::isfinite(shape.rowLength)
@@ -319,6 +338,12 @@ WalkRegion::WalkRegion(const SurfaceWalk &walk, const WalkPurpose &purpose) {
     std::sort(cells_.begin(), cells_.end(), [](const ParameterCell &a, const ParameterCell &b) {
         return a.b0 < b.b0 || (a.b0 == b.b0 && a.r0 < b.r0);
     });
+}
+
+uint64_t WalkBudget() {
+    const uint64_t area = static_cast<uint64_t>(std::max(maxT - minT + 1, 1)) *
+                          static_cast<uint64_t>(std::max(maxU - minU + 1, 1));
+    return kWalkBudgetPerPixel * area;
 }
 
 bool SurfaceMayShow(uint32_t surface) {

@@ -31,6 +31,16 @@ struct WalkPurpose {
 struct ParameterCell {
     double r0 = 0, r1 = 1, b0 = 0, b1 = 1;
     double reach = 0;
+    // About how many points its walk takes, as its corners show it (0 for the whole square).
+    double cost = 0;
+    // Kept whole though its box did not shrink as it was cut, where its corners show a walk
+    // longer than the whole budget: part of it lies over a turn of the surface that the box
+    // cannot follow, and most of it may lie far off the view. Only a drawing walk of a surface
+    // that cuts no body has loose cells, and it ends the walk of one where it has taken
+    // `looseWalk` points without drawing one (on the drawing area, on or behind the drawing
+    // plane): the loose cells of a region share a kLooseWalkShare of the budget so.
+    bool loose = false;
+    uint64_t looseWalk = 0;
 };
 
 // The cells a walk covers, each walked as a square of its own: its rows from b0 to b1, each
@@ -50,6 +60,13 @@ class WalkRegion {
     bool whole_ = false;
     std::vector<ParameterCell> cells_;
 };
+
+// The most points one walk evaluates: kWalkBudgetPerPixel for each pixel of the drawing area. A
+// surface that fits the view takes about two points per pixel it covers; one many times the size
+// of the view, seen close up, would hold the window for minutes, and its walk stops here instead.
+inline constexpr uint64_t kWalkBudgetPerPixel = 16;
+inline constexpr uint64_t kLooseWalkShare = 16;
+uint64_t WalkBudget();
 
 // Whether any point of the surface can land on the drawing area, on or behind the drawing plane
 // (or in front of it, for a surface of a body), judged by the box of the whole square; the

@@ -487,11 +487,6 @@ void Consider(Nearest &n, const SurfacePointAt &p) {
     rbd.SetZ(p.dRbd.z);
 }
 
-// The most points one walk evaluates, in drawing areas' worth of pixels. A surface that fits
-// the view takes about two points per pixel it covers; one many times the size of the view,
-// seen close up, would hold the window for minutes, and its walk stops here instead.
-constexpr uint64_t kWalkBudgetPerPixel = 32;
-
 // A step along a row, in pixels by the derivative there. A step of exactly one pixel lands a
 // hair beyond it wherever the screen speed grows along the row, and the gap control would then
 // halve nearly every second step; a hundredth less lets it act only where a step really jumps.
@@ -557,6 +552,16 @@ double AcrossRowsInCell(const Rates &r, double row, double pmqsfrbd, double reac
     return measure >= 1.0 && measure < pmqsfrbd ? measure : pmqsfrbd;
 }
 
+// Whether a view point is drawn, as Place finds it, for a surface that cuts no body: whether it
+// lands on a pixel of the drawing area, on or behind the drawing plane.
+bool Drawn(const Vec3 &s) {
+    if (s.z > 0)
+        return false;
+    const ScreenPoint at = ProjectToScreen(s);
+    const int32_t column = WholePixel(at.T), row = WholePixel(at.U);
+    return column >= minT && column <= maxT && row >= minU && row <= maxU;
+}
+
 // Whether a step lands more than a pixel from the point before it on the screen: in perspective,
 // as the points are projected.
 inline bool Jumps(const Vec3 &from, const Vec3 &to, bool projected) {
@@ -573,15 +578,9 @@ inline bool Jumps(const Vec3 &from, const Vec3 &to, bool projected) {
 // lines across them, in the shorter steps and with the rows spaced across their direction.
 // Each accepted point goes to `take`, in the walk's order, until it answers false, with the
 // lengths of its derivatives on the screen plane where the walk steps by those (out of
-// perspective); the points evaluated are counted in `evaluated`.
-uint64_t WalkBudget() {
-    const uint64_t area = static_cast<uint64_t>(std::max(maxT - minT + 1, 1)) *
-                          static_cast<uint64_t>(std::max(maxU - minU + 1, 1));
-    return kWalkBudgetPerPixel * area;
-}
-
-// The walk of the cells from `begin` to `end` of a region, each as a square of its own, ending
-// where `evaluated` reaches `last`.
+// perspective); the points evaluated are counted in `evaluated`. This walks the cells from
+// `begin` to `end` of a region, each as a square of its own, and ends where `evaluated` reaches
+// `last`.
 template <typename Take>
 void WalkCells(SurfaceWalk &walk, const ParameterCell *begin, const ParameterCell *end,
                uint64_t &evaluated, uint64_t last, Take take) {
@@ -592,6 +591,9 @@ void WalkCells(SurfaceWalk &walk, const ParameterCell *begin, const ParameterCel
     const bool projected = prsp == 1;
     for (const ParameterCell *at = begin; at != end; ++at) {
         const ParameterCell &cell = *at;
+        // A loose cell's walk ends early while none of its points is drawn.
+        bool loose = cell.loose;
+        uint64_t stop = loose ? std::min(last, evaluated + cell.looseWalk) : last;
         const double reach = cell.reach;
         const bool across = reach > 0;
         const double step = across ? kCellRowStep : kRowStep;
@@ -605,8 +607,11 @@ void WalkCells(SurfaceWalk &walk, const ParameterCell *begin, const ParameterCel
             int retries = 0;
             Vec3 previous;
             while (true) {
-                if (evaluated >= last)
-                    return;
+                if (evaluated >= stop) {
+                    if (evaluated >= last)
+                        return;
+                    break;
+                }
                 ++evaluated;
                 const SurfacePointAt p = walk.InRow(row, rac);
                 if (retries <= 3 && rac > from && rac < to && Jumps(previous, p.s, projected)) {
@@ -623,6 +628,10 @@ void WalkCells(SurfaceWalk &walk, const ParameterCell *begin, const ParameterCel
                     std::sqrt(rates.rbdT * rates.rbdT + rates.rbdU * rates.rbdU)};
                 if (!take(p, projected ? nullptr : &lengths))
                     return;
+                if (loose && Drawn(p.s)) {
+                    loose = false;
+                    stop = last;
+                }
 
                 pmqsfrac = lengths.rac;
                 if (!(pmqsfrac >= mmpsd) || !std::isfinite(pmqsfrac))
@@ -638,7 +647,7 @@ void WalkCells(SurfaceWalk &walk, const ParameterCell *begin, const ParameterCel
                 racBefore = rac;
                 rac = std::min(to, rac + step * mmpsd / pmqsfrac);
             }
-            if (!(rbd < cell.b1))
+            if (!(rbd < cell.b1) || evaluated >= stop)
                 break;
             rbd = std::min(cell.b1, rbd + mmpsd / pmqsfrbdmax);
         }
@@ -686,12 +695,17 @@ constexpr size_t kMostWaitingPoints = size_t{1} << 21;
 // How many surfaces ahead of the one being plotted are prepared and handed to the workers, and
 // how many pieces per worker a surface of many cells is cut into.
 constexpr size_t kJobsAheadPerThread = 4;
-constexpr size_t kPiecesPerThread = 4;
+constexpr size_t kPiecesPerThread = 16;
+// What a cell costs beyond its points, in points: its first and last rows and its box.
+constexpr double kCellCostFloor = 16;
 
 struct SurfacePiece {
     // Its place in the order of all pieces of the frame.
     size_t sequence = 0;
     std::vector<ParameterCell> cells;
+    // The evaluations its plotting can use, once the pieces before it are plotted: past them its
+    // walk ends.
+    std::atomic<uint64_t> usable{UINT64_MAX};
     // The worker's alone from its hand-over until it is finished.
     std::optional<SurfaceWalk> walk;
     Shading shading;
@@ -828,6 +842,8 @@ void Evaluate(SurfaceFrame &f, const SurfaceJob &job, SurfacePiece &piece) {
             const ParameterCell *const cells = piece.cells.data();
             WalkCells(*piece.walk, cells, cells + piece.cells.size(), evaluated, WalkBudget(),
                       [&](const SurfacePointAt &p, const ScreenLengths *flat) {
+                          if (evaluated > piece.usable.load(std::memory_order_relaxed))
+                              return false;
                           WalkPoint w = Place(job.look, piece.shading, p, flat);
                           w.evaluation = static_cast<uint32_t>(evaluated);
                           keep(w);
@@ -900,18 +916,32 @@ void HandOverNext(SurfaceFrame &f, bool later = false) {
         purpose.cutsBody = job->look.body != 0;
         const WalkRegion region(walk, purpose);
         const std::vector<ParameterCell> &cells = region.Cells();
-        const size_t count =
-            std::min(cells.size(), kPiecesPerThread * static_cast<size_t>(surfaceThreads));
-        for (size_t i = 0; i < count; ++i) {
+        // Pieces of about the same cost, as the cells' corners show it (a cell taking at most a
+        // piece's share of the walk's budget): a few cells over a fold may take more points than
+        // all the others.
+        const auto count = static_cast<double>(
+            std::min(cells.size(), kPiecesPerThread * static_cast<size_t>(surfaceThreads)));
+        const double most = static_cast<double>(WalkBudget()) / count;
+        const auto cost = [&](const ParameterCell &cell) {
+            return kCellCostFloor + (cell.cost < most ? cell.cost : most);
+        };
+        double total = 0;
+        for (const ParameterCell &cell : cells)
+            total += cost(cell);
+        double sum = 0;
+        auto from = cells.begin();
+        for (auto at = cells.begin(); at != cells.end(); ++at) {
+            sum += cost(*at);
+            const auto done = static_cast<double>(job->pieces.size() + 1);
+            if (at + 1 != cells.end() && sum < total * done / count)
+                continue;
             auto piece = std::make_unique<SurfacePiece>();
             piece->sequence = f.pieces++;
-            const auto at = [&](size_t k) {
-                return cells.begin() + static_cast<ptrdiff_t>(cells.size() * k / count);
-            };
-            piece->cells.assign(at(i), at(i + 1));
+            piece->cells.assign(from, at + 1);
             piece->walk.emplace(walk);
-            piece->shading.known = i == 0;
+            piece->shading.known = job->pieces.empty();
             job->pieces.push_back(std::move(piece));
+            from = at + 1;
         }
     }
     SurfaceJob &handed = *job;
@@ -959,6 +989,7 @@ void PlotJob(SurfaceFrame &f, SurfaceJob &job, Bitmap &target) {
     for (const std::unique_ptr<SurfacePiece> &piece : job.pieces) {
         if (before >= budget)
             break;
+        piece->usable.store(budget - before, std::memory_order_relaxed);
         {
             const std::lock_guard lock(f.mutex);
             f.plotting = piece->sequence;

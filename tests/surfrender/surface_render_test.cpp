@@ -18,6 +18,7 @@
 #include "tests/surfgeom/surfgeom_fixture.h"
 #include "view/layers.h"
 #include "view/linedraw.h"
+#include "view/surface_region.h"
 #include "view/surface_render.h"
 
 namespace orvex::testing {
@@ -973,6 +974,37 @@ TEST_F(SurfaceRenderTest, AnySurfaceInPerspectiveDrawsSafely) {
         for (size_t cell = 0; cell < svoo.size(); ++cell)
             ASSERT_TRUE(svoo[cell] == 0 || std::isfinite(svov[cell])) << cell;
     }
+}
+
+// A constant deviated square 5 m wide whose sides 1 and 3 bend some 100 m away in nearly opposite
+// directions, seen in perspective from far off: the blend of their deviations turns over the
+// middle of the square, where the boxes of the cells reach the deviations' length every way and
+// never shrink, and nothing of the surface lands on the drawing area. The cells kept whole over
+// the turn take a sixteenth of the walk's budget between them, not the whole budget.
+TEST_F(SurfaceRenderTest, WalkOverATurnTheBoxesCannotFollowEndsWhereNothingShows) {
+    prsp = 1;
+    const double size = 5042;
+    const Vec3 away{-27372, 38146, -94779}, tilt{-1132, -1723, 281};
+    Square q({-size / 2, -size / 2, -10}, size);
+    q.side[0] = NewLineBetween(q.a, q.b);
+    q.side[1] = NewLineBetween(q.c, q.b);
+    q.side[2] = NewLineBetween(q.d, q.c);
+    q.side[3] = NewLineBetween(q.a, q.d);
+    BendLine(q.side[1], Vec3{size / 2, -0.3 * size, -10} + away,
+             Vec3{size / 2, 0.3 * size, -10} + away);
+    BendLine(q.side[3], Vec3{-size / 2, -0.3 * size, -10} - away + tilt,
+             Vec3{-size / 2, 0.3 * size, -10} - away + tilt);
+    const uint32_t s = Unselected(NewSurfaceOver(
+        {{{q.side[0]}}, {{q.side[1]}}, {{q.side[2]}}, {{q.side[3]}}}, kSurfaceConstantDeviated));
+    const Vec3 t = Unit(Vec3{0.674683, 0.723206, 0.147568});
+    const Vec3 w{0.689026, -0.545414, -0.477249};
+    const Vec3 v = Unit(w - DotProduct(w, t) * t);
+    SetViewFrame({t, Cross(v, t), v, {26769, 62229, 27733}});
+    const uint64_t before = surfacePointsEvaluated;
+    DrawS(s, kSurfaceFull, &hbm1);
+    EXPECT_EQ(Painted(hbm1).size(), 0u);
+    EXPECT_LE(surfacePointsEvaluated - before, WalkBudget() / kLooseWalkShare);
+    EXPECT_GT(surfacePointsEvaluated - before, WalkBudget() / (2 * kLooseWalkShare));
 }
 
 // A surface a hundred metres wide seen at the finest scale would take some 250 million
