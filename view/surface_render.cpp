@@ -980,6 +980,19 @@ SurfaceJob *JobOf(uint32_t surface, uint8_t mode, const Bitmap *target) {
     return f.jobs[at].get();
 }
 
+// Waits under the frame's lock for the piece's next chunk and takes it; false once the piece is
+// finished and every chunk of it is taken.
+bool TakeChunk(SurfaceFrame &f, std::unique_lock<std::mutex> &lock, SurfacePiece &piece,
+               std::vector<WalkPoint> &chunk) {
+    f.changed.wait(lock, [&] { return !piece.chunks.empty() || piece.finished; });
+    if (piece.chunks.empty())
+        return false;
+    chunk = std::move(piece.chunks.front());
+    piece.chunks.pop_front();
+    f.waitingPoints -= chunk.size();
+    return true;
+}
+
 void PlotJob(SurfaceFrame &f, SurfaceJob &job, Bitmap &target) {
     PlotState state;
     const uint64_t budget = job.quick ? UINT64_MAX : WalkBudget();
@@ -1003,12 +1016,8 @@ void PlotJob(SurfaceFrame &f, SurfaceJob &job, Bitmap &target) {
                     f.spare.push_back(std::move(chunk));
                     chunk = {};
                 }
-                f.changed.wait(lock, [&] { return !piece->chunks.empty() || piece->finished; });
-                if (piece->chunks.empty())
+                if (!TakeChunk(f, lock, *piece, chunk))
                     break;
-                chunk = std::move(piece->chunks.front());
-                piece->chunks.pop_front();
-                f.waitingPoints -= chunk.size();
             }
             f.changed.notify_all();
             // The points of a chunk lie in cells far apart in the rasters, which run down the
@@ -1061,12 +1070,8 @@ void KeepQuickDots(SurfaceFrame &f, SurfaceJob &job) {
             std::vector<WalkPoint> chunk;
             {
                 std::unique_lock lock(f.mutex);
-                f.changed.wait(lock, [&] { return !piece->chunks.empty() || piece->finished; });
-                if (piece->chunks.empty())
+                if (!TakeChunk(f, lock, *piece, chunk))
                     break;
-                chunk = std::move(piece->chunks.front());
-                piece->chunks.pop_front();
-                f.waitingPoints -= chunk.size();
             }
             f.changed.notify_all();
             // The pieces before leave no light factor: a quick job is one piece.
